@@ -1,0 +1,21 @@
+#include "engine/core/Behaviour.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/routine/RoutineScheduler.h"
+
+namespace engine {
+
+void Behaviour::SetEnabled(bool enabled) { World::Current().SetBehaviourEnabled(*this, enabled); }
+
+bool Behaviour::IsActiveAndEnabled() const { return _enabled && gameObject && gameObject->ActiveInHierarchy(); }
+
+RoutineId Behaviour::StartCoroutine(Routine routine) {
+    return World::Current().Routines().Start(*this, std::move(routine));
+}
+
+void Behaviour::StopCoroutine(RoutineId id) { World::Current().Routines().Stop(id); }
+
+void Behaviour::StopAllCoroutines() { World::Current().Routines().StopAll(*this); }
+
+}  // namespace engine

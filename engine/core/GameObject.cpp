@@ -1,0 +1,39 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string objectName, Transform* parent) {
+    return World::Current().CreateObject(std::move(objectName), parent);
+}
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    _activeSelf = active;
+    World::Current().RefreshActive(*this);
+}
+
+void GameObject::Attach(std::unique_ptr<Behaviour> component) {
+    Behaviour* raw = component.get();
+    raw->gameObject = this;
+    raw->transform = &transform;
+    _components.push_back(std::move(component));
+    World::Current().OnComponentAdded(*raw);
+}
+
+bool GameObject::IsBeingRemoved(const Behaviour& b) { return b.IsDestroying(); }
+
+GameObject* GameObject::Find(std::string_view path) const {
+    Transform* t = transform.Find(path);
+    return t ? t->gameObject : nullptr;
+}
+
+GameObject* GameObject::FindInWorld(std::string_view path) { return World::Current().FindObject(path); }
+
+}  // namespace engine

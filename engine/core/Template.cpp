@@ -1,0 +1,29 @@
+#include "engine/core/Template.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+GameObject* Template::Instantiate(Transform* parent) const {
+    World::BuildScope scope;
+    GameObject* root = GameObject::Create(_name + "(Clone)", parent);
+    if (_recipe) _recipe(*root);
+    return root;
+}
+
+GameObject* Instantiate(const Template& original, Transform* parent) { return original.Instantiate(parent); }
+
+GameObject* Instantiate(const Template& original, Vec3 position, float rotation, Transform* parent) {
+    GameObject* root = nullptr;
+    {
+        // Placed before Awake so the copy wakes where it belongs.
+        World::BuildScope scope;
+        root = original.Instantiate(parent);
+        root->transform.SetPosition(position);
+        root->transform.SetRotation(rotation);
+    }
+    return root;
+}
+
+}  // namespace engine

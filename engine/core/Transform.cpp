@@ -1,0 +1,120 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+namespace {
+
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+
+Vec3 Rotate(Vec3 v, float degrees) {
+    if (degrees == 0.0f) return v;
+    float rad = degrees * kDegToRad;
+    float c = std::cos(rad);
+    float s = std::sin(rad);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+
+Vec3 SafeDivide(Vec3 a, Vec3 b) {
+    auto div = [](float x, float y) { return y != 0.0f ? x / y : 0.0f; };
+    return {div(a.x, b.x), div(a.y, b.y), div(a.z, b.z)};
+}
+
+}  // namespace
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    Vec3 p = Rotate(Vec3::Scale(local, localScale), localRotation) + localPosition;
+    return _parent ? _parent->TransformPoint(p) : p;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    Vec3 p = _parent ? _parent->InverseTransformPoint(world) : world;
+    return SafeDivide(Rotate(p - localPosition, -localRotation), localScale);
+}
+
+Vec3 Transform::Position() const { return _parent ? _parent->TransformPoint(localPosition) : localPosition; }
+
+void Transform::SetPosition(Vec3 world) {
+    localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+}
+
+float Transform::Rotation() const { return _parent ? _parent->Rotation() + localRotation : localRotation; }
+
+void Transform::SetRotation(float worldDegrees) {
+    localRotation = _parent ? worldDegrees - _parent->Rotation() : worldDegrees;
+}
+
+Vec3 Transform::LossyScale() const {
+    return _parent ? Vec3::Scale(_parent->LossyScale(), localScale) : localScale;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == _parent || parent == this || (parent && parent->IsChildOf(this))) return;
+    Vec3 worldPos = Position();
+    float worldRot = Rotation();
+    Vec3 worldScale = LossyScale();
+    if (_parent) _parent->DetachChild(this);
+    _parent = parent;
+    if (_parent) _parent->_children.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        localScale = _parent ? SafeDivide(worldScale, _parent->LossyScale()) : worldScale;
+    }
+    World::Current().OnParentChanged(*gameObject);
+}
+
+void Transform::DetachChild(Transform* child) { std::erase(_children, child); }
+
+int Transform::SiblingIndex() const {
+    if (!_parent) return 0;
+    auto& siblings = _parent->_children;
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!_parent) return;
+    auto& siblings = _parent->_children;
+    std::erase(siblings, this);
+    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+    siblings.insert(siblings.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (_parent) SetSiblingIndex(static_cast<int>(_parent->_children.size()));
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->_parent) {
+        if (t == ancestor) return true;
+    }
+    return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const Transform* next = nullptr;
+        for (Transform* child : current->_children) {
+            if (!child->gameObject->IsDestroying() && child->gameObject->name == part) {
+                next = child;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        current = next;
+    }
+    return const_cast<Transform*>(current);
+}
+
+}  // namespace engine

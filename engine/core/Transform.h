@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/core/Vec2.h"
+#include "engine/core/Vec3.h"
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+// Position, scale and rotation of an object relative to its parent, and the
+// place of the object in the hierarchy. Interface objects also use `size`, the
+// size of their rectangle (centred on the position, scaled by the scale).
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : gameObject(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject* const gameObject;
+
+    Vec3 localPosition{};
+    Vec3 localScale = Vec3::One();
+    float localRotation = 0.0f;  // degrees about z, counter-clockwise
+    Vec2 size{100.0f, 100.0f};
+
+    Vec3 Position() const;
+    void SetPosition(Vec3 world);
+    float Rotation() const;
+    void SetRotation(float worldDegrees);
+    Vec3 LossyScale() const;
+
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+
+    Transform* Parent() const { return _parent; }
+    // Keeps the world position, rotation and scale when worldPositionStays.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    Transform* GetChild(int index) const { return _children.at(static_cast<size_t>(index)); }
+    const std::vector<Transform*>& Children() const { return _children; }
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    bool IsChildOf(const Transform* ancestor) const;
+
+    // Walks child names separated by "/"; skips objects being destroyed.
+    Transform* Find(std::string_view path) const;
+
+private:
+    friend class World;
+    void DetachChild(Transform* child);
+
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+};
+
+}  // namespace engine

@@ -1,0 +1,287 @@
+#include "engine/core/World.h"
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/routine/RoutineScheduler.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+World* gCurrent = nullptr;
+}
+
+World::World() : _routines(std::make_unique<RoutineScheduler>()) {
+    if (gCurrent) throw std::logic_error("only one World may exist at a time");
+    gCurrent = this;
+}
+
+World::~World() {
+    // Tear down without callbacks: the game is over, nothing should run now.
+    _routines.reset();
+    _behaviours.clear();
+    _pendingStart.clear();
+    _objects.clear();
+    gCurrent = nullptr;
+}
+
+World& World::Current() {
+    if (!gCurrent) throw std::logic_error("no World is running");
+    return *gCurrent;
+}
+
+bool World::HasCurrent() { return gCurrent != nullptr; }
+
+World::BuildScope::BuildScope() { ++Current()._buildDepth; }
+
+World::BuildScope::~BuildScope() {
+    World& w = Current();
+    if (--w._buildDepth == 0) w.FlushAwakes();
+}
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+    auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+    GameObject* raw = object.get();
+    _objects.push_back(std::move(object));
+    if (parent) {
+        raw->transform._parent = parent;
+        parent->_children.push_back(&raw->transform);
+        raw->_activeInHierarchy = parent->gameObject->_activeInHierarchy;
+    }
+    return raw;
+}
+
+bool World::IsLive(const Behaviour& b) { return !b.IsDestroying() && !b.gameObject->IsDestroying(); }
+
+void World::OnComponentAdded(Behaviour& b) {
+    _behaviours.push_back(&b);
+    if (_buildDepth > 0) {
+        _pendingAwake.push_back(&b);
+    } else if (b.gameObject->ActiveInHierarchy()) {
+        Wake(b);
+    }
+}
+
+void World::FlushAwakes() {
+    // Awake may build more objects; take the list as it grows.
+    for (size_t i = 0; i < _pendingAwake.size(); ++i) {
+        Behaviour* b = _pendingAwake[i];
+        if (IsLive(*b) && b->gameObject->ActiveInHierarchy() && !b->_awoken) Wake(*b);
+    }
+    _pendingAwake.clear();
+}
+
+void World::Wake(Behaviour& b) {
+    if (!b._awoken) {
+        b._awoken = true;
+        _pendingStart.push_back(&b);
+        b.Awake();
+    }
+    if (b._enabled && !b._onEnableCalled && IsLive(b) && b.gameObject->ActiveInHierarchy()) {
+        b._onEnableCalled = true;
+        b.OnEnable();
+    }
+}
+
+void World::SetBehaviourEnabled(Behaviour& b, bool enabled) {
+    if (b._enabled == enabled) return;
+    b._enabled = enabled;
+    if (!b.gameObject->ActiveInHierarchy() || !b._awoken) return;
+    if (enabled && !b._onEnableCalled) {
+        b._onEnableCalled = true;
+        b.OnEnable();
+    } else if (!enabled && b._onEnableCalled) {
+        b._onEnableCalled = false;
+        b.OnDisable();
+    }
+}
+
+void World::RefreshActive(GameObject& object) {
+    Transform* parent = object.transform.Parent();
+    bool parentActive = parent ? parent->gameObject->ActiveInHierarchy() : true;
+    SetActiveInHierarchy(object, parentActive && object.ActiveSelf());
+}
+
+void World::OnParentChanged(GameObject& object) { RefreshActive(object); }
+
+void World::SetActiveInHierarchy(GameObject& object, bool active) {
+    if (object._activeInHierarchy != active) {
+        object._activeInHierarchy = active;
+        // Components may be added by the callbacks; walk by index.
+        for (size_t i = 0; i < object._components.size(); ++i) {
+            Behaviour& b = *object._components[i];
+            if (active) {
+                if (_buildDepth > 0 && !b._awoken) continue;  // woken when the scope closes
+                Wake(b);
+            } else if (b._onEnableCalled) {
+                b._onEnableCalled = false;
+                b.OnDisable();
+            }
+        }
+    }
+    for (size_t i = 0; i < object.transform._children.size(); ++i) {
+        GameObject& child = *object.transform._children[i]->gameObject;
+        SetActiveInHierarchy(child, active && child.ActiveSelf());
+    }
+}
+
+void World::Destroy(Object* target, float delay) {
+    if (!target || target->IsDestroying()) return;
+    if (delay > 0.0f) {
+        _delayed.push_back(Delayed{Handle<Object>(target), delay});
+        return;
+    }
+    if (auto* object = dynamic_cast<GameObject*>(target)) {
+        MarkDestroying(*object);
+    } else {
+        target->_destroying = true;
+    }
+    _destroyQueue.push_back(target);
+    _anyDestroyed = true;
+}
+
+void World::MarkDestroying(GameObject& object) {
+    object._destroying = true;
+    for (auto& c : object._components) c->_destroying = true;
+    for (Transform* child : object.transform._children) MarkDestroying(*child->gameObject);
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    // Only roots survive: detach first, as the caller expects the object to live on.
+    if (object.transform.Parent()) object.transform.SetParent(nullptr);
+    object._surviveSceneLoad = true;
+}
+
+void World::RunStarts() {
+    // Behaviours created by a Start get theirs on the next pass.
+    size_t count = _pendingStart.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = _pendingStart[i];
+        if (!b) continue;
+        if (!IsLive(*b)) {
+            _pendingStart[i] = nullptr;
+            continue;
+        }
+        if (b->IsActiveAndEnabled()) {
+            _pendingStart[i] = nullptr;
+            b->_started = true;
+            b->Start();
+        }
+    }
+    std::erase(_pendingStart, nullptr);
+}
+
+void World::RunFixedUpdates() {
+    const size_t count = _behaviours.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = _behaviours[i];
+        if (b->_started && IsLive(*b) && b->IsActiveAndEnabled()) b->FixedUpdate();
+    }
+}
+
+void World::RunUpdates() {
+    const size_t count = _behaviours.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = _behaviours[i];
+        if (b->_started && IsLive(*b) && b->IsActiveAndEnabled()) b->Update();
+    }
+}
+
+void World::AdvanceDelayedDestroys(float dt) {
+    if (_delayed.empty()) return;
+    for (auto& d : _delayed) {
+        d.remaining -= dt;
+        if (d.remaining <= 0.0f && d.target) {
+            Object* target = d.target.Get();
+            d.target.Reset();
+            Destroy(target);
+        }
+    }
+    std::erase_if(_delayed, [](const Delayed& d) { return !d.target; });
+}
+
+void World::RemoveDestroyed() {
+    if (!_anyDestroyed) return;
+    _anyDestroyed = false;
+
+    // OnDestroy may destroy more; keep going until the queue stays empty.
+    while (!_destroyQueue.empty()) {
+        std::vector<Object*> queue;
+        queue.swap(_destroyQueue);
+        std::vector<Behaviour*> dying;
+        for (Object* target : queue) {
+            if (auto* object = dynamic_cast<GameObject*>(target)) {
+                // GetComponent skips components being removed; collect them directly.
+                std::vector<Behaviour*> subtree;
+                std::vector<GameObject*> stack{object};
+                while (!stack.empty()) {
+                    GameObject* o = stack.back();
+                    stack.pop_back();
+                    for (auto& c : o->_components) subtree.push_back(c.get());
+                    for (Transform* ch : o->transform._children) stack.push_back(ch->gameObject);
+                }
+                dying.insert(dying.end(), subtree.begin(), subtree.end());
+            } else if (auto* behaviour = dynamic_cast<Behaviour*>(target)) {
+                dying.push_back(behaviour);
+            }
+        }
+        for (Behaviour* b : dying) {
+            if (b->_onEnableCalled) {
+                b->_onEnableCalled = false;
+                b->OnDisable();
+            }
+            if (b->_awoken) b->OnDestroy();
+            _routines->StopAll(*b);
+        }
+        std::erase_if(_behaviours, [](Behaviour* b) { return b->IsDestroying(); });
+        std::erase_if(_pendingStart, [](Behaviour* b) { return b && b->IsDestroying(); });
+        std::erase_if(_pendingAwake, [](Behaviour* b) { return b->IsDestroying(); });
+        // Lone behaviours leave their objects.
+        for (Object* target : queue) {
+            if (auto* behaviour = dynamic_cast<Behaviour*>(target); behaviour && !behaviour->gameObject->IsDestroying()) {
+                std::erase_if(behaviour->gameObject->_components,
+                              [behaviour](const std::unique_ptr<Behaviour>& c) { return c.get() == behaviour; });
+            }
+        }
+        // Objects leave their parents, then go.
+        for (Object* target : queue) {
+            if (auto* object = dynamic_cast<GameObject*>(target)) {
+                if (Transform* parent = object->transform._parent; parent && !parent->gameObject->IsDestroying()) {
+                    parent->DetachChild(&object->transform);
+                }
+            }
+        }
+        std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->IsDestroying(); });
+    }
+}
+
+void World::ClearForSceneLoad() {
+    for (auto& object : _objects) {
+        if (!object->transform._parent && !object->_surviveSceneLoad && !object->IsDestroying()) {
+            Destroy(object.get());
+        }
+    }
+    RemoveDestroyed();
+}
+
+GameObject* World::FindObject(std::string_view path) const {
+    std::string_view first = path.substr(0, path.find('/'));
+    std::string_view rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view{};
+    for (auto& object : _objects) {
+        GameObject& o = *object;
+        if (o.IsDestroying() || !o.ActiveInHierarchy() || o.name != first) continue;
+        if (rest.empty()) return &o;
+        if (GameObject* found = o.Find(rest); found && found->ActiveInHierarchy()) return found;
+    }
+    return nullptr;
+}
+
+void Destroy(Object* target, float delay) { World::Current().Destroy(target, delay); }
+
+void DontDestroyOnLoad(GameObject* object) {
+    if (object) World::Current().DontDestroyOnLoad(*object);
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "engine/core/Handle.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Behaviour;
+class GameObject;
+class RoutineScheduler;
+class Transform;
+
+// Owns every object of the running game and drives the behaviours' lifecycle.
+// One world exists at a time; the engine makes it current.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static bool HasCurrent();
+
+    GameObject* CreateObject(std::string name, Transform* parent);
+    // Takes effect at the end of the frame (or after `delay` seconds of game time).
+    void Destroy(Object* target, float delay = 0.0f);
+    void DontDestroyOnLoad(GameObject& object);
+
+    // While a build scope is open, Awake waits until the whole tree is built, so
+    // a recipe can set a behaviour's fields before it wakes.
+    class BuildScope {
+    public:
+        BuildScope();
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+    };
+
+    // Frame phases, called by the engine in order.
+    void RunStarts();
+    void RunFixedUpdates();
+    void RunUpdates();
+    void AdvanceDelayedDestroys(float dt);
+    void RemoveDestroyed();
+    // Destroys every object that does not survive scene loads, at once.
+    void ClearForSceneLoad();
+
+    GameObject* FindObject(std::string_view path) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Behaviour* b : _behaviours) {
+            if (auto* t = dynamic_cast<T*>(b); t && IsLive(*b)) return t;
+        }
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return _objects; }
+    size_t BehaviourCount() const { return _behaviours.size(); }
+    RoutineScheduler& Routines() { return *_routines; }
+
+    // Called by GameObject and Transform.
+    void OnComponentAdded(Behaviour& b);
+    void RefreshActive(GameObject& root);
+    void OnParentChanged(GameObject& object);
+    void SetBehaviourEnabled(Behaviour& b, bool enabled);
+
+private:
+    static bool IsLive(const Behaviour& b);
+    void Wake(Behaviour& b);
+    void SetActiveInHierarchy(GameObject& object, bool active);
+    void MarkDestroying(GameObject& object);
+    void FlushAwakes();
+
+    std::unique_ptr<RoutineScheduler> _routines;
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<Behaviour*> _behaviours;       // creation order, for updates
+    std::vector<Behaviour*> _pendingStart;
+    std::vector<Behaviour*> _pendingAwake;     // inside a build scope
+    std::vector<Object*> _destroyQueue;
+    struct Delayed {
+        Handle<Object> target;
+        float remaining;
+    };
+    std::vector<Delayed> _delayed;
+    int _buildDepth = 0;
+    bool _anyDestroyed = false;
+};
+
+// Short forms the game code reads naturally.
+void Destroy(Object* target, float delay = 0.0f);
+void DontDestroyOnLoad(GameObject* object);
+
+}  // namespace engine

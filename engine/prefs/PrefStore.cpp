@@ -1,0 +1,438 @@
+#include "engine/prefs/PrefStore.h"
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Long enough to ride out a brief lock held by someone inspecting the file, short
+// enough not to stall a frame noticeably when something is really wrong.
+constexpr int BusyTimeoutMs = 100;
+
+constexpr const char* SchemaSql =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type INTEGER NOT NULL,"
+    " value NOT NULL"
+    ") WITHOUT ROWID";
+
+std::string ErrnoText(int err) { return std::generic_category().message(err); }
+
+// Whether a SQLite result code says the file itself is unusable as a database,
+// as opposed to the disk or a lock getting in the way.
+bool IsDamageCode(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string TimeStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// Creates dataDir when missing and proves it can take a new file, so that a
+// bad folder is reported as such instead of as an obscure SQLite error later.
+bool PrepareFolder(const fs::path& dataDir, std::string& error) {
+    if (dataDir.empty()) {
+        error = "no data folder given";
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) {
+        error = fmt::format("cannot create data folder {}: {}", dataDir.string(), ec.message());
+        return false;
+    }
+    if (!fs::is_directory(dataDir, ec)) {
+        error = fmt::format("data folder {} is not a directory", dataDir.string());
+        return false;
+    }
+    fs::path probe = dataDir / fmt::format(".write-test-{}", ::getpid());
+    std::FILE* file = std::fopen(probe.c_str(), "w");
+    if (!file) {
+        error = fmt::format("data folder {} is not writable: {}", dataDir.string(), ErrnoText(errno));
+        return false;
+    }
+    std::fclose(file);
+    fs::remove(probe, ec);
+    return true;
+}
+
+}  // namespace
+
+void PrefStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+void PrefStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+PrefStore::PrefStore(fs::path dataDir) : _dataDir(std::move(dataDir)), _filePath(_dataDir / FileName) {}
+
+PrefStore::~PrefStore() {
+    if (HasPendingChanges()) Commit();
+    Disconnect();
+}
+
+std::unique_ptr<PrefStore> PrefStore::Open(const fs::path& dataDir, std::string& error) {
+    error.clear();
+    if (!PrepareFolder(dataDir, error)) return nullptr;
+    std::unique_ptr<PrefStore> store(new PrefStore(dataDir));
+    if (!store->Connect(true, error)) {
+        error = fmt::format("cannot open preference store {}: {}", store->_filePath.string(), error);
+        store->Disconnect();
+        return nullptr;
+    }
+    return store;
+}
+
+std::string PrefStore::GetString(std::string_view key, std::string_view def) const {
+    auto it = _values.find(key);
+    if (it == _values.end()) return std::string(def);
+    const std::string* value = std::get_if<std::string>(&it->second);
+    return value ? *value : std::string(def);
+}
+
+void PrefStore::Set(std::string_view key, Value value) {
+    auto it = _values.find(key);
+    if (it == _values.end()) {
+        it = _values.emplace(std::string(key), std::move(value)).first;
+    } else {
+        const Value& old = it->second;
+        bool same = old.index() == value.index() &&
+                    (std::holds_alternative<float>(old)
+                         // Compare bits: -0 differs from 0, and a NaN equals itself.
+                         ? std::bit_cast<uint32_t>(std::get<float>(old)) ==
+                               std::bit_cast<uint32_t>(std::get<float>(value))
+                         : old == value);
+        if (same) return;
+        it->second = std::move(value);
+    }
+    if (_dirty.find(key) == _dirty.end()) _dirty.emplace(it->first);
+}
+
+void PrefStore::DeleteKey(std::string_view key) {
+    auto it = _values.find(key);
+    if (it == _values.end()) return;
+    if (_dirty.find(key) == _dirty.end()) _dirty.emplace(it->first);
+    _values.erase(it);
+}
+
+std::vector<PrefEntry> PrefStore::List() const {
+    std::vector<PrefEntry> entries;
+    entries.reserve(_values.size());
+    for (const auto& [key, value] : _values) {
+        auto type = static_cast<PrefType>(value.index());
+        std::string text = std::visit(
+            [](const auto& v) -> std::string {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, bool>) return v ? "true" : "false";
+                else if constexpr (std::is_same_v<T, std::string>) return v;
+                else return fmt::format("{}", v);
+            },
+            value);
+        entries.push_back({key, type, std::move(text)});
+    }
+    return entries;
+}
+
+bool PrefStore::Commit() {
+    if (!HasPendingChanges()) return true;
+
+    std::string error;
+    bool ok = true;
+    bool lostFile = _db && !IsStillOurFile();
+    if (lostFile) Disconnect();
+    if (!_db) {
+        // Whatever file is (or is not) at the path now, it does not hold what
+        // memory does: write everything.
+        _rewriteAll = true;
+        ok = Connect(false, error);
+    }
+    if (ok) ok = WriteTransaction(error);
+
+    if (!ok) {
+        if (!_failing) {
+            spdlog::warn("Cannot save preferences to {}{}: {}; keeping changes in memory and retrying",
+                         _filePath.string(), lostFile ? " (the file was deleted or replaced)" : "", error);
+            _failing = true;
+        }
+        return false;
+    }
+    _dirty.clear();
+    _rewriteAll = false;
+    ++_commitCount;
+    if (_failing) {
+        spdlog::info("Preferences saved to {} again; nothing was lost", _filePath.string());
+        _failing = false;
+    } else if (lostFile) {
+        spdlog::warn("Preference file {} was deleted or replaced while running; recreated it from memory",
+                     _filePath.string());
+    }
+    return true;
+}
+
+bool PrefStore::WriteTransaction(std::string& error) {
+    if (!StepOnce(_begin.get())) {
+        error = LastError();
+        return false;
+    }
+    bool ok = true;
+    if (_rewriteAll) {
+        ok = StepOnce(_deleteAll.get());
+        for (auto it = _values.begin(); ok && it != _values.end(); ++it) ok = WriteValue(it->first, it->second);
+    } else {
+        for (auto it = _dirty.begin(); ok && it != _dirty.end(); ++it) {
+            auto found = _values.find(*it);
+            ok = found != _values.end() ? WriteValue(found->first, found->second) : WriteDelete(*it);
+        }
+    }
+    if (ok) ok = StepOnce(_commit.get());
+    if (!ok) {
+        error = LastError();
+        // SQLite rolls some failures back by itself; only roll back what is open.
+        if (!sqlite3_get_autocommit(_db.get())) StepOnce(_rollback.get());
+    }
+    return ok;
+}
+
+bool PrefStore::WriteValue(const std::string& key, const Value& value) {
+    sqlite3_stmt* s = _upsert.get();
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(s, 2, static_cast<int>(value.index()));
+    std::visit(
+        [s](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int>) sqlite3_bind_int64(s, 3, v);
+            // SQLite would turn a NaN into NULL; the bit pattern keeps every float exactly.
+            else if constexpr (std::is_same_v<T, float>) sqlite3_bind_int64(s, 3, std::bit_cast<uint32_t>(v));
+            else if constexpr (std::is_same_v<T, bool>) sqlite3_bind_int64(s, 3, v ? 1 : 0);
+            else sqlite3_bind_text(s, 3, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
+        },
+        value);
+    bool ok = StepOnce(s);
+    sqlite3_clear_bindings(s);
+    return ok;
+}
+
+bool PrefStore::WriteDelete(const std::string& key) {
+    sqlite3_stmt* s = _delete.get();
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    bool ok = StepOnce(s);
+    sqlite3_clear_bindings(s);
+    return ok;
+}
+
+bool PrefStore::StepOnce(sqlite3_stmt* statement) {
+    int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW;
+}
+
+std::string PrefStore::LastError() const { return _db ? sqlite3_errmsg(_db.get()) : "no database open"; }
+
+bool PrefStore::IsStillOurFile() const {
+    struct stat info {};
+    if (::stat(_filePath.c_str(), &info) != 0) return false;
+    return static_cast<uint64_t>(info.st_dev) == _fileDevice && static_cast<uint64_t>(info.st_ino) == _fileInode;
+}
+
+bool PrefStore::Connect(bool loadValues, std::string& error) {
+    std::error_code ec;
+    // A write-ahead log whose database is gone would be replayed into the new
+    // file; it holds nothing worth keeping without its database.
+    if (!fs::exists(_filePath, ec)) {
+        fs::remove(fs::path(_filePath.string() + "-wal"), ec);
+        fs::remove(fs::path(_filePath.string() + "-shm"), ec);
+    }
+    if (!fs::is_directory(_dataDir, ec)) fs::create_directories(_dataDir, ec);
+
+    ConnectResult result = TryConnect(loadValues, error);
+    if (result == ConnectResult::Damaged) {
+        std::string reason = error;
+        Disconnect();
+        std::string aside;
+        if (!MoveDamagedFileAside(aside, error)) return false;
+        spdlog::warn("Preference file {} is damaged ({}); moved it to {} and starting a fresh store",
+                     _filePath.string(), reason, aside);
+        result = TryConnect(loadValues, error);
+    }
+    if (result != ConnectResult::Ok) {
+        Disconnect();
+        return false;
+    }
+
+    struct stat info {};
+    if (::stat(_filePath.c_str(), &info) != 0) {
+        error = fmt::format("cannot inspect {}: {}", _filePath.string(), ErrnoText(errno));
+        Disconnect();
+        return false;
+    }
+    _fileDevice = static_cast<uint64_t>(info.st_dev);
+    _fileInode = static_cast<uint64_t>(info.st_ino);
+    return true;
+}
+
+PrefStore::ConnectResult PrefStore::TryConnect(bool loadValues, std::string& error) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(_filePath.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    _db.reset(raw);
+    if (rc != SQLITE_OK) {
+        error = raw ? sqlite3_errmsg(raw) : "out of memory";
+        return ConnectResult::Failed;
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, BusyTimeoutMs);
+
+    // The first statement is the first read of the file, so it is also where a
+    // file that is not a database shows.
+    Statement check;
+    if (!Prepare(check, "PRAGMA quick_check", error)) {
+        return IsDamageCode(sqlite3_extended_errcode(raw)) ? ConnectResult::Damaged : ConnectResult::Failed;
+    }
+    rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) {
+        error = LastError();
+        return IsDamageCode(rc) ? ConnectResult::Damaged : ConnectResult::Failed;
+    }
+    auto verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    if (!verdict || std::strcmp(verdict, "ok") != 0) {
+        error = verdict ? verdict : "integrity check failed";
+        return ConnectResult::Damaged;
+    }
+    check.reset();
+
+    Statement mode;
+    if (!Prepare(mode, "PRAGMA journal_mode=WAL", error)) return ConnectResult::Failed;
+    rc = sqlite3_step(mode.get());
+    auto modeName = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0)) : nullptr;
+    if (!modeName || std::strcmp(modeName, "wal") != 0) {
+        error = rc == SQLITE_ROW ? "cannot switch to write-ahead logging" : LastError();
+        return IsDamageCode(rc) ? ConnectResult::Damaged : ConnectResult::Failed;
+    }
+    mode.reset();
+
+    char* message = nullptr;
+    rc = sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, &message);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(raw, SchemaSql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        error = message ? message : LastError();
+        sqlite3_free(message);
+        return IsDamageCode(rc) ? ConnectResult::Damaged : ConnectResult::Failed;
+    }
+
+    // A database whose prefs table has another shape is not a store of ours.
+    if (!Prepare(_upsert, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", error) ||
+        !Prepare(_delete, "DELETE FROM prefs WHERE key = ?1", error) ||
+        !Prepare(_deleteAll, "DELETE FROM prefs", error)) {
+        error = fmt::format("not a preference store ({})", error);
+        return ConnectResult::Damaged;
+    }
+    if (!Prepare(_begin, "BEGIN IMMEDIATE", error) || !Prepare(_commit, "COMMIT", error) ||
+        !Prepare(_rollback, "ROLLBACK", error)) {
+        return ConnectResult::Failed;
+    }
+    return loadValues ? LoadValues(error) : ConnectResult::Ok;
+}
+
+void PrefStore::Disconnect() {
+    for (Statement* s : {&_begin, &_commit, &_rollback, &_upsert, &_delete, &_deleteAll}) s->reset();
+    _db.reset();
+}
+
+bool PrefStore::Prepare(Statement& statement, const char* sql, std::string& error) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v3(_db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    statement.reset(raw);
+    if (rc != SQLITE_OK) {
+        error = LastError();
+        return false;
+    }
+    return true;
+}
+
+bool PrefStore::MoveDamagedFileAside(std::string& aside, std::string& error) {
+    std::string base = _filePath.string() + ".broken-" + TimeStamp();
+    aside = base;
+    std::error_code ec;
+    // Two breakages within a second must not overwrite the first one kept.
+    for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n) aside = fmt::format("{}-{}", base, n);
+    fs::rename(_filePath, aside, ec);
+    if (ec) {
+        error = fmt::format("cannot move damaged file aside: {}", ec.message());
+        return false;
+    }
+    // The journal files belong with the damaged file; left here they would be
+    // replayed into the fresh one.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        fs::path journal = _filePath.string() + suffix;
+        if (fs::exists(journal, ec)) fs::rename(journal, aside + suffix, ec);
+    }
+    return true;
+}
+
+PrefStore::ConnectResult PrefStore::LoadValues(std::string& error) {
+    Statement select;
+    if (!Prepare(select, "SELECT key, type, value FROM prefs", error)) return ConnectResult::Failed;
+    _values.clear();
+    int skipped = 0;
+    int rc;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        sqlite3_stmt* s = select.get();
+        auto keyText = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+        int tag = sqlite3_column_int(s, 1);
+        bool isInteger = sqlite3_column_type(s, 2) == SQLITE_INTEGER;
+        sqlite3_int64 number = sqlite3_column_int64(s, 2);
+        std::optional<Value> value;
+        switch (static_cast<PrefType>(tag)) {
+        case PrefType::Int:
+            if (isInteger && number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
+                value = Value(static_cast<int>(number));
+            break;
+        case PrefType::Float:
+            if (isInteger && number >= 0 && number <= std::numeric_limits<uint32_t>::max())
+                value = Value(std::bit_cast<float>(static_cast<uint32_t>(number)));
+            break;
+        case PrefType::Bool:
+            if (isInteger && (number == 0 || number == 1)) value = Value(number == 1);
+            break;
+        case PrefType::String:
+            if (sqlite3_column_type(s, 2) == SQLITE_TEXT) {
+                auto text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+                value = Value(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 2))));
+            }
+            break;
+        }
+        if (value && sqlite3_column_type(s, 1) == SQLITE_INTEGER) _values.emplace(std::move(key), std::move(*value));
+        else ++skipped;
+    }
+    if (rc != SQLITE_DONE) {
+        error = LastError();
+        _values.clear();
+        return IsDamageCode(rc) ? ConnectResult::Damaged : ConnectResult::Failed;
+    }
+    if (skipped > 0) spdlog::warn("Ignored {} unreadable entries in {}", skipped, _filePath.string());
+    return ConnectResult::Ok;
+}
+
+}  // namespace engine

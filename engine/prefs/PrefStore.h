@@ -1,0 +1,141 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+enum class PrefType { Int, Float, Bool, String };
+
+// One stored value as the command line shows it: ints in decimal, floats with
+// the fewest digits that read back to the same bits, bools as "true"/"false",
+// strings as they are.
+struct PrefEntry {
+    std::string key;
+    PrefType type;
+    std::string text;
+
+    bool operator==(const PrefEntry&) const = default;
+};
+
+// The player's persistent key-value store.
+//
+// Every value lives in memory: reads never touch the disk, and each write
+// updates memory at once and marks its key. Commit() writes all marked keys in
+// one SQLite transaction (the engine calls it at the end of every frame), so a
+// killed process loses at most the frame in progress.
+//
+// A commit that fails (disk full, folder gone, file locked) keeps its writes in
+// memory and is retried by the next commit; the game plays on. A store file
+// deleted or replaced while running is recreated from memory in full.
+class PrefStore {
+public:
+    static constexpr const char* FileName = "prefs.sqlite3";
+
+    // Creates dataDir if needed and opens (or creates) the store in it. A file
+    // that is not a database, or fails its integrity check, is renamed aside
+    // and the store starts empty. Returns nullptr and a one-line reason when
+    // the folder cannot be created or written or the database cannot be
+    // opened.
+    static std::unique_ptr<PrefStore> Open(const std::filesystem::path& dataDir, std::string& error);
+
+    // Writes whatever is still pending.
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    // A read returns its default when the key is absent or holds another type.
+    int GetInt(std::string_view key, int def) const { return Get(key, def); }
+    float GetFloat(std::string_view key, float def) const { return Get(key, def); }
+    bool GetBool(std::string_view key, bool def) const { return Get(key, def); }
+    std::string GetString(std::string_view key, std::string_view def) const;
+
+    // A write replaces the key's value and type.
+    void SetInt(std::string_view key, int value) { Set(key, Value(value)); }
+    void SetFloat(std::string_view key, float value) { Set(key, Value(value)); }
+    void SetBool(std::string_view key, bool value) { Set(key, Value(value)); }
+    void SetString(std::string_view key, std::string_view value) { Set(key, Value(std::string(value))); }
+
+    bool HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+    void DeleteKey(std::string_view key);
+    std::vector<PrefEntry> List() const;  // sorted by key
+
+    // Writes the pending changes in one transaction; true when nothing was
+    // pending. On failure the changes stay pending for the next call.
+    bool Commit();
+    bool HasPendingChanges() const { return !_dirty.empty() || _rewriteAll; }
+    // Transactions actually written since Open.
+    uint64_t CommitCount() const { return _commitCount; }
+    const std::filesystem::path& FilePath() const { return _filePath; }
+
+private:
+    // The alternatives are in PrefType's order, so index() is the type tag.
+    using Value = std::variant<int, float, bool, std::string>;
+
+    struct DatabaseCloser {
+        void operator()(sqlite3* db) const;
+    };
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+    enum class ConnectResult { Ok, Damaged, Failed };
+
+    explicit PrefStore(std::filesystem::path dataDir);
+
+    template <class T>
+    T Get(std::string_view key, T def) const {
+        auto it = _values.find(key);
+        if (it == _values.end()) return def;
+        const T* value = std::get_if<T>(&it->second);
+        return value ? *value : def;
+    }
+    void Set(std::string_view key, Value value);
+
+    // Opens the file at _filePath, first moving it aside if it is damaged.
+    bool Connect(bool loadValues, std::string& error);
+    ConnectResult TryConnect(bool loadValues, std::string& error);
+    void Disconnect();
+    bool Prepare(Statement& statement, const char* sql, std::string& error);
+    bool MoveDamagedFileAside(std::string& aside, std::string& error);
+    ConnectResult LoadValues(std::string& error);
+    bool IsStillOurFile() const;
+    bool WriteTransaction(std::string& error);
+    bool WriteValue(const std::string& key, const Value& value);
+    bool WriteDelete(const std::string& key);
+    bool StepOnce(sqlite3_stmt* statement);
+    std::string LastError() const;
+
+    std::filesystem::path _dataDir;
+    std::filesystem::path _filePath;
+
+    std::unique_ptr<sqlite3, DatabaseCloser> _db;
+    Statement _begin, _commit, _rollback, _upsert, _delete, _deleteAll;
+    // Identity of the file the connection has open, to notice it being
+    // deleted or swapped while running.
+    uint64_t _fileDevice = 0;
+    uint64_t _fileInode = 0;
+
+    std::map<std::string, Value, std::less<>> _values;
+    std::set<std::string, std::less<>> _dirty;
+    // The file on disk no longer holds what memory does (it was recreated):
+    // the next commit writes every value, not just the marked ones.
+    bool _rewriteAll = false;
+    // Inside a run of failed commits; logs once when it starts and ends.
+    bool _failing = false;
+    uint64_t _commitCount = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/routine/Routine.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Behaviour;
+struct Anchor;
+
+// Resumes every running routine once per frame, after the updates.
+class RoutineScheduler {
+public:
+    RoutineScheduler() = default;
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    RoutineId Start(Behaviour& owner, Routine routine);
+    void Stop(RoutineId id);
+    void StopAll(const Behaviour& owner);
+    void Tick();
+    size_t Count() const { return _entries.size(); }
+
+private:
+    struct Entry {
+        RoutineId id;
+        Behaviour* owner;
+        std::shared_ptr<Anchor> ownerAnchor;
+        Routine::Handle handle;
+    };
+    static bool Advance(Routine::Handle h);  // true once h has ended
+    void Drop(Entry& e);
+    void Compact();
+
+    std::vector<Entry> _entries;
+    RoutineId _nextId = 1;
+    bool _ticking = false;
+    Routine::Handle _running;
+    bool _dropRunning = false;
+};
+
+}  // namespace engine

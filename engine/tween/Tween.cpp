@@ -1,0 +1,116 @@
+#include "engine/tween/Tween.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+// A tween of a Vec3 property of a transform; the start value is read when the
+// tween starts, so a delayed tween begins from wherever the object is then.
+Tween MakeVec3(Transform& target, Vec3 to, float duration, Vec3 (*get)(const Transform&),
+               void (*set)(Transform&, Vec3)) {
+    auto core = std::make_shared<TweenCore>();
+    core->duration = std::max(0.0f, duration);
+    core->target = target.gameObject->GetAnchor();
+    auto from = std::make_shared<Vec3>();
+    Transform* t = &target;
+    core->capture = [t, from, get] { *from = get(*t); };
+    core->apply = [t, from, to, set](float e) { set(*t, Vec3::Lerp(*from, to, e)); };
+    TweenManager::Current().Add(core);
+    return Tween(core);
+}
+
+}  // namespace
+
+Tween Tween::Move(Transform& target, Vec3 to, float duration) {
+    return MakeVec3(
+        target, to, duration, [](const Transform& t) { return t.Position(); },
+        [](Transform& t, Vec3 v) { t.SetPosition(v); });
+}
+
+Tween Tween::LocalMove(Transform& target, Vec3 to, float duration) {
+    return MakeVec3(
+        target, to, duration, [](const Transform& t) { return t.localPosition; },
+        [](Transform& t, Vec3 v) { t.localPosition = v; });
+}
+
+Tween Tween::LocalMoveX(Transform& target, float to, float duration) {
+    Transform* t = &target;
+    return To([t] { return t->localPosition.x; }, [t](float v) { t->localPosition.x = v; }, to, duration,
+              target.gameObject);
+}
+
+Tween Tween::LocalMoveY(Transform& target, float to, float duration) {
+    Transform* t = &target;
+    return To([t] { return t->localPosition.y; }, [t](float v) { t->localPosition.y = v; }, to, duration,
+              target.gameObject);
+}
+
+Tween Tween::Scale(Transform& target, Vec3 to, float duration) {
+    return MakeVec3(
+        target, to, duration, [](const Transform& t) { return t.localScale; },
+        [](Transform& t, Vec3 v) { t.localScale = v; });
+}
+
+Tween Tween::Scale(Transform& target, float to, float duration) { return Scale(target, Vec3{to, to, to}, duration); }
+
+Tween Tween::To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration,
+                const Object* target) {
+    auto core = std::make_shared<TweenCore>();
+    core->duration = std::max(0.0f, duration);
+    if (target) core->target = target->GetAnchor();
+    auto from = std::make_shared<float>(0.0f);
+    core->capture = [getter = std::move(getter), from] { *from = getter(); };
+    core->apply = [setter = std::move(setter), from, to](float e) { setter(*from + (to - *from) * e); };
+    TweenManager::Current().Add(core);
+    return Tween(core);
+}
+
+int Tween::KillAll(const Object* target, bool complete) {
+    return target ? TweenManager::Current().KillAll(target->GetAnchor().get(), complete) : 0;
+}
+
+Tween& Tween::SetEase(Ease ease) {
+    if (_core) _core->ease = ease;
+    return *this;
+}
+
+Tween& Tween::SetDelay(float seconds) {
+    if (_core) _core->delay = std::max(0.0f, seconds);
+    return *this;
+}
+
+Tween& Tween::SetLoops(int loops, LoopType type) {
+    if (_core) {
+        _core->loops = loops == 0 ? 1 : loops;
+        _core->loopType = type;
+    }
+    return *this;
+}
+
+Tween& Tween::OnComplete(std::function<void()> callback) {
+    if (_core) _core->onComplete = std::move(callback);
+    return *this;
+}
+
+Tween& Tween::SetTarget(const Object* target) {
+    if (_core) _core->target = target ? target->GetAnchor() : nullptr;
+    return *this;
+}
+
+void Tween::Kill(bool complete) {
+    if (!_core || _core->killed || _core->completed) return;
+    if (complete && _core->loops >= 0) {
+        _core->GoTo(_core->TotalSpan() * static_cast<float>(std::max(1, _core->loops)));
+    }
+    _core->killed = true;
+}
+
+bool Tween::IsActive() const { return _core && !_core->killed && !_core->completed; }
+
+}  // namespace engine

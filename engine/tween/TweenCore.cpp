@@ -1,0 +1,81 @@
+#include "engine/tween/TweenCore.h"
+
+#include <algorithm>
+
+namespace engine {
+
+float TweenCore::TotalSpan() const {
+    if (!isSequence) return delay + duration;
+    float end = 0.0f;
+    for (const Item& item : items) end = std::max(end, item.at + (item.tween ? item.tween->TotalSpan() : 0.0f));
+    return delay + std::max(end, duration);
+}
+
+bool TweenCore::GoTo(float time) {
+    if (killed || completed) return true;
+    if (TargetGone()) {
+        killed = true;
+        return true;
+    }
+    position = time;
+    if (time < delay) return false;
+    float local = time - delay;
+
+    if (!started) {
+        started = true;
+        if (capture) capture();
+    }
+
+    if (isSequence) {
+        // Items run in the order they were added; a callback fires once its time is reached.
+        for (size_t i = 0; i < items.size(); ++i) {
+            Item& item = items[i];
+            if (item.done || local < item.at) continue;
+            if (item.tween) {
+                if (item.tween->GoTo(local - item.at)) item.done = true;
+            } else {
+                item.done = true;
+                if (item.callback) item.callback();
+            }
+            if (killed) return true;  // a callback may kill the sequence
+        }
+        bool allDone = std::all_of(items.begin(), items.end(), [](const Item& it) { return it.done; });
+        if (allDone && local >= duration) {
+            Complete();
+            return true;
+        }
+        return false;
+    }
+
+    float pass = duration > 0.0f ? local / duration : 1.0f;
+    if (loops != 1 && pass >= 1.0f) {
+        int passes = static_cast<int>(pass);
+        if (loops < 0 || passes < loops) {
+            float frac = pass - static_cast<float>(passes);
+            bool backwards = loopType == LoopType::Yoyo && (passes % 2 == 1);
+            if (apply) apply(Evaluate(ease, backwards ? 1.0f - frac : frac));
+            return false;
+        }
+        bool endsBackwards = loopType == LoopType::Yoyo && (loops % 2 == 0);
+        if (apply) apply(endsBackwards ? 0.0f : 1.0f);
+        Complete();
+        return true;
+    }
+    if (apply) apply(Evaluate(ease, std::min(pass, 1.0f)));
+    if (pass >= 1.0f) {
+        Complete();
+        return true;
+    }
+    return false;
+}
+
+void TweenCore::Complete() {
+    if (completed) return;
+    completed = true;
+    if (onComplete) {
+        auto fn = onComplete;  // the callback may drop the last reference to this tween
+        fn();
+    }
+}
+
+}  // namespace engine

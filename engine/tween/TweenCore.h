@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/tween/Ease.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+enum class LoopType { Restart, Yoyo };
+
+// The state of one tween or sequence. Game code holds it through Tween or
+// Sequence; the manager advances it in game time.
+struct TweenCore {
+    bool isSequence = false;
+    float delay = 0.0f;
+    float duration = 0.0f;
+    Ease ease = Ease::OutQuad;
+    int loops = 1;  // -1 repeats forever
+    LoopType loopType = LoopType::Restart;
+
+    std::function<void()> capture;      // reads the start value when the tween starts
+    std::function<void(float)> apply;   // writes the value at eased progress
+    std::function<void()> onComplete;
+
+    std::shared_ptr<Anchor> target;     // stops quietly once this is gone
+
+    struct Item {
+        float at = 0.0f;
+        std::shared_ptr<TweenCore> tween;   // or
+        std::function<void()> callback;
+        bool done = false;
+    };
+    std::vector<Item> items;
+    float lastAppendAt = 0.0f;
+
+    float position = 0.0f;  // time since the tween was created, delay included
+    bool started = false;
+    bool completed = false;
+    bool killed = false;
+    bool nested = false;    // driven by a sequence, not by the manager
+    int loopsDone = 0;
+
+    float TotalSpan() const;  // delay + one pass
+    bool TargetGone() const { return target && !target->alive; }
+    // Moves to `time` (delay included). Returns true when finished.
+    bool GoTo(float time);
+    void Complete();
+};
+
+}  // namespace engine

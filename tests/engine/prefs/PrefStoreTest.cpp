@@ -1,0 +1,586 @@
+#include "engine/prefs/PrefStore.h"
+
+#include <gtest/gtest.h>
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/spdlog.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <mutex>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Keeps every line logged while a test runs.
+class RecordingSink : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    struct Line {
+        spdlog::level::level_enum level;
+        std::string text;
+    };
+    std::vector<Line> lines;
+
+    int Count(spdlog::level::level_enum level) const {
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const Line& l) { return l.level == level; }));
+    }
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        lines.push_back({msg.level, std::string(msg.payload.data(), msg.payload.size())});
+    }
+    void flush_() override {}
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<fs::path> BrokenFiles(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::string name = entry.path().filename().string();
+        if (name.starts_with("prefs.sqlite3.broken-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            found.push_back(entry.path());
+    }
+    return found;
+}
+
+class PrefStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::path(::testing::TempDir()) / "prefs-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        _root = pattern;
+        dataDir = _root / "townguard";
+        log = std::make_shared<RecordingSink>();
+        spdlog::default_logger()->sinks().push_back(log);
+    }
+
+    void TearDown() override {
+        auto& sinks = spdlog::default_logger()->sinks();
+        sinks.erase(std::remove(sinks.begin(), sinks.end(), log), sinks.end());
+        std::error_code ec;
+        fs::permissions(_root, fs::perms::owner_all, fs::perm_options::add, ec);
+        if (fs::exists(dataDir, ec)) fs::permissions(dataDir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(_root, ec);
+    }
+
+    std::unique_ptr<PrefStore> OpenStore() {
+        std::string error;
+        auto store = PrefStore::Open(dataDir, error);
+        EXPECT_NE(store, nullptr) << error;
+        EXPECT_EQ(error, "");
+        return store;
+    }
+
+    fs::path StorePath() const { return dataDir / "prefs.sqlite3"; }
+
+    fs::path _root;
+    fs::path dataDir;
+    std::shared_ptr<RecordingSink> log;
+};
+
+uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+
+TEST_F(PrefStoreTest, ValuesRoundTripExactlyAcrossReopen) {
+    const std::vector<std::pair<std::string, int>> ints = {
+        {"Key_Gold", 1234567}, {"zero", 0}, {"min", std::numeric_limits<int>::min()},
+        {"max", std::numeric_limits<int>::max()}, {"Key_UnlockedIndex", -1}};
+    const std::vector<std::pair<std::string, float>> floats = {
+        {"Key_MergingBladesPosXFormat0", 123.456f},
+        {"third", 1.0f / 3.0f},
+        {"negZero", -0.0f},
+        {"tiny", std::numeric_limits<float>::denorm_min()},
+        {"big", std::numeric_limits<float>::max()},
+        {"inf", -std::numeric_limits<float>::infinity()},
+        {"nanPayload", std::bit_cast<float>(0x7fc12345u)}};
+    const std::vector<std::pair<std::string, bool>> bools = {{"Key_MusicOn", true}, {"Key_TutorialDone", false}};
+    const std::vector<std::pair<std::string, std::string>> strings = {
+        {"Key_AutoPlayTimeLeft", "2024-05-01 12:34:56"},
+        {"empty", ""},
+        {"korean", "제 3막"},
+        {"quotes", "it's \"quoted\"'); DROP TABLE prefs; --"},
+        {"nul", std::string("a\0b", 3)},
+        {"key with 'quote' and ?1", "value"}};
+
+    std::vector<PrefEntry> listed;
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        for (const auto& [k, v] : ints) store->SetInt(k, v);
+        for (const auto& [k, v] : floats) store->SetFloat(k, v);
+        for (const auto& [k, v] : bools) store->SetBool(k, v);
+        for (const auto& [k, v] : strings) store->SetString(k, v);
+        ASSERT_TRUE(store->Commit());
+        listed = store->List();
+    }
+
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    for (const auto& [k, v] : ints) EXPECT_EQ(store->GetInt(k, 42), v) << k;
+    for (const auto& [k, v] : floats) EXPECT_EQ(Bits(store->GetFloat(k, 42.0f)), Bits(v)) << k;
+    for (const auto& [k, v] : bools) EXPECT_EQ(store->GetBool(k, !v), v) << k;
+    for (const auto& [k, v] : strings) EXPECT_EQ(store->GetString(k, "default"), v) << k;
+    EXPECT_TRUE(store->HasKey("empty"));
+    EXPECT_EQ(store->List(), listed);
+    EXPECT_EQ(store->List().size(), ints.size() + floats.size() + bools.size() + strings.size());
+}
+
+TEST_F(PrefStoreTest, ListIsSortedAndFormattedAsTheCommandLinePrintsIt) {
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    store->SetString("d", "제 {0}막");
+    store->SetInt("a", -17);
+    store->SetBool("c", true);
+    store->SetFloat("b", 0.1f);
+    store->SetBool("e", false);
+    const std::vector<PrefEntry> expected = {{"a", PrefType::Int, "-17"},
+                                             {"b", PrefType::Float, "0.1"},
+                                             {"c", PrefType::Bool, "true"},
+                                             {"d", PrefType::String, "제 {0}막"},
+                                             {"e", PrefType::Bool, "false"}};
+    EXPECT_EQ(store->List(), expected);
+}
+
+TEST_F(PrefStoreTest, AbsentKeysReadAsTheirDefaults) {
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("Key_Gold", 0), 0);
+    EXPECT_EQ(store->GetInt("Key_MergingBladesFormat0", -1), -1);
+    EXPECT_EQ(Bits(store->GetFloat("Key_MergingBladesPosXFormat0", -1.0f)), Bits(-1.0f));
+    EXPECT_TRUE(store->GetBool("Key_MusicOn", true));
+    EXPECT_FALSE(store->GetBool("Key_TutorialDone", false));
+    EXPECT_EQ(store->GetString("Key_FastPlayTimeLeft", ""), "");
+    EXPECT_EQ(store->GetString("Key_FastPlayTimeLeft", "fallback"), "fallback");
+    EXPECT_FALSE(store->HasKey("Key_Gold"));
+    EXPECT_TRUE(store->List().empty());
+    EXPECT_FALSE(store->HasPendingChanges());
+}
+
+TEST_F(PrefStoreTest, ReadingAnotherTypeThanStoredGivesTheDefault) {
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        store->SetInt("int", 1);
+        store->SetFloat("float", 1.0f);
+        store->SetBool("bool", true);
+        store->SetString("string", "1");
+        ASSERT_TRUE(store->Commit());
+    }
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    // Every read below names a key that holds the same "1" under another type.
+    for (const char* key : {"float", "bool", "string"}) EXPECT_EQ(store->GetInt(key, -5), -5) << key;
+    for (const char* key : {"int", "bool", "string"}) EXPECT_EQ(store->GetFloat(key, -5.0f), -5.0f) << key;
+    for (const char* key : {"int", "float", "string"}) EXPECT_FALSE(store->GetBool(key, false)) << key;
+    for (const char* key : {"int", "float", "bool"}) EXPECT_EQ(store->GetString(key, "def"), "def") << key;
+
+    // A write of another type replaces the type as well.
+    store->SetString("int", "now text");
+    EXPECT_EQ(store->GetInt("int", -5), -5);
+    EXPECT_EQ(store->GetString("int", "def"), "now text");
+}
+
+TEST_F(PrefStoreTest, ManyWritesInAFrameCostOneTransaction) {
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    auto onDisk = [&](std::string_view key) {
+        auto other = OpenStore();
+        return other && other->HasKey(key);
+    };
+
+    // A board of sixty cards as the battle controller saves it.
+    const int cards = 60;
+    store->SetInt("Key_HeroCount", cards);
+    for (int i = 0; i < cards; ++i) {
+        store->SetInt(fmt::format("Key_MergingBladesFormat{}", i), i % 12);
+        store->SetFloat(fmt::format("Key_MergingBladesPosXFormat{}", i), 100.5f + static_cast<float>(i));
+        store->SetFloat(fmt::format("Key_MergingBladesPosYFormat{}", i), 200.25f - static_cast<float>(i));
+    }
+    EXPECT_TRUE(store->HasPendingChanges());
+    EXPECT_EQ(store->CommitCount(), 0u);
+    EXPECT_FALSE(onDisk("Key_HeroCount")) << "writes must wait for the commit";
+
+    ASSERT_TRUE(store->Commit());
+    EXPECT_EQ(store->CommitCount(), 1u);
+    EXPECT_FALSE(store->HasPendingChanges());
+    auto other = OpenStore();
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->List(), store->List());
+    EXPECT_EQ(other->List().size(), 181u);
+
+    // Nothing pending, or only values already held: no transaction at all.
+    EXPECT_TRUE(store->Commit());
+    store->SetInt("Key_HeroCount", cards);
+    store->SetFloat("Key_MergingBladesPosXFormat0", 100.5f);
+    EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_TRUE(store->Commit());
+    EXPECT_EQ(store->CommitCount(), 1u);
+
+    // A float change that compares equal is still a change of bits.
+    store->SetFloat("zero", 0.0f);
+    ASSERT_TRUE(store->Commit());
+    store->SetFloat("zero", -0.0f);
+    EXPECT_TRUE(store->HasPendingChanges());
+}
+
+TEST_F(PrefStoreTest, DeletedKeysStayDeletedAfterReopen) {
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        store->SetInt("keep", 1);
+        store->SetInt("drop", 2);
+        store->SetInt("never", 3);
+        ASSERT_TRUE(store->Commit());
+        store->DeleteKey("drop");
+        store->DeleteKey("absent");
+        EXPECT_FALSE(store->HasKey("drop"));
+        EXPECT_EQ(store->GetInt("drop", -1), -1);
+        ASSERT_TRUE(store->Commit());
+        EXPECT_EQ(store->CommitCount(), 2u);
+        store->DeleteKey("absent");
+        EXPECT_FALSE(store->HasPendingChanges());
+    }
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    const std::vector<PrefEntry> expected = {{"keep", PrefType::Int, "1"}, {"never", PrefType::Int, "3"}};
+    EXPECT_EQ(store->List(), expected);
+}
+
+TEST_F(PrefStoreTest, ClosingTheStoreWritesWhatIsPending) {
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        store->SetInt("Key_Gold", 77);
+    }
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("Key_Gold", 0), 77);
+}
+
+TEST_F(PrefStoreTest, FileUsesWriteAheadLogging) {
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        store->SetInt("k", 1);
+        ASSERT_TRUE(store->Commit());
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(StorePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "wal");
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+
+TEST_F(PrefStoreTest, KilledProcessKeepsTheLastCommittedFrame) {
+    ASSERT_TRUE(fs::create_directories(dataDir));
+    fflush(nullptr);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // No test assertions in here: the child only plays frames and dies.
+        std::string error;
+        auto store = PrefStore::Open(dataDir, error);
+        if (!store) _exit(3);
+        for (int frame = 1; frame <= 3; ++frame) {
+            store->SetInt("Key_Gold", frame * 100);
+            for (int i = 0; i < 60; ++i) store->SetFloat(fmt::format("Key_MergingBladesPosXFormat{}", i), frame + i * 0.5f);
+            if (!store->Commit()) _exit(4);
+        }
+        // The frame in progress when the process is killed.
+        store->SetInt("Key_Gold", 999);
+        store->SetInt("Key_HeroCount", 60);
+        store->SetFloat("Key_MergingBladesPosXFormat0", -1.0f);
+        kill(getpid(), SIGKILL);
+        _exit(5);
+    }
+
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("Key_Gold", 0), 300);
+    EXPECT_FALSE(store->HasKey("Key_HeroCount"));
+    for (int i = 0; i < 60; ++i) {
+        EXPECT_EQ(Bits(store->GetFloat(fmt::format("Key_MergingBladesPosXFormat{}", i), -1.0f)), Bits(3 + i * 0.5f))
+            << i;
+    }
+    EXPECT_TRUE(BrokenFiles(dataDir).empty());
+}
+
+struct Damage {
+    const char* name;
+    // Turns a file holding a valid store into a damaged one.
+    void (*apply)(const fs::path& file);
+};
+
+const Damage Damages[] = {
+    {"NotADatabase",
+     [](const fs::path& file) {
+         std::string text;
+         for (int i = 0; i < 200; ++i) text += "this is not a database\n";
+         WriteFile(file, text);
+     }},
+    {"CorruptTablePage",
+     [](const fs::path& file) {
+         // The store's table is the second page; its header becomes nonsense.
+         std::string bytes = ReadFile(file);
+         ASSERT_GE(bytes.size(), 8192u);
+         std::fill(bytes.begin() + 4096, bytes.begin() + 8192, '\xA5');
+         WriteFile(file, bytes);
+     }},
+    {"TruncatedToHalfAHeader",
+     [](const fs::path& file) { WriteFile(file, ReadFile(file).substr(0, 50)); }},
+};
+
+class DamagedFileTest : public PrefStoreTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedFileTest, IsKeptAsideAndPlayStartsOnAFreshStore) {
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        for (int i = 0; i < 20; ++i) store->SetString(fmt::format("key{}", i), std::string(100, 'x'));
+        ASSERT_TRUE(store->Commit());
+    }
+    ASSERT_FALSE(fs::exists(StorePath().string() + "-wal")) << "a clean close leaves everything in the file";
+    GetParam().apply(StorePath());
+    const std::string damaged = ReadFile(StorePath());
+
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        EXPECT_TRUE(store->List().empty());
+        EXPECT_EQ(log->Count(spdlog::level::warn), 1);
+        store->SetInt("Key_Gold", 5);
+        ASSERT_TRUE(store->Commit());
+    }
+
+    auto broken = BrokenFiles(dataDir);
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_EQ(ReadFile(broken[0]), damaged);
+
+    // The fresh store is sound, and the damaged copy is left alone from then on.
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("Key_Gold", 0), 5);
+    EXPECT_EQ(BrokenFiles(dataDir).size(), 1u);
+    EXPECT_EQ(ReadFile(broken[0]), damaged);
+}
+
+TEST_P(DamagedFileTest, SecondDamageInTheSameSecondDoesNotOverwriteTheFirst) {
+    std::string first;
+    for (int round = 0; round < 2; ++round) {
+        {
+            auto store = OpenStore();
+            ASSERT_TRUE(store);
+            store->SetInt("round", round);
+            ASSERT_TRUE(store->Commit());
+        }
+        GetParam().apply(StorePath());
+        if (round == 0) first = ReadFile(StorePath());
+        ASSERT_TRUE(OpenStore());
+    }
+    auto broken = BrokenFiles(dataDir);
+    ASSERT_EQ(broken.size(), 2u);
+    EXPECT_TRUE(ReadFile(broken[0]) == first || ReadFile(broken[1]) == first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedFileTest, ::testing::ValuesIn(Damages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefStoreTest, UnusableDataFolderGivesOneLineError) {
+    WriteFile(_root / "plainfile", "x");
+    fs::path readOnly = _root / "readonly";
+    fs::create_directories(readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    // Root writes anywhere; only check the read-only case where it means something.
+    bool readOnlyHolds = access(readOnly.c_str(), W_OK) != 0;
+
+    std::vector<fs::path> unusable = {_root / "plainfile", _root / "plainfile" / "townguard", ""};
+    if (readOnlyHolds) unusable.push_back(readOnly);
+    for (const auto& dir : unusable) {
+        std::string error;
+        auto store = PrefStore::Open(dir, error);
+        EXPECT_EQ(store, nullptr) << dir;
+        EXPECT_FALSE(error.empty()) << dir;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+    if (!readOnlyHolds) GTEST_SKIP() << "running with permission to write a read-only folder";
+}
+
+TEST_F(PrefStoreTest, DataFolderIsCreatedWhenMissing) {
+    dataDir = _root / "a" / "b" / "townguard";
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->FilePath(), dataDir / "prefs.sqlite3");
+    EXPECT_TRUE(fs::exists(store->FilePath()));
+}
+
+struct Removal {
+    const char* name;
+    void (*apply)(const fs::path& dataDir);
+};
+
+const Removal Removals[] = {
+    {"StoreFile", [](const fs::path& dir) { fs::remove(dir / "prefs.sqlite3"); }},
+    {"StoreFileAndJournals",
+     [](const fs::path& dir) {
+         for (const char* name : {"prefs.sqlite3", "prefs.sqlite3-wal", "prefs.sqlite3-shm"}) fs::remove(dir / name);
+     }},
+    {"WholeFolder", [](const fs::path& dir) { fs::remove_all(dir); }},
+    {"ReplacedByAnotherStore",
+     [](const fs::path& dir) {
+         fs::path other = dir.parent_path() / "other";
+         {
+             std::string error;
+             auto store = PrefStore::Open(other, error);
+             ASSERT_TRUE(store) << error;
+             store->SetInt("stranger", 1);
+             store->SetInt("Key_Gold", -1);
+         }
+         fs::rename(other / "prefs.sqlite3", dir / "prefs.sqlite3");
+     }},
+};
+
+class RemovedFileTest : public PrefStoreTest, public ::testing::WithParamInterface<Removal> {};
+
+TEST_P(RemovedFileTest, IsRecreatedWithEverythingInMemory) {
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    store->SetInt("Key_Gold", 500);
+    store->SetBool("Key_MusicOn", false);
+    ASSERT_TRUE(store->Commit());
+
+    GetParam().apply(dataDir);
+    store->SetInt("Key_CurrentStage", 4);
+    EXPECT_TRUE(store->Commit());
+    EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_EQ(log->Count(spdlog::level::warn), 1);
+
+    auto reopened = OpenStore();
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->List(), store->List());
+    EXPECT_EQ(reopened->GetInt("Key_Gold", 0), 500);
+    EXPECT_FALSE(reopened->GetBool("Key_MusicOn", true));
+    EXPECT_EQ(reopened->GetInt("Key_CurrentStage", 0), 4);
+
+    // Later commits go to the new file.
+    reopened.reset();
+    store->SetInt("Key_Gold", 600);
+    ASSERT_TRUE(store->Commit());
+    EXPECT_EQ(OpenStore()->GetInt("Key_Gold", 0), 600);
+}
+
+INSTANTIATE_TEST_SUITE_P(Removals, RemovedFileTest, ::testing::ValuesIn(Removals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefStoreTest, FailedCommitsKeepChangesAndSucceedOnceTheDiskWorks) {
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    store->SetInt("Key_Gold", 500);
+    ASSERT_TRUE(store->Commit());
+
+    // The folder vanishes and something that is not a folder takes its place.
+    fs::remove_all(dataDir);
+    WriteFile(dataDir, "in the way");
+    for (int frame = 0; frame < 5; ++frame) {
+        store->SetInt("Key_Gold", 600 + frame);
+        EXPECT_FALSE(store->Commit());
+        EXPECT_TRUE(store->HasPendingChanges());
+    }
+    EXPECT_EQ(store->GetInt("Key_Gold", 0), 604);
+    EXPECT_EQ(log->Count(spdlog::level::warn), 1);
+    EXPECT_EQ(log->Count(spdlog::level::info), 0);
+    EXPECT_EQ(store->CommitCount(), 1u);
+
+    fs::remove(dataDir);
+    store->SetInt("Key_CurrentStage", 2);
+    EXPECT_TRUE(store->Commit());
+    EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_EQ(log->Count(spdlog::level::warn), 1);
+    EXPECT_EQ(log->Count(spdlog::level::info), 1);
+
+    auto reopened = OpenStore();
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->GetInt("Key_Gold", 0), 604);
+    EXPECT_EQ(reopened->GetInt("Key_CurrentStage", 0), 2);
+}
+
+TEST_F(PrefStoreTest, CommitBlockedByAnotherWriterIsRetried) {
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    store->SetInt("Key_Gold", 1);
+    ASSERT_TRUE(store->Commit());
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(StorePath().c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    store->SetInt("Key_Gold", 2);
+    EXPECT_FALSE(store->Commit());
+    store->SetInt("Key_Gem", 3);
+    EXPECT_FALSE(store->Commit());
+    EXPECT_EQ(log->Count(spdlog::level::warn), 1);
+
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_TRUE(store->Commit());
+    EXPECT_EQ(log->Count(spdlog::level::info), 1);
+    EXPECT_EQ(store->CommitCount(), 2u);
+
+    auto reopened = OpenStore();
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->GetInt("Key_Gold", 0), 2);
+    EXPECT_EQ(reopened->GetInt("Key_Gem", 0), 3);
+}
+
+TEST_F(PrefStoreTest, RowsWrittenByHandWithTheWrongShapeAreSkipped) {
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        store->SetInt("good", 7);
+        ASSERT_TRUE(store->Commit());
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(StorePath().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO prefs VALUES ('unknownType', 9, 1), ('intAsText', 0, 'seven'),"
+                           " ('intTooBig', 0, 4294967296), ('boolTwo', 2, 2), ('stringAsInt', 3, 5)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    const std::vector<PrefEntry> expected = {{"good", PrefType::Int, "7"}};
+    EXPECT_EQ(store->List(), expected);
+    EXPECT_EQ(log->Count(spdlog::level::warn), 1);
+    EXPECT_TRUE(BrokenFiles(dataDir).empty());
+}
+
+}  // namespace
+}  // namespace engine
