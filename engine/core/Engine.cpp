@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Subsystem.h"
 #include "engine/core/Time.h"
@@ -18,6 +19,7 @@ Engine::Engine() {
     assert(g_current == nullptr && "one engine at a time");
     g_current = this;
     Time::Reset();
+    Input::Reset();
 }
 
 Engine::~Engine() {
@@ -53,7 +55,9 @@ void Engine::Frame(float unscaledDt) {
     Time::unscaledTime += unscaledDt;
     ++Time::frameCount;
 
+    // Platform input arrives here, so a press lands in this frame.
     for (Subsystem* s : _subsystems) s->OnFrameBegin();
+    Input::BeginFrame();
 
     // Behaviours created by input handlers or last frame's routines get their
     // Start before the fixed steps, as they would on a real device.

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/script/Script.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class GameObject;
+
+// Plays a parsed script against the running game as a player would: frames
+// pass, the pointer presses and drags, the back key is hit.
+class ScriptRunner {
+public:
+    struct Hooks {
+        // Runs one frame of the game.
+        std::function<void()> frame;
+        // Renders the current frame to a PNG; false with a reason on failure.
+        std::function<bool(const std::string& file, std::string& error)> screenshot;
+    };
+
+    struct Result {
+        bool ok = true;
+        std::string message;  // names the line and the action that failed
+    };
+
+    // Frames a drag takes from press to release.
+    static constexpr int DragFrames = 10;
+
+    static Result Run(const Script& script, const Hooks& hooks);
+    static Result Execute(const ScriptAction& action, const Hooks& hooks);
+
+    // The object at a path of names under the current scene's canvas.
+    static GameObject* FindUnderCanvas(const std::string& path);
+};
+
+}  // namespace engine

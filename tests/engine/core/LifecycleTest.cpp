@@ -1,0 +1,145 @@
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/core/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+struct Recorder : Behaviour {
+    std::string label = "r";
+    void Awake() override { g_calls.push_back(label + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(label + ".OnEnable"); }
+    void Start() override { g_calls.push_back(label + ".Start"); }
+    void FixedUpdate() override { g_calls.push_back(label + ".FixedUpdate"); }
+    void Update() override { g_calls.push_back(label + ".Update"); }
+    void OnDisable() override { g_calls.push_back(label + ".OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(label + ".OnDestroy"); }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_calls.clear(); }
+    void TearDown() override { SceneManager::ResetState(); }
+    Engine engine;
+};
+
+TEST_F(LifecycleTest, HooksRunInOrderFromCreationToDestruction) {
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Recorder>();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+
+    g_calls.clear();
+    engine.Frame(0.02f);  // exactly one fixed step
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Start", "r.FixedUpdate", "r.Update"}));
+
+    g_calls.clear();
+    engine.Frame(0.01f);  // too short for a fixed step: Start never repeats
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Update"}));
+
+    g_calls.clear();
+    Destroy(go);
+    EXPECT_TRUE(g_calls.empty()) << "destroy waits for the end of the frame";
+    engine.Frame(0.01f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}))
+        << "a destroyed behaviour gets no more updates";
+}
+
+TEST_F(LifecycleTest, InactiveObjectsWakeOnlyWhenFirstActivated) {
+    auto* go = GameObject::Create("a");
+    go->SetActive(false);
+    go->AddComponent<Recorder>();
+    engine.Frames(3, 0.01f);
+    EXPECT_TRUE(g_calls.empty()) << "a closed popup's behaviours sleep until it first opens";
+
+    go->SetActive(true);
+    engine.Frame(0.01f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.FixedUpdate", "r.Update"}));
+
+    g_calls.clear();
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable", "r.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DestroyedObjectAnswersUntilTheFrameEndsThenHandlesReadEmpty) {
+    auto* parent = GameObject::Create("parent");
+    auto* child = GameObject::Create("child", &parent->transform);
+    auto* recorder = child->AddComponent<Recorder>();
+    Handle<GameObject> parentHandle(parent);
+    Handle<Recorder> recorderHandle(recorder);
+
+    Destroy(parent);
+    EXPECT_TRUE(parentHandle) << "still there until the end of the frame";
+    EXPECT_EQ(GameObject::FindInWorld("parent"), nullptr) << "but no longer found";
+    engine.Frame(0.01f);
+    EXPECT_FALSE(parentHandle);
+    EXPECT_FALSE(recorderHandle) << "children go with their parent";
+    EXPECT_EQ(recorderHandle.Get(), nullptr);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyCountsGameTime) {
+    auto* go = GameObject::Create("a");
+    Handle<GameObject> handle(go);
+    Destroy(go, 1.0f);
+    Time::timeScale = 2.0f;
+    engine.Frames(29);  // 0.97 s of game time
+    EXPECT_TRUE(handle);
+    engine.Frames(2);
+    EXPECT_FALSE(handle);
+}
+
+TEST_F(LifecycleTest, InstantiatedCopiesAreNamedCloneAndWakeAfterTheirTreeIsBuilt) {
+    std::string seenChildName;
+    struct Probe : Behaviour {
+        std::string* seen = nullptr;
+        void Awake() override {
+            if (auto* c = gameObject->Find("muzzle")) *seen = c->name;
+        }
+    };
+    Template bullet("bullet0", [&](GameObject& root) {
+        root.AddComponent<Probe>()->seen = &seenChildName;
+        GameObject::Create("muzzle", &root.transform);
+    });
+    GameObject* copy = bullet.Instantiate(nullptr);
+    EXPECT_EQ(copy->name, "bullet0(Clone)");
+    EXPECT_EQ(seenChildName, "muzzle") << "Awake sees the whole tree";
+}
+
+TEST_F(LifecycleTest, SceneLoadKeepsOnlySurvivors) {
+    SceneManager::Register("one", [] {
+        GameObject::Create("sceneObject")->AddComponent<Recorder>()->label = "scene";
+    });
+    SceneManager::Register("two", [] { GameObject::Create("secondScene"); });
+    SceneManager::LoadSceneImmediately("one");
+    auto* keeper = GameObject::Create("keeper");
+    keeper->AddComponent<Recorder>()->label = "keeper";
+    DontDestroyOnLoad(keeper);
+    Handle<GameObject> keeperHandle(keeper);
+    engine.Frame(0.01f);
+
+    g_calls.clear();
+    SceneManager::LoadScene("two");
+    EXPECT_NE(GameObject::FindInWorld("sceneObject"), nullptr) << "the load waits for the end of the frame";
+    engine.Frame(0.01f);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "two");
+    EXPECT_EQ(GameObject::FindInWorld("sceneObject"), nullptr);
+    EXPECT_NE(GameObject::FindInWorld("secondScene"), nullptr);
+    EXPECT_TRUE(keeperHandle);
+    EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "scene.OnDestroy"), g_calls.end());
+    EXPECT_EQ(std::find(g_calls.begin(), g_calls.end(), "keeper.OnDestroy"), g_calls.end());
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// Routines and tweens run in game time; the fixed step follows the time scale.
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+struct Waiter : Behaviour {
+    std::vector<double> wokeAt;
+    Routine WaitTwice() {
+        co_await WaitForSeconds(1.0f);
+        wokeAt.push_back(Time::timeAsDouble);
+        co_await WaitForSeconds(1.0f);
+        wokeAt.push_back(Time::timeAsDouble);
+    }
+};
+
+struct FixedCounter : Behaviour {
+    int steps = 0;
+    void FixedUpdate() override { ++steps; }
+};
+
+class TimeTest : public ::testing::Test {
+protected:
+    Engine engine;
+};
+
+TEST_F(TimeTest, TimeScaleTwoRunsRoutinesTweensAndFixedStepsTwiceAsFast) {
+    Time::timeScale = 2.0f;
+    auto* go = GameObject::Create("a");
+    auto* waiter = go->AddComponent<Waiter>();
+    auto* counter = go->AddComponent<FixedCounter>();
+    waiter->StartCoroutine(waiter->WaitTwice());
+    Tween::LocalMoveX(go->transform, 10.0f, 1.0f).SetEase(Ease::Linear);
+
+    engine.Frames(30);  // half a second of real time, one second of game time
+    ASSERT_EQ(waiter->wokeAt.size(), 1u);
+    EXPECT_NEAR(waiter->wokeAt[0], 1.0, 1.0 / 30);
+    EXPECT_NEAR(go->transform.localPosition.x, 10.0f, 1e-4f);
+    EXPECT_EQ(counter->steps, 50);  // 1 s of game time / 0.02
+
+    engine.Frames(30);
+    EXPECT_EQ(waiter->wokeAt.size(), 2u);
+}
+
+TEST_F(TimeTest, RoutineEndsWithItsOwner) {
+    auto* go = GameObject::Create("a");
+    auto* waiter = go->AddComponent<Waiter>();
+    waiter->StartCoroutine(waiter->WaitTwice());
+    Destroy(go);
+    engine.Frames(180);
+    EXPECT_EQ(engine.GetWorld().Routines().Count(), 0u);
+}
+
+TEST_F(TimeTest, EasingsStartAtZeroEndAtOneAndOutBackOvershoots) {
+    for (Ease e : {Ease::Linear, Ease::OutQuad, Ease::OutSine, Ease::OutBack, Ease::InOutQuad, Ease::OutCubic}) {
+        EXPECT_NEAR(Evaluate(e, 0.0f), 0.0f, 1e-6f);
+        EXPECT_NEAR(Evaluate(e, 1.0f), 1.0f, 1e-6f);
+    }
+    float peak = 0;
+    for (int i = 0; i <= 100; ++i) peak = std::max(peak, Evaluate(Ease::OutBack, i / 100.0f));
+    EXPECT_GT(peak, 1.05f) << "out-back passes its end before settling";
+    EXPECT_GT(Evaluate(Ease::OutQuad, 0.5f), 0.5f) << "the default easing slows towards the end";
+}
+
+TEST_F(TimeTest, KillingASequenceWithoutCompletingSkipsTheRestAndItsCallbacks) {
+    auto* go = GameObject::Create("a");
+    int callbacks = 0;
+    bool completed = false;
+    Sequence seq = Sequence::Create();
+    seq.Append(Tween::Scale(go->transform, 2.0f, 0.5f))
+        .AppendInterval(0.5f)
+        .AppendCallback([&] { ++callbacks; })
+        .Append(Tween::LocalMoveY(go->transform, 5.0f, 0.5f))
+        .OnComplete([&] { completed = true; });
+    engine.Frames(45);  // 0.75 s: scaled, inside the interval
+    EXPECT_NEAR(go->transform.localScale.x, 2.0f, 1e-4f);
+    seq.Kill();
+    engine.Frames(120);
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_FALSE(completed);
+    EXPECT_FLOAT_EQ(go->transform.localPosition.y, 0.0f);
+    EXPECT_FALSE(seq.IsActive());
+}
+
+TEST_F(TimeTest, DelayIntervalAndCallbackLandAtTheirTimes) {
+    auto* go = GameObject::Create("a");
+    std::vector<double> at;
+    Sequence::Create()
+        .AppendInterval(0.5f)
+        .AppendCallback([&] { at.push_back(Time::timeAsDouble); })
+        .Append(Tween::LocalMoveX(go->transform, 1.0f, 0.5f).SetEase(Ease::Linear))
+        .SetDelay(0.5f)
+        .OnComplete([&] { at.push_back(Time::timeAsDouble); });
+    engine.Frames(120);
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_NEAR(at[0], 1.0, 1.0 / 60 + 1e-6);
+    EXPECT_NEAR(at[1], 1.5, 1.0 / 60 + 1e-6);
+    EXPECT_FLOAT_EQ(go->transform.localPosition.x, 1.0f);
+}
+
+TEST_F(TimeTest, TweenOnADestroyedTargetStopsQuietly) {
+    auto* go = GameObject::Create("a");
+    bool completed = false;
+    Tween tween = Tween::Move(go->transform, {5, 5, 0}, 1.0f).OnComplete([&] { completed = true; });
+    engine.Frames(10);
+    Destroy(go);
+    engine.Frames(120);
+    EXPECT_FALSE(completed);
+    EXPECT_FALSE(tween.IsActive());
+    EXPECT_EQ(engine.Tweens().ActiveCount(), 0u);
+}
+
+}  // namespace
