@@ -24,8 +24,7 @@ Engine::Engine() {
 
 Engine::~Engine() {
     // Objects go first, while every subsystem they may call into still exists.
-    _world.ClearForSceneLoad();
-    _tweens.KillAll(nullptr, false);
+    _world.DestroyAll();
     if (g_current == this) g_current = nullptr;
 }
 

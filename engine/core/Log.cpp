@@ -14,6 +14,13 @@ std::shared_ptr<spdlog::sinks::dist_sink_mt>& Dist() {
     return dist;
 }
 
+// The sinks Init added, so a later Init replaces them but leaves a test's
+// capture attached.
+std::vector<spdlog::sink_ptr>& OwnSinks() {
+    static std::vector<spdlog::sink_ptr> sinks;
+    return sinks;
+}
+
 std::shared_ptr<spdlog::logger> MakeLogger() {
     auto logger = std::make_shared<spdlog::logger>("townguard", Dist());
     logger->set_level(spdlog::level::info);
@@ -33,16 +40,19 @@ spdlog::logger& Log::Logger() {
 void Log::Init(bool toStderr, const std::filesystem::path& logFile) {
     Logger();
     auto& dist = Dist();
-    dist->set_sinks({});
+    for (auto& sink : OwnSinks()) dist->remove_sink(sink);
+    OwnSinks().clear();
     if (toStderr) {
         auto err = std::make_shared<spdlog::sinks::stderr_sink_mt>();
         err->set_pattern("[%H:%M:%S.%e] %^%l%$ %v");
+        OwnSinks().push_back(err);
         dist->add_sink(err);
     }
     if (!logFile.empty()) {
         try {
             auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(logFile.string(), false);
             file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] %l %v");
+            OwnSinks().push_back(file);
             dist->add_sink(file);
         } catch (const spdlog::spdlog_ex& e) {
             Logger().warn("cannot write the log file {}: {}", logFile.string(), e.what());

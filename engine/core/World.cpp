@@ -257,6 +257,13 @@ void World::RemoveDestroyed() {
     }
 }
 
+void World::DestroyAll() {
+    for (auto& object : _objects) {
+        if (!object->transform._parent && !object->IsDestroying()) Destroy(object.get());
+    }
+    RemoveDestroyed();
+}
+
 void World::ClearForSceneLoad() {
     for (auto& object : _objects) {
         if (!object->transform._parent && !object->_surviveSceneLoad && !object->IsDestroying()) {

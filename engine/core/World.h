@@ -49,6 +49,9 @@ public:
     void RemoveDestroyed();
     // Destroys every object that does not survive scene loads, at once.
     void ClearForSceneLoad();
+    // Destroys every object, survivors included, with their OnDestroy: the
+    // orderly end of a run, while the subsystems they call still exist.
+    void DestroyAll();
 
     GameObject* FindObject(std::string_view path) const;
     template <class T>

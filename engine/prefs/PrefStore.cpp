@@ -1,7 +1,8 @@
 #include "engine/prefs/PrefStore.h"
 
+#include "engine/core/Log.h"
+
 #include <fmt/format.h>
-#include <spdlog/spdlog.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +36,15 @@ constexpr const char* SchemaSql =
     ") WITHOUT ROWID";
 
 std::string ErrnoText(int err) { return std::generic_category().message(err); }
+
+// SQLite's integrity report spans several lines; the log and the command line
+// take one line per message.
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
 
 // Whether a SQLite result code says the file itself is unusable as a database,
 // as opposed to the disk or a lock getting in the way.
@@ -137,22 +147,30 @@ void PrefStore::DeleteKey(std::string_view key) {
     _values.erase(it);
 }
 
+PrefEntry PrefStore::MakeEntry(const std::string& key, const Value& value) {
+    std::string text = std::visit(
+        [](const auto& v) -> std::string {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>) return v ? "true" : "false";
+            else if constexpr (std::is_same_v<T, std::string>) return v;
+            // fmt prints the shortest digits that read back to the same float.
+            else return fmt::format("{}", v);
+        },
+        value);
+    return {key, static_cast<PrefType>(value.index()), std::move(text)};
+}
+
 std::vector<PrefEntry> PrefStore::List() const {
     std::vector<PrefEntry> entries;
     entries.reserve(_values.size());
-    for (const auto& [key, value] : _values) {
-        auto type = static_cast<PrefType>(value.index());
-        std::string text = std::visit(
-            [](const auto& v) -> std::string {
-                using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, bool>) return v ? "true" : "false";
-                else if constexpr (std::is_same_v<T, std::string>) return v;
-                else return fmt::format("{}", v);
-            },
-            value);
-        entries.push_back({key, type, std::move(text)});
-    }
+    for (const auto& [key, value] : _values) entries.push_back(MakeEntry(key, value));
     return entries;
+}
+
+std::optional<PrefEntry> PrefStore::Find(std::string_view key) const {
+    auto it = _values.find(key);
+    if (it == _values.end()) return std::nullopt;
+    return MakeEntry(it->first, it->second);
 }
 
 bool PrefStore::Commit() {
@@ -172,8 +190,8 @@ bool PrefStore::Commit() {
 
     if (!ok) {
         if (!_failing) {
-            spdlog::warn("Cannot save preferences to {}{}: {}; keeping changes in memory and retrying",
-                         _filePath.string(), lostFile ? " (the file was deleted or replaced)" : "", error);
+            Log::Warn("Cannot save preferences to {}{}: {}; keeping changes in memory and retrying",
+                      _filePath.string(), lostFile ? " (the file was deleted or replaced)" : "", OneLine(error));
             _failing = true;
         }
         return false;
@@ -182,11 +200,11 @@ bool PrefStore::Commit() {
     _rewriteAll = false;
     ++_commitCount;
     if (_failing) {
-        spdlog::info("Preferences saved to {} again; nothing was lost", _filePath.string());
+        Log::Info("Preferences saved to {} again; nothing was lost", _filePath.string());
         _failing = false;
     } else if (lostFile) {
-        spdlog::warn("Preference file {} was deleted or replaced while running; recreated it from memory",
-                     _filePath.string());
+        Log::Warn("Preference file {} was deleted or replaced while running; recreated it from memory",
+                  _filePath.string());
     }
     return true;
 }
@@ -268,18 +286,25 @@ bool PrefStore::Connect(bool loadValues, std::string& error) {
 
     ConnectResult result = TryConnect(loadValues, error);
     if (result == ConnectResult::Damaged) {
-        std::string reason = error;
+        std::string reason = OneLine(error);
+        // Closing the last connection would checkpoint a leftover write-ahead
+        // log into the damaged file; it is kept exactly as it was found.
+        if (_db) sqlite3_db_config(_db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         Disconnect();
         std::string aside;
         if (!MoveDamagedFileAside(aside, error)) return false;
-        spdlog::warn("Preference file {} is damaged ({}); moved it to {} and starting a fresh store",
-                     _filePath.string(), reason, aside);
+        Log::Warn("Preference file {} is damaged ({}); moved it to {} and starting a fresh store",
+                  _filePath.string(), reason, aside);
+        error.clear();
         result = TryConnect(loadValues, error);
     }
     if (result != ConnectResult::Ok) {
+        error = OneLine(error);
         Disconnect();
         return false;
     }
+    // The damage that was recovered from is not an error of this open.
+    error.clear();
 
     struct stat info {};
     if (::stat(_filePath.c_str(), &info) != 0) {
@@ -321,6 +346,28 @@ PrefStore::ConnectResult PrefStore::TryConnect(bool loadValues, std::string& err
     }
     check.reset();
 
+    // A database whose prefs table has another shape is not a store of ours.
+    // Looked at before anything is written, so such a file is kept as found.
+    Statement existing;
+    if (!Prepare(existing, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", error)) {
+        return IsDamageCode(sqlite3_extended_errcode(raw)) ? ConnectResult::Damaged : ConnectResult::Failed;
+    }
+    rc = sqlite3_step(existing.get());
+    existing.reset();
+    if (rc == SQLITE_ROW) {
+        Statement shape;
+        if (!Prepare(shape, "SELECT key, type, value FROM prefs", error)) {
+            if (IsDamageCode(sqlite3_extended_errcode(raw)) || sqlite3_errcode(raw) == SQLITE_ERROR) {
+                error = fmt::format("not a preference store ({})", error);
+                return ConnectResult::Damaged;
+            }
+            return ConnectResult::Failed;
+        }
+    } else if (rc != SQLITE_DONE) {
+        error = LastError();
+        return IsDamageCode(rc) ? ConnectResult::Damaged : ConnectResult::Failed;
+    }
+
     Statement mode;
     if (!Prepare(mode, "PRAGMA journal_mode=WAL", error)) return ConnectResult::Failed;
     rc = sqlite3_step(mode.get());
@@ -340,7 +387,6 @@ PrefStore::ConnectResult PrefStore::TryConnect(bool loadValues, std::string& err
         return IsDamageCode(rc) ? ConnectResult::Damaged : ConnectResult::Failed;
     }
 
-    // A database whose prefs table has another shape is not a store of ours.
     if (!Prepare(_upsert, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", error) ||
         !Prepare(_delete, "DELETE FROM prefs WHERE key = ?1", error) ||
         !Prepare(_deleteAll, "DELETE FROM prefs", error)) {
@@ -431,7 +477,7 @@ PrefStore::ConnectResult PrefStore::LoadValues(std::string& error) {
         _values.clear();
         return IsDamageCode(rc) ? ConnectResult::Damaged : ConnectResult::Failed;
     }
-    if (skipped > 0) spdlog::warn("Ignored {} unreadable entries in {}", skipped, _filePath.string());
+    if (skipped > 0) Log::Warn("Ignored {} unreadable entries in {}", skipped, _filePath.string());
     return ConnectResult::Ok;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -70,6 +71,7 @@ public:
     bool HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
     void DeleteKey(std::string_view key);
     std::vector<PrefEntry> List() const;  // sorted by key
+    std::optional<PrefEntry> Find(std::string_view key) const;
 
     // Writes the pending changes in one transaction; true when nothing was
     // pending. On failure the changes stay pending for the next call.
@@ -103,6 +105,7 @@ private:
         return value ? *value : def;
     }
     void Set(std::string_view key, Value value);
+    static PrefEntry MakeEntry(const std::string& key, const Value& value);
 
     // Opens the file at _filePath, first moving it aside if it is damaged.
     bool Connect(bool loadValues, std::string& error);

@@ -1,8 +1,7 @@
 #include "engine/prefs/Prefs.h"
 
+#include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
-
-#include <spdlog/spdlog.h>
 
 namespace engine {
 
@@ -14,7 +13,7 @@ void Prefs::Attach(PrefStore* store) {
 bool Prefs::Writable(std::string_view key) {
     if (_store) return true;
     if (!_warnedDetached) {
-        spdlog::warn("No preference store attached; dropping the write of \"{}\" and any further writes", key);
+        Log::Warn("No preference store attached; dropping the write of \"{}\" and any further writes", key);
         _warnedDetached = true;
     }
     return false;

@@ -1,8 +1,10 @@
 #include "engine/prefs/PrefStore.h"
 
+#include "engine/core/Log.h"
+#include "support/TempDir.h"
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <spdlog/sinks/base_sink.h>
-#include <spdlog/spdlog.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,39 +15,18 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <limits>
-#include <mutex>
-#include <sstream>
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Keeps every line logged while a test runs.
-class RecordingSink : public spdlog::sinks::base_sink<std::mutex> {
-public:
-    struct Line {
-        spdlog::level::level_enum level;
-        std::string text;
-    };
-    std::vector<Line> lines;
-
-    int Count(spdlog::level::level_enum level) const {
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const Line& l) { return l.level == level; }));
-    }
-
-protected:
-    void sink_it_(const spdlog::details::log_msg& msg) override {
-        lines.push_back({msg.level, std::string(msg.payload.data(), msg.payload.size())});
-    }
-    void flush_() override {}
-};
-
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes(static_cast<size_t>(fs::file_size(path)), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
@@ -66,21 +47,15 @@ std::vector<fs::path> BrokenFiles(const fs::path& dir) {
 class PrefStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "prefs-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _root = pattern;
+        _root = _temp.Path();
         dataDir = _root / "townguard";
-        log = std::make_shared<RecordingSink>();
-        spdlog::default_logger()->sinks().push_back(log);
     }
 
-    void TearDown() override {
-        auto& sinks = spdlog::default_logger()->sinks();
-        sinks.erase(std::remove(sinks.begin(), sinks.end(), log), sinks.end());
-        std::error_code ec;
-        fs::permissions(_root, fs::perms::owner_all, fs::perm_options::add, ec);
-        if (fs::exists(dataDir, ec)) fs::permissions(dataDir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(_root, ec);
+    // The store logs exactly `count` lines so far, each a single line.
+    void ExpectLogLines(size_t count) const {
+        auto lines = log.Lines();
+        EXPECT_EQ(lines.size(), count) << fmt::format("{}", fmt::join(lines, "\n"));
+        for (const auto& line : lines) EXPECT_EQ(line.find('\n'), std::string::npos) << line;
     }
 
     std::unique_ptr<PrefStore> OpenStore() {
@@ -93,9 +68,10 @@ protected:
 
     fs::path StorePath() const { return dataDir / "prefs.sqlite3"; }
 
+    testsupport::TempDir _temp;
     fs::path _root;
     fs::path dataDir;
-    std::shared_ptr<RecordingSink> log;
+    LogCapture log;
 };
 
 uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
@@ -353,6 +329,18 @@ const Damage Damages[] = {
          std::fill(bytes.begin() + 4096, bytes.begin() + 8192, '\xA5');
          WriteFile(file, bytes);
      }},
+    {"AnotherProgramsDatabase",
+     [](const fs::path& file) {
+         // A sound database, but its prefs table is not ours; left in the
+         // rollback journal mode it was made with.
+         fs::remove(file);
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+         EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, data BLOB); INSERT INTO prefs VALUES ('a', x'00')",
+                                nullptr, nullptr, nullptr),
+                   SQLITE_OK);
+         sqlite3_close(db);
+     }},
     {"TruncatedToHalfAHeader",
      [](const fs::path& file) { WriteFile(file, ReadFile(file).substr(0, 50)); }},
 };
@@ -374,7 +362,8 @@ TEST_P(DamagedFileTest, IsKeptAsideAndPlayStartsOnAFreshStore) {
         auto store = OpenStore();
         ASSERT_TRUE(store);
         EXPECT_TRUE(store->List().empty());
-        EXPECT_EQ(log->Count(spdlog::level::warn), 1);
+        ExpectLogLines(1);
+        EXPECT_EQ(log.Count("is damaged"), 1u);
         store->SetInt("Key_Gold", 5);
         ASSERT_TRUE(store->Commit());
     }
@@ -410,7 +399,7 @@ TEST_P(DamagedFileTest, SecondDamageInTheSameSecondDoesNotOverwriteTheFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedFileTest, ::testing::ValuesIn(Damages),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PrefStoreTest, UnusableDataFolderGivesOneLineError) {
     WriteFile(_root / "plainfile", "x");
@@ -429,6 +418,7 @@ TEST_F(PrefStoreTest, UnusableDataFolderGivesOneLineError) {
         EXPECT_FALSE(error.empty()) << dir;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
+    fs::permissions(readOnly, fs::perms::owner_all);
     if (!readOnlyHolds) GTEST_SKIP() << "running with permission to write a read-only folder";
 }
 
@@ -479,7 +469,7 @@ TEST_P(RemovedFileTest, IsRecreatedWithEverythingInMemory) {
     store->SetInt("Key_CurrentStage", 4);
     EXPECT_TRUE(store->Commit());
     EXPECT_FALSE(store->HasPendingChanges());
-    EXPECT_EQ(log->Count(spdlog::level::warn), 1);
+    ExpectLogLines(1);
 
     auto reopened = OpenStore();
     ASSERT_TRUE(reopened);
@@ -496,7 +486,7 @@ TEST_P(RemovedFileTest, IsRecreatedWithEverythingInMemory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Removals, RemovedFileTest, ::testing::ValuesIn(Removals),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PrefStoreTest, FailedCommitsKeepChangesAndSucceedOnceTheDiskWorks) {
     auto store = OpenStore();
@@ -513,16 +503,15 @@ TEST_F(PrefStoreTest, FailedCommitsKeepChangesAndSucceedOnceTheDiskWorks) {
         EXPECT_TRUE(store->HasPendingChanges());
     }
     EXPECT_EQ(store->GetInt("Key_Gold", 0), 604);
-    EXPECT_EQ(log->Count(spdlog::level::warn), 1);
-    EXPECT_EQ(log->Count(spdlog::level::info), 0);
+    ExpectLogLines(1);
     EXPECT_EQ(store->CommitCount(), 1u);
 
     fs::remove(dataDir);
     store->SetInt("Key_CurrentStage", 2);
     EXPECT_TRUE(store->Commit());
     EXPECT_FALSE(store->HasPendingChanges());
-    EXPECT_EQ(log->Count(spdlog::level::warn), 1);
-    EXPECT_EQ(log->Count(spdlog::level::info), 1);
+    ExpectLogLines(2);
+    EXPECT_EQ(log.Count("again"), 1u);
 
     auto reopened = OpenStore();
     ASSERT_TRUE(reopened);
@@ -544,12 +533,13 @@ TEST_F(PrefStoreTest, CommitBlockedByAnotherWriterIsRetried) {
     EXPECT_FALSE(store->Commit());
     store->SetInt("Key_Gem", 3);
     EXPECT_FALSE(store->Commit());
-    EXPECT_EQ(log->Count(spdlog::level::warn), 1);
+    ExpectLogLines(1);
 
     ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
     EXPECT_TRUE(store->Commit());
-    EXPECT_EQ(log->Count(spdlog::level::info), 1);
+    ExpectLogLines(2);
+    EXPECT_EQ(log.Count("again"), 1u);
     EXPECT_EQ(store->CommitCount(), 2u);
 
     auto reopened = OpenStore();
@@ -578,7 +568,7 @@ TEST_F(PrefStoreTest, RowsWrittenByHandWithTheWrongShapeAreSkipped) {
     ASSERT_TRUE(store);
     const std::vector<PrefEntry> expected = {{"good", PrefType::Int, "7"}};
     EXPECT_EQ(store->List(), expected);
-    EXPECT_EQ(log->Count(spdlog::level::warn), 1);
+    ExpectLogLines(1);
     EXPECT_TRUE(BrokenFiles(dataDir).empty());
 }
 

@@ -1,0 +1,239 @@
+#include "engine/prefs/PrefsCommand.h"
+
+#include "engine/prefs/PrefStore.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+using Args = std::vector<std::string>;
+
+class PrefsCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store = Reopen();
+        ASSERT_TRUE(store);
+        store->SetInt("Key_Gold", 1500);
+        store->SetFloat("Key_MergingBladesPosXFormat0", 0.1f);
+        store->SetBool("Key_MusicOn", true);
+        store->SetString("Key_AutoPlayTimeLeft", "2024-05-01 12:34:56");
+        ASSERT_TRUE(store->Commit());
+    }
+
+    std::unique_ptr<PrefStore> Reopen() {
+        std::string error;
+        auto opened = PrefStore::Open(temp.Path(), error);
+        EXPECT_TRUE(opened) << error;
+        return opened;
+    }
+
+    struct Result {
+        int exit;
+        std::string out;
+        std::string err;
+    };
+    Result Run(const Args& args) {
+        std::ostringstream out, err;
+        int exit = PrefsCommand::Run(*store, args, out, err);
+        return {exit, out.str(), err.str()};
+    }
+
+    testsupport::TempDir temp;
+    std::unique_ptr<PrefStore> store;
+};
+
+std::string Describe(const Args& args) {
+    std::string text = "prefs";
+    for (const auto& a : args) text += " [" + a + "]";
+    return text;
+}
+
+// Anything that fails prints exactly one line on err and nothing on out.
+void ExpectOneLineError(const std::string& out, const std::string& err, const Args& args) {
+    EXPECT_EQ(out, "") << Describe(args);
+    ASSERT_FALSE(err.empty()) << Describe(args);
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << Describe(args) << ": " << err;
+}
+
+TEST_F(PrefsCommandTest, ListPrintsEveryKeySortedWithItsType) {
+    store->SetFloat("Key_MergingBladesPosYFormat0", -0.0f);
+    store->SetBool("Key_SoundOn", false);
+    store->SetInt("Key_CurrentStage", -3);
+    auto [exit, out, err] = Run({"list"});
+    EXPECT_EQ(exit, 0);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(out,
+              "Key_AutoPlayTimeLeft\tstring\t2024-05-01 12:34:56\n"
+              "Key_CurrentStage\tint\t-3\n"
+              "Key_Gold\tint\t1500\n"
+              "Key_MergingBladesPosXFormat0\tfloat\t0.1\n"
+              "Key_MergingBladesPosYFormat0\tfloat\t-0\n"
+              "Key_MusicOn\tbool\ttrue\n"
+              "Key_SoundOn\tbool\tfalse\n");
+}
+
+TEST_F(PrefsCommandTest, RefusedCommandsExitWithTheirCodeAndChangeNothing) {
+    struct Case {
+        Args args;
+        int exit;
+    };
+    const Case cases[] = {
+        // Usage errors.
+        {{}, 2},
+        {{"frobnicate"}, 2},
+        {{"LIST"}, 2},
+        {{"list", "extra"}, 2},
+        {{"get"}, 2},
+        {{"get", "Key_Gold", "extra"}, 2},
+        {{"get", ""}, 2},
+        {{"delete"}, 2},
+        {{"delete", "Key_Gold", "extra"}, 2},
+        {{"delete", ""}, 2},
+        {{"set"}, 2},
+        {{"set", "Key_Gold"}, 2},
+        {{"set", "Key_Gold", "int"}, 2},
+        {{"set", "Key_Gold", "double", "1"}, 2},
+        {{"set", "Key_Gold", "Int", "1"}, 2},
+        {{"set", "", "int", "1"}, 2},
+        // Values that are not of their type.
+        {{"set", "Key_Gold", "int", "2147483648"}, 2},
+        {{"set", "Key_Gold", "int", "-2147483649"}, 2},
+        {{"set", "Key_Gold", "int", "12abc"}, 2},
+        {{"set", "Key_Gold", "int", "1.5"}, 2},
+        {{"set", "Key_Gold", "int", "0x10"}, 2},
+        {{"set", "Key_Gold", "int", " 5"}, 2},
+        {{"set", "Key_Gold", "int", "1", "2"}, 2},
+        {{"set", "Key_Gold", "int", ""}, 2},
+        {{"set", "Key_Gold", "int", "+"}, 2},
+        {{"set", "Key_Gold", "int", "+-1"}, 2},
+        {{"set", "Key_Gold", "float", "nan"}, 2},
+        {{"set", "Key_Gold", "float", "inf"}, 2},
+        {{"set", "Key_Gold", "float", "-infinity"}, 2},
+        {{"set", "Key_Gold", "float", "1e39"}, 2},
+        {{"set", "Key_Gold", "float", "1.5x"}, 2},
+        {{"set", "Key_Gold", "float", "1,5"}, 2},
+        {{"set", "Key_Gold", "float", ""}, 2},
+        {{"set", "Key_Gold", "bool", "yes"}, 2},
+        {{"set", "Key_Gold", "bool", "TRUE"}, 2},
+        {{"set", "Key_Gold", "bool", "2"}, 2},
+        {{"set", "Key_Gold", "bool", "true", "false"}, 2},
+        {{"set", "Key_Gold", "bool", "line\nbreak"}, 2},
+        // Absent keys.
+        {{"get", "Key_Absent"}, 1},
+        {{"get", "key_gold"}, 1},
+        {{"delete", "Key_Absent"}, 1},
+    };
+    const auto before = store->List();
+    for (const auto& c : cases) {
+        auto [exit, out, err] = Run(c.args);
+        EXPECT_EQ(exit, c.exit) << Describe(c.args);
+        ExpectOneLineError(out, err, c.args);
+        EXPECT_EQ(store->List(), before) << Describe(c.args);
+        EXPECT_FALSE(store->HasPendingChanges()) << Describe(c.args);
+    }
+    EXPECT_EQ(store->CommitCount(), 1u);
+}
+
+TEST_F(PrefsCommandTest, AcceptedValuesAreStoredAndReadBackAsPrinted) {
+    struct Case {
+        Args words;  // after "set KEY"
+        const char* printed;
+    };
+    const Case cases[] = {
+        {{"int", "2147483647"}, "2147483647"},
+        {{"int", "-2147483648"}, "-2147483648"},
+        {{"int", "+7"}, "7"},
+        {{"int", "-0"}, "0"},
+        {{"float", "0.1"}, "0.1"},
+        {{"float", "100.5"}, "100.5"},
+        {{"float", "+2.5"}, "2.5"},
+        {{"float", "-0"}, "-0"},
+        {{"float", "1e-45"}, "1e-45"},
+        {{"float", "3.4028235e38"}, "3.4028235e+38"},
+        {{"float", "7"}, "7"},
+        {{"bool", "true"}, "true"},
+        {{"bool", "1"}, "true"},
+        {{"bool", "false"}, "false"},
+        {{"bool", "0"}, "false"},
+        {{"string", "제", "3막"}, "제 3막"},
+        {{"string", ""}, ""},
+        {{"string", "a", "", "b"}, "a  b"},
+        {{"string", "12"}, "12"},
+        {{"string", "it's'); DROP TABLE prefs; --"}, "it's'); DROP TABLE prefs; --"},
+    };
+    for (const auto& c : cases) {
+        Args set = {"set", "Key_Value"};
+        set.insert(set.end(), c.words.begin(), c.words.end());
+        auto result = Run(set);
+        EXPECT_EQ(result.exit, 0) << Describe(set) << ": " << result.err;
+        EXPECT_EQ(result.out + result.err, "") << Describe(set);
+        EXPECT_FALSE(store->HasPendingChanges()) << "set commits at once";
+
+        store = Reopen();
+        ASSERT_TRUE(store);
+        auto got = Run({"get", "Key_Value"});
+        EXPECT_EQ(got.exit, 0) << Describe(set);
+        EXPECT_EQ(got.out, std::string(c.printed) + "\n") << Describe(set);
+        EXPECT_NE(Run({"list"}).out.find("Key_Value\t" + c.words[0] + "\t" + c.printed + "\n"), std::string::npos)
+            << Describe(set);
+    }
+}
+
+TEST_F(PrefsCommandTest, SetReplacesTheTypeSoTypedReadsSeeTheNewValue) {
+    EXPECT_EQ(Run({"set", "Key_Gold", "string", "lots"}).exit, 0);
+    EXPECT_EQ(store->GetInt("Key_Gold", -1), -1);
+    EXPECT_EQ(store->GetString("Key_Gold", ""), "lots");
+    EXPECT_EQ(Run({"set", "Key_Gold", "int", "12"}).exit, 0);
+    EXPECT_EQ(store->GetInt("Key_Gold", -1), 12);
+}
+
+TEST_F(PrefsCommandTest, PrintedFloatsReadBackToTheSameBits) {
+    const float values[] = {1.0f / 3.0f,
+                            123.456f,
+                            -0.0f,
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::min(),
+                            std::numeric_limits<float>::max(),
+                            -std::numeric_limits<float>::max(),
+                            std::nextafter(1.0f, 2.0f),
+                            16777217.0f,
+                            1e-7f};
+    for (float value : values) {
+        store->SetFloat("source", value);
+        auto printed = Run({"get", "source"});
+        ASSERT_EQ(printed.exit, 0);
+        std::string text = printed.out.substr(0, printed.out.size() - 1);
+        ASSERT_EQ(Run({"set", "copy", "float", text}).exit, 0) << text;
+        EXPECT_EQ(std::bit_cast<uint32_t>(store->GetFloat("copy", 42.0f)), std::bit_cast<uint32_t>(value)) << text;
+    }
+}
+
+TEST_F(PrefsCommandTest, DeleteRemovesTheKeyFromTheFile) {
+    auto result = Run({"delete", "Key_Gold"});
+    EXPECT_EQ(result.exit, 0);
+    EXPECT_EQ(result.out + result.err, "");
+    store = Reopen();
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->HasKey("Key_Gold"));
+    EXPECT_TRUE(store->HasKey("Key_MusicOn"));
+    EXPECT_EQ(Run({"get", "Key_Gold"}).exit, 1);
+}
+
+TEST_F(PrefsCommandTest, KeysAreAnyNonEmptyText) {
+    for (const std::string key : {"with space", "제 {0}막", "'; DROP TABLE prefs; --", "?1", "list"}) {
+        EXPECT_EQ(Run({"set", key, "int", "5"}).exit, 0) << key;
+        EXPECT_EQ(Run({"get", key}).out, "5\n") << key;
+        EXPECT_EQ(Run({"delete", key}).exit, 0) << key;
+        EXPECT_FALSE(store->HasKey(key)) << key;
+    }
+}
+
+}  // namespace
+}  // namespace engine
