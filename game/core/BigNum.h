@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,39 +9,46 @@
 namespace game {
 
 // Whole number of any size kept as base-1000 groups, lowest group first
-// (12,345 is held as 345, 12). Hit points of every fighting actor live in one.
+// (12,345 is held as 345, 12). The hit points of every fighting actor live in
+// one, so they can outgrow a 32-bit integer.
 //
-// After every public operation the groups are normalised: each lies within
-// -999..999, every non-zero group has the sign of the value, and the highest
-// group is non-zero unless it is the only one. A new number is the single
-// group 0, and the list is never empty.
+// After every operation that changes the value the groups are in normal form:
+// each lies within -999..999, every non-zero group has the sign of the value,
+// and the highest group is non-zero unless it is the only one. The normal form
+// of a value is unique, so the same value always shows the same way.
 //
-// Arithmetic never overflows: sums that could leave the 32-bit range are
-// carried in 64 bits, so the value stays exact. Nothing throws except
-// std::bad_alloc.
+// Sums never overflow: they are carried in 64 bits, so the value stays exact.
 class BigNum {
 public:
-    // Highest unit AddNum and the display-form reader accept (1000^MaxUnit is
-    // far past anything the game reaches); it keeps a single call from asking
-    // for gigabytes of groups.
+    // Highest unit AddNum accepts (1000^MaxUnit is far past anything the game
+    // reaches); it keeps one bad call from asking for gigabytes of groups.
     static constexpr int MaxUnit = 1 << 20;
+
+    // Written between the leading group and the next digit of the display
+    // form, and between the groups of the text form.
+    char splitChar = '.';
+    // The groups, lowest first: group i weighs 1000^i. The operations keep the
+    // list non-empty and normal; readers take an empty list as 0 and a list
+    // changed by hand at its value.
+    std::vector<int> numbers{0};
 
     BigNum() = default;
     explicit BigNum(int num);
-    // Truncates towards zero; values outside the 32-bit range are clamped to
-    // it and NaN reads as 0.
+    // Truncates towards zero; values past the 32-bit range are clamped to it
+    // and NaN reads as 0.
     explicit BigNum(float num);
     // Null or empty text is 0; otherwise the text form of GetNumForSave.
     // Unreadable text leaves the number at 0.
     explicit BigNum(const char* text);
     explicit BigNum(std::string_view text);
-    BigNum(const BigNum& num) = default;
+    // The copy is normalised, whatever the original's groups hold.
+    BigNum(const BigNum& num);
     BigNum& operator=(const BigNum& num) = default;
     ~BigNum() = default;
-    // No move operations on purpose: a moved-from vector would be empty, and
-    // every reader relies on at least one group. Copies of a few ints are cheap.
+    // No move operations on purpose: a moved-from list would be empty. Copies
+    // of a few ints are cheap.
 
-    // Adds amount * 1000^unit. A unit outside 0..MaxUnit adds nothing.
+    // Adds amount * 1000^unit. A unit outside 0..MaxUnit is refused (logged).
     void AddNum(int amount, int unit);
     void AddNum(int amount);
     void AddNum(const BigNum& num);
@@ -59,52 +65,36 @@ public:
     int IsBiggerThanThis(const BigNum& num) const;
 
     void resetNum();
+    // Copies num's groups as they are.
     void SetNum(const BigNum& num);
 
-    // Short display form: 5, -100, 12.3k, 1.2m, 999.9k (never rounded).
+    // Short display form: 5, -100, 12.3k, 1.2m, 999.9k (cut, never rounded).
     std::string ToString() const;
     std::string GetExpression() const;
     // A group written with at least three digits: 5 gives "005", -45 gives
     // "-045", or "045" with removeNegative.
     static std::string GetZeroBaseNum(int num, bool removeNegative);
     // Suffix for a count of groups above the units: 1 k, 2 m, 3 b, 4..26 A..W,
-    // 27 kk, ... Units below 1 have no suffix.
+    // 27 kk, 28 mm, ... A unit below 1 has no suffix.
     static std::string GetUnitStr(int unit);
 
-    // Text form: the groups from the lowest up separated by '.', 12,345 gives
-    // "345.12".
+    // Text form: the groups from the lowest up, separated by splitChar;
+    // 12,345 gives "345.12".
     std::string GetNumForSave() const;
     std::string GetFullNumberStringByCommaSplit() const;
-    // Reads the text form back. Every piece must be a plain 32-bit integer
-    // (optional '-', digits only); pieces outside -999..999 are carried, so any
-    // accepted text ends up normalised. On failure returns false and leaves
-    // the number as it was.
+    // Reads the text form back. Every piece must be a 32-bit integer (an
+    // optional sign, then digits only). Pieces outside -999..999 are carried,
+    // so any accepted text ends up in normal form. On failure logs, returns
+    // false and leaves the number as it was.
     bool SetNumFromFullNumberByCommaSplitString(std::string_view text);
 
-    // Plain decimal form of the exact value: "12345", "-1500", "0".
-    std::string GetDecimalString() const;
-    // Reads an optional '+' or '-' followed by one or more decimal digits, of
-    // any length. On failure returns false and leaves the number as it was.
-    bool SetNumFromDecimalString(std::string_view text);
-    // Reads the display form GetExpression writes ("-5", "12.3k", "1.0kk"),
-    // giving the smallest magnitude shown that way ("12.3k" is 12,300). Only
-    // texts GetExpression can produce are accepted. On failure returns false
-    // and leaves the number as it was.
-    bool SetNumFromExpression(std::string_view text);
-
-    // The groups, lowest first.
-    const std::vector<int>& Numbers() const { return _numbers; }
-
 private:
-    static constexpr char _splitChar = '.';
-
-    // Adds value * 1000^unit, carrying in 64 bits, then normalises.
-    void AddWide(long long value, std::size_t unit);
-    // Adds (or subtracts) another number's groups index by index.
-    void AddGroups(const std::vector<int>& groups, bool subtract);
+    bool IsNormal() const;
+    // The groups in normal form, without changing this number.
+    std::vector<int> Normalised() const;
     static void Normalise(std::vector<int>& groups);
-
-    std::vector<int> _numbers{0};
+    void AddAt(long long amount, int unit);
+    void AddGroups(const std::vector<int>& groups, bool subtract);
 };
 
 }  // namespace game

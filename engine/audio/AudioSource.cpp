@@ -1,0 +1,120 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Time.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+int MixerVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+AudioSource::~AudioSource() { ReleaseChannel(); }
+
+void AudioSource::Play() {
+    if (!clip) {
+        Stop();
+        return;
+    }
+    Begin(clip, loop, 1.0f);
+}
+
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
+    if (!oneShot) return;
+    Begin(std::move(oneShot), false, volumeScale);
+}
+
+void AudioSource::Begin(std::shared_ptr<AudioClip> what, bool looping, float scale) {
+    _playing = std::move(what);
+    _looping = looping;
+    _volumeScale = scale;
+    _timed = true;
+    _endTime = Time::timeAsDouble + _playing->Length();
+    _deviceStarted = false;
+
+    AudioSystem* audio = AudioSystem::Current();
+    Mix_Chunk* chunk = _playing->Chunk();
+    if (!audio || !audio->HasDevice() || !chunk) return;
+    if (_channel < 0 || _channelSession != AudioSystem::Session()) {
+        _channel = audio->AcquireChannel();
+        _channelSession = AudioSystem::Session();
+    }
+    if (_channel < 0) return;
+    _appliedVolume = volume * _volumeScale;
+    Mix_Volume(_channel, MixerVolume(_appliedVolume));
+    // Playing on the source's own channel replaces whatever it was playing.
+    _deviceStarted = Mix_PlayChannel(_channel, chunk, _looping ? -1 : 0) >= 0;
+}
+
+void AudioSource::Stop() {
+    if (OnDevice()) Mix_HaltChannel(_channel);
+    _playing.reset();
+    _timed = false;
+    _deviceStarted = false;
+}
+
+bool AudioSource::OnDevice() const {
+    return _deviceStarted && _channel >= 0 && _channelSession != 0 && _channelSession == AudioSystem::Session();
+}
+
+bool AudioSource::IsPlaying() const {
+    if (!_playing) return false;
+    if (OnDevice()) return Mix_Playing(_channel) != 0;
+    // Without a device the clip "plays" for its length in game time.
+    if (!_timed) return false;
+    return _looping || Time::timeAsDouble < _endTime;
+}
+
+void AudioSource::OnEnable() {
+    _playedOnEnable = false;
+    if (playOnAwake && clip) {
+        Play();
+        _playedOnEnable = true;
+    }
+}
+
+void AudioSource::Start() {
+    // A clip assigned right after the component was added still plays on awake.
+    if (playOnAwake && !_playedOnEnable && clip && !IsPlaying()) Play();
+}
+
+void AudioSource::Update() {
+    const float wanted = volume * _volumeScale;
+    if (OnDevice() && wanted != _appliedVolume) {
+        _appliedVolume = wanted;
+        Mix_Volume(_channel, MixerVolume(wanted));
+    }
+    // Drop the finished clip so it can be freed.
+    if (_playing && !IsPlaying()) {
+        _playing.reset();
+        _timed = false;
+        _deviceStarted = false;
+    }
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::OnDestroy() {
+    Stop();
+    ReleaseChannel();
+}
+
+void AudioSource::ReleaseChannel() {
+    if (_channel >= 0 && _channelSession == AudioSystem::Session()) {
+        if (AudioSystem* audio = AudioSystem::Current()) audio->ReleaseChannel(_channel);
+    }
+    _channel = -1;
+    _channelSession = 0;
+}
+
+}  // namespace engine

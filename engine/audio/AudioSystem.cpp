@@ -1,0 +1,142 @@
+#include "engine/audio/AudioSystem.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdlib>
+#include <optional>
+
+namespace engine {
+
+namespace {
+
+// The mixer is one per process, so its session is too.
+uint64_t g_session = 0;
+uint64_t g_lastSession = 0;
+
+constexpr int InitialChannels = 16;
+
+// Sets an environment variable for the lifetime of the object, then puts the
+// old value back, so the fallback does not leak into later openings.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old;
+        SDL_setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (_old) {
+            SDL_setenv(_name, _old->c_str(), 1);
+        } else {
+            unsetenv(_name);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+}  // namespace
+
+AudioSystem::~AudioSystem() {
+    Close();
+    if (Engine::HasCurrent()) Engine::Current().RemoveSubsystem(this);
+}
+
+AudioSystem* AudioSystem::Current() {
+    return Engine::HasCurrent() ? Engine::Current().FindSubsystem<AudioSystem>() : nullptr;
+}
+
+uint64_t AudioSystem::Session() { return g_session; }
+
+bool AudioSystem::OpenDevice(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    if (Mix_OpenAudio(Frequency, AUDIO_S16SYS, 2, 1024) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+bool AudioSystem::Open(bool silent) {
+    Close();
+    if (silent) return false;
+    if (g_session != 0) {
+        // Another system holds the mixer; two cannot share it.
+        Log::Warn("audio: a sound device is already open; this one stays silent");
+        return false;
+    }
+    std::string error;
+    bool opened = OpenDevice(error);
+    if (!opened) {
+        std::string dummyError;
+        {
+            ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+            opened = OpenDevice(dummyError);
+        }
+        if (opened) {
+            Log::Warn("audio: no sound device ({}); sounds go to the dummy driver", error);
+        } else {
+            Log::Warn("audio: no sound device ({}) and no dummy driver ({}); sound is off", error, dummyError);
+            return false;
+        }
+    }
+    // OGG support is optional: without it only OGG clips fail to play.
+    Mix_Init(MIX_INIT_OGG);
+    const char* driver = SDL_GetCurrentAudioDriver();
+    _driver = driver ? driver : "";
+    Mix_AllocateChannels(InitialChannels);
+    _channelInUse.assign(InitialChannels, false);
+    _session = g_session = ++g_lastSession;
+    return true;
+}
+
+void AudioSystem::Close() {
+    if (_session == 0) return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    AudioClip::ReleaseChunks();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    _session = g_session = 0;
+    _driver.clear();
+    _channelInUse.clear();
+}
+
+int AudioSystem::PlayingChannels() const { return _session != 0 ? Mix_Playing(-1) : 0; }
+
+int AudioSystem::AcquireChannel() {
+    if (_session == 0) return -1;
+    for (size_t i = 0; i < _channelInUse.size(); ++i) {
+        if (!_channelInUse[i]) {
+            _channelInUse[i] = true;
+            return static_cast<int>(i);
+        }
+    }
+    const size_t channel = _channelInUse.size();
+    // Growing keeps the channels already playing.
+    Mix_AllocateChannels(static_cast<int>(channel * 2));
+    _channelInUse.resize(channel * 2, false);
+    _channelInUse[channel] = true;
+    return static_cast<int>(channel);
+}
+
+void AudioSystem::ReleaseChannel(int channel) {
+    if (channel < 0 || static_cast<size_t>(channel) >= _channelInUse.size()) return;
+    Mix_HaltChannel(channel);
+    _channelInUse[static_cast<size_t>(channel)] = false;
+}
+
+}  // namespace engine

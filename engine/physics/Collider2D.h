@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Vec2.h"
+
+#include <cstddef>
+
+class b2Body;
+class b2Fixture;
+struct b2FixtureDef;
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody2D;
+
+// A shape on an object that takes part in contacts. It rides on the object's
+// own Rigidbody2D when there is an enabled one; otherwise it sits on a static
+// body of its own that follows the object's transform. Colliders on children
+// of a rigidbody's object are such static colliders too; they never meet
+// colliders of their own ancestors or descendants.
+//
+// A trigger reports overlaps (OnTriggerEnter2D on both objects) and never
+// pushes anything. Contacts need at least one dynamic body: two static or
+// kinematic colliders never meet.
+class Collider2D : public Behaviour {
+public:
+    ~Collider2D() override;
+
+    // In the object's local space: scaled by its scale and turned with it.
+    Vec2 offset{};
+    bool isTrigger = false;
+
+    // The Rigidbody2D this collider moves with, or nullptr for a static one.
+    Rigidbody2D* AttachedRigidbody() const;
+    // True while the simulation holds a shape for this collider.
+    bool IsSimulated() const { return _fixture != nullptr; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+protected:
+    Collider2D() = default;
+
+    // The shape at the object's current scale and offset, in the body's
+    // space. CreateFixture makes it on `body` (user data: this collider);
+    // UpdateFixture brings an existing one up to date in place, so running
+    // contacts survive a scale tween, and says whether the shape changed.
+    virtual b2Fixture* CreateFixture(b2Body& body) = 0;
+    virtual bool UpdateFixture(b2Fixture& fixture) = 0;
+    // Fixture settings every shape shares: density 1, friction, trigger flag.
+    void FillFixtureDefaults(b2FixtureDef& def);
+
+private:
+    friend class PhysicsWorld;
+
+    PhysicsWorld* _physics = nullptr;
+    size_t _index = 0;
+    b2Fixture* _fixture = nullptr;
+    b2Body* _ownBody = nullptr;  // the static body when no rigidbody carries it
+    Handle<Rigidbody2D> _rigidbody;
+    Vec2 _lastPosition{};  // of the transform, for a static body of our own
+    float _lastRotation = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,469 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cassert>
+#include <numbers>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+PhysicsWorld* gCurrent = nullptr;
+
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+
+b2BodyType ToBox2D(Rigidbody2D::BodyType type) {
+    switch (type) {
+        case Rigidbody2D::BodyType::Kinematic: return b2_kinematicBody;
+        case Rigidbody2D::BodyType::Static: return b2_staticBody;
+        case Rigidbody2D::BodyType::Dynamic: break;
+    }
+    return b2_dynamicBody;
+}
+
+Collider2D* ColliderOf(b2Fixture* fixture) {
+    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+}
+
+// The rigidbody owning a body; nullptr for a collider's own static body.
+Rigidbody2D* OwnerOf(b2Body* body) { return reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer); }
+
+bool TakesPart(const Behaviour& b) {
+    return !b.IsDestroying() && b.gameObject && !b.gameObject->IsDestroying() && b.IsActiveAndEnabled();
+}
+
+// Moves `body` to the transform when the transform moved since `last*`.
+void Follow(b2Body& body, const Transform& transform, Vec2& lastPosition, float& lastRotation) {
+    const Vec2 p = transform.Position().XY();
+    const float r = transform.Rotation();
+    if (p == lastPosition && r == lastRotation) return;
+    body.SetTransform(b2Vec2(p.x, p.y), r * kDegToRad);
+    lastPosition = p;
+    lastRotation = r;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
+    enum class Kind { Enter, Stay, Trigger };
+
+    struct Event {
+        Handle<Collider2D> a;
+        Handle<Collider2D> b;
+        Kind kind = Kind::Enter;
+        Vec2 point{};
+        Vec2 normal{};  // from a towards b
+    };
+
+    b2World world{b2Vec2(0.0f, 0.0f)};
+    std::vector<Rigidbody2D*> bodies;
+    std::vector<Collider2D*> colliders;
+    // Reused from step to step so a running battle does not allocate.
+    std::vector<b2Contact*> begun;
+    std::vector<b2Contact*> begunSorted;
+    std::vector<Event> events;
+    bool delivering = false;
+
+    Impl() {
+        world.SetContactListener(this);
+        world.SetContactFilter(this);
+        // A sleeping body would not notice a static collider moved onto it by
+        // game code, and zero gravity leaves little to save by sleeping.
+        world.SetAllowSleeping(false);
+    }
+
+    // Only notes the contact: game code must not run while Box2D is stepping.
+    void BeginContact(b2Contact* contact) override { begun.push_back(contact); }
+
+    // A collider on a child of a moving object sits on a static body of its
+    // own; it must not shove (or detect) the object it belongs to.
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        if (!b2ContactFilter::ShouldCollide(fa, fb)) return false;
+        const Transform* ta = ColliderOf(fa)->transform;
+        const Transform* tb = ColliderOf(fb)->transform;
+        return !ta->IsChildOf(tb) && !tb->IsChildOf(ta);
+    }
+
+    void CreateBody(Rigidbody2D& rb) {
+        Transform& t = *rb.transform;
+        const Vec2 p = t.Position().XY();
+        const float r = t.Rotation();
+        b2BodyDef def;
+        def.type = ToBox2D(rb.bodyType);
+        def.position.Set(p.x, p.y);
+        def.angle = r * kDegToRad;
+        def.linearVelocity.Set(rb._velocity.x, rb._velocity.y);
+        def.angularVelocity = rb.freezeRotation ? 0.0f : rb._angularVelocity * kDegToRad;
+        def.fixedRotation = rb.freezeRotation;
+        def.allowSleep = false;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+        rb._body = world.CreateBody(&def);
+        rb._lastPosition = p;
+        rb._lastRotation = r;
+        rb._bodyPosition = {rb._body->GetPosition().x, rb._body->GetPosition().y};
+        rb._bodyAngle = rb._body->GetAngle();
+        rb._appliedType = rb.bodyType;
+        rb._appliedFreeze = rb.freezeRotation;
+        rb._massDirty = true;
+        // Colliders standing alone on this object move onto the new body.
+        for (const auto& component : rb.gameObject->Components()) {
+            auto* c = dynamic_cast<Collider2D*>(component.get());
+            if (c && c->_physics && c->_ownBody) RemoveFixture(*c);
+        }
+    }
+
+    void DestroyBody(Rigidbody2D& rb) {
+        // Keep the motion, so GetVelocity still answers and a re-activated
+        // body carries on.
+        const b2Vec2& v = rb._body->GetLinearVelocity();
+        rb._velocity = {v.x, v.y};
+        rb._angularVelocity = rb._body->GetAngularVelocity() * kRadToDeg;
+        for (b2Fixture* f = rb._body->GetFixtureList(); f; f = f->GetNext()) {
+            Collider2D* c = ColliderOf(f);
+            c->_fixture = nullptr;
+            c->_rigidbody.Reset();
+        }
+        world.DestroyBody(rb._body);
+        rb._body = nullptr;
+    }
+
+    void AttachFixture(Collider2D& c) {
+        Rigidbody2D* carrier = nullptr;
+        for (const auto& component : c.gameObject->Components()) {
+            auto* rb = dynamic_cast<Rigidbody2D*>(component.get());
+            if (rb && rb->_body) {
+                carrier = rb;
+                break;
+            }
+        }
+        b2Body* body = nullptr;
+        if (carrier) {
+            body = carrier->_body;
+            carrier->_massDirty = true;
+            c._rigidbody = carrier;
+        } else {
+            Transform& t = *c.transform;
+            c._lastPosition = t.Position().XY();
+            c._lastRotation = t.Rotation();
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position.Set(c._lastPosition.x, c._lastPosition.y);
+            def.angle = c._lastRotation * kDegToRad;
+            c._ownBody = world.CreateBody(&def);
+            body = c._ownBody;
+            c._rigidbody.Reset();
+        }
+        c._fixture = c.CreateFixture(*body);
+    }
+
+    void RemoveFixture(Collider2D& c) {
+        if (c._ownBody) {
+            world.DestroyBody(c._ownBody);
+            c._ownBody = nullptr;
+        } else if (c._fixture) {
+            b2Body* body = c._fixture->GetBody();
+            body->DestroyFixture(c._fixture);
+            if (Rigidbody2D* owner = OwnerOf(body)) owner->_massDirty = true;
+        }
+        c._fixture = nullptr;
+        c._rigidbody.Reset();
+    }
+
+    void ApplyMass(Rigidbody2D& rb) {
+        rb._massDirty = false;
+        rb._appliedMass = rb.mass;
+        if (rb._body->GetType() != b2_dynamicBody) return;
+        rb._body->ResetMassData();
+        if (rb.mass <= 0.0f) return;
+        b2MassData data;
+        rb._body->GetMassData(&data);
+        if (data.mass <= 0.0f) return;
+        // Scale the shapes' mass and inertia together so the body still turns
+        // like a disc of that mass.
+        data.I *= rb.mass / data.mass;
+        data.mass = rb.mass;
+        rb._body->SetMassData(&data);
+    }
+
+    // Bodies and shapes follow the components; hand-moved transforms move
+    // their bodies.
+    void Sync() {
+        for (Rigidbody2D* rb : bodies) {
+            if (!TakesPart(*rb)) {
+                if (rb->_body) DestroyBody(*rb);
+                continue;
+            }
+            if (!rb->_body) {
+                CreateBody(*rb);
+                continue;
+            }
+            if (rb->bodyType != rb->_appliedType) rb->SetBodyType(rb->bodyType);
+            if (rb->freezeRotation != rb->_appliedFreeze) {
+                rb->_body->SetFixedRotation(rb->freezeRotation);
+                rb->_appliedFreeze = rb->freezeRotation;
+                rb->_massDirty = true;
+            }
+            // Box2D still turns a fixed-rotation body by a velocity set on it.
+            if (rb->freezeRotation && rb->_body->GetAngularVelocity() != 0.0f) rb->_body->SetAngularVelocity(0.0f);
+            Follow(*rb->_body, *rb->transform, rb->_lastPosition, rb->_lastRotation);
+            rb->_bodyPosition = {rb->_body->GetPosition().x, rb->_body->GetPosition().y};
+            rb->_bodyAngle = rb->_body->GetAngle();
+        }
+        for (Collider2D* c : colliders) {
+            if (!TakesPart(*c)) {
+                if (c->_fixture) RemoveFixture(*c);
+                continue;
+            }
+            if (!c->_fixture) {
+                AttachFixture(*c);
+                continue;
+            }
+            if (c->UpdateFixture(*c->_fixture)) {
+                b2Body* body = c->_fixture->GetBody();
+                if (Rigidbody2D* owner = OwnerOf(body)) owner->_massDirty = true;
+                // Refreshes the broad-phase box of the changed shape.
+                body->SetTransform(body->GetPosition(), body->GetAngle());
+            }
+            if (c->_ownBody) Follow(*c->_ownBody, *c->transform, c->_lastPosition, c->_lastRotation);
+        }
+        for (Rigidbody2D* rb : bodies) {
+            if (rb->_body && (rb->_massDirty || rb->mass != rb->_appliedMass)) ApplyMass(*rb);
+        }
+    }
+
+    void WriteBack() {
+        for (Rigidbody2D* rb : bodies) {
+            b2Body* body = rb->_body;
+            if (!body || body->GetType() == b2_staticBody) continue;
+            const b2Vec2& p = body->GetPosition();
+            const float angle = body->GetAngle();
+            if (p.x == rb->_bodyPosition.x && p.y == rb->_bodyPosition.y && angle == rb->_bodyAngle) continue;
+            rb->_bodyPosition = {p.x, p.y};
+            rb->_bodyAngle = angle;
+            Transform& t = *rb->transform;
+            t.SetPosition(Vec3(p.x, p.y, t.Position().z));
+            if (!rb->freezeRotation) t.SetRotation(angle * kRadToDeg);
+            // What the transform reads back, so only a real move by game code
+            // counts as a teleport at the next step.
+            rb->_lastPosition = t.Position().XY();
+            rb->_lastRotation = t.Rotation();
+        }
+    }
+
+    void AddEvent(b2Contact& contact, Kind kind) {
+        b2Fixture* fa = contact.GetFixtureA();
+        b2Fixture* fb = contact.GetFixtureB();
+        Event& e = events.emplace_back();
+        e.a = ColliderOf(fa);
+        e.b = ColliderOf(fb);
+        e.kind = kind;
+        const int points = contact.GetManifold()->pointCount;
+        if (kind != Kind::Trigger && points > 0) {
+            b2WorldManifold manifold;
+            contact.GetWorldManifold(&manifold);
+            b2Vec2 p = manifold.points[0];
+            if (points > 1) p = 0.5f * (p + manifold.points[1]);
+            e.point = {p.x, p.y};
+            e.normal = {manifold.normal.x, manifold.normal.y};
+        } else {
+            // Triggers (and contacts that already parted) have no manifold:
+            // fall back to the line between the shapes' centres.
+            const b2Vec2 ca = fa->GetAABB(0).GetCenter();
+            const b2Vec2 cb = fb->GetAABB(0).GetCenter();
+            e.point = {0.5f * (ca.x + cb.x), 0.5f * (ca.y + cb.y)};
+            e.normal = Vec2(cb.x - ca.x, cb.y - ca.y).Normalized();
+        }
+    }
+
+    void Collect() {
+        events.clear();
+        // Enter in the order Box2D found the contacts, so runs repeat.
+        for (b2Contact* contact : begun) {
+            const bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+            AddEvent(*contact, trigger ? Kind::Trigger : Kind::Enter);
+        }
+        begunSorted.assign(begun.begin(), begun.end());
+        std::sort(begunSorted.begin(), begunSorted.end());
+        for (b2Contact* contact = world.GetContactList(); contact; contact = contact->GetNext()) {
+            if (!contact->IsTouching()) continue;
+            if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) continue;
+            if (std::binary_search(begunSorted.begin(), begunSorted.end(), contact)) continue;
+            AddEvent(*contact, Kind::Stay);
+        }
+        begun.clear();
+    }
+
+    static bool PairLive(const Event& e) {
+        const Collider2D* a = e.a.Get();
+        const Collider2D* b = e.b.Get();
+        return a && b && a->_fixture && b->_fixture && TakesPart(*a) && TakesPart(*b);
+    }
+
+    // Calls every enabled behaviour on `self`'s object while the pair lasts.
+    // Returns false once the pair is gone.
+    template <class Call>
+    static bool DeliverTo(const Event& e, Collider2D& self, Call&& call) {
+        GameObject& object = *self.gameObject;
+        // Components added by a callback wait for the next contact; none are
+        // removed before the frame ends.
+        const size_t count = object.Components().size();
+        for (size_t i = 0; i < count; ++i) {
+            // First, as a callback may have torn the object down entirely.
+            if (!PairLive(e)) return false;
+            if (i >= object.Components().size()) break;
+            Behaviour& b = *object.Components()[i];
+            if (b.IsDestroying() || !b.IsActiveAndEnabled()) continue;
+            call(b);
+        }
+        return PairLive(e);
+    }
+
+    static void Deliver(const Event& e) {
+        if (!PairLive(e)) return;
+        Collider2D& a = *e.a.Get();
+        Collider2D& b = *e.b.Get();
+        if (e.kind == Kind::Trigger) {
+            if (!DeliverTo(e, a, [&b](Behaviour& x) { x.OnTriggerEnter2D(b); })) return;
+            DeliverTo(e, b, [&a](Behaviour& x) { x.OnTriggerEnter2D(a); });
+            return;
+        }
+        Collision2D toA;
+        toA.gameObject = b.gameObject;
+        toA.collider = &b;
+        toA.otherCollider = &a;
+        toA.rigidbody = b._rigidbody.Get();
+        toA.point = e.point;
+        toA.normal = -e.normal;
+        Collision2D toB;
+        toB.gameObject = a.gameObject;
+        toB.collider = &a;
+        toB.otherCollider = &b;
+        toB.rigidbody = a._rigidbody.Get();
+        toB.point = e.point;
+        toB.normal = e.normal;
+        if (e.kind == Kind::Enter) {
+            if (!DeliverTo(e, a, [&toA](Behaviour& x) { x.OnCollisionEnter2D(toA); })) return;
+            DeliverTo(e, b, [&toB](Behaviour& x) { x.OnCollisionEnter2D(toB); });
+        } else {
+            if (!DeliverTo(e, a, [&toA](Behaviour& x) { x.OnCollisionStay2D(toA); })) return;
+            DeliverTo(e, b, [&toB](Behaviour& x) { x.OnCollisionStay2D(toB); });
+        }
+    }
+
+    void DeliverAll() {
+        delivering = true;
+        // Callbacks cannot add events; a scene loaded from one leaves the
+        // list alone (see OnSceneUnload) and its handles read as empty.
+        for (size_t i = 0; i < events.size(); ++i) Deliver(events[i]);
+        delivering = false;
+        events.clear();
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {
+    assert(gCurrent == nullptr && "one physics world at a time");
+    gCurrent = this;
+    // Components that woke before the simulation existed join it now.
+    if (!World::HasCurrent()) return;
+    for (const auto& object : World::Current().Objects()) {
+        for (const auto& component : object->Components()) {
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(component.get())) Register(*rb);
+            if (auto* c = dynamic_cast<Collider2D*>(component.get())) Register(*c);
+        }
+    }
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    if (Engine::HasCurrent()) Engine::Current().RemoveSubsystem(this);
+    // Components that outlive the simulation just stop being simulated; the
+    // Box2D world frees every body with it.
+    for (Rigidbody2D* rb : _impl->bodies) {
+        if (rb->_body) {
+            const b2Vec2& v = rb->_body->GetLinearVelocity();
+            rb->_velocity = {v.x, v.y};
+        }
+        rb->_body = nullptr;
+        rb->_physics = nullptr;
+    }
+    for (Collider2D* c : _impl->colliders) {
+        c->_fixture = nullptr;
+        c->_ownBody = nullptr;
+        c->_rigidbody.Reset();
+        c->_physics = nullptr;
+    }
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::Current() { return gCurrent; }
+
+void PhysicsWorld::OnFixedStep() {
+    Impl& s = *_impl;
+    s.Sync();
+    s.begun.clear();
+    s.world.Step(Time::fixedDeltaTime, VelocityIterations, PositionIterations);
+    s.WriteBack();
+    s.Collect();
+    s.DeliverAll();
+}
+
+void PhysicsWorld::OnSceneUnload() {
+    // The objects going remove their own bodies as they are destroyed.
+    if (!_impl->delivering) _impl->events.clear();
+    _impl->begun.clear();
+}
+
+size_t PhysicsWorld::BodyCount() const { return static_cast<size_t>(_impl->world.GetBodyCount()); }
+
+size_t PhysicsWorld::ContactCount() const { return static_cast<size_t>(_impl->world.GetContactCount()); }
+
+void PhysicsWorld::Register(Rigidbody2D& body) {
+    if (body._physics) return;
+    body._physics = this;
+    body._index = _impl->bodies.size();
+    _impl->bodies.push_back(&body);
+}
+
+void PhysicsWorld::Unregister(Rigidbody2D& body) {
+    if (body._physics != this) return;
+    assert(!_impl->world.IsLocked());
+    if (body._body) _impl->DestroyBody(body);
+    auto& list = _impl->bodies;
+    list[body._index] = list.back();
+    list[body._index]->_index = body._index;
+    list.pop_back();
+    body._physics = nullptr;
+}
+
+void PhysicsWorld::Register(Collider2D& collider) {
+    if (collider._physics) return;
+    collider._physics = this;
+    collider._index = _impl->colliders.size();
+    _impl->colliders.push_back(&collider);
+}
+
+void PhysicsWorld::Unregister(Collider2D& collider) {
+    if (collider._physics != this) return;
+    assert(!_impl->world.IsLocked());
+    if (collider._fixture) _impl->RemoveFixture(collider);
+    auto& list = _impl->colliders;
+    list[collider._index] = list.back();
+    list[collider._index]->_index = collider._index;
+    list.pop_back();
+    collider._physics = nullptr;
+}
+
+}  // namespace engine

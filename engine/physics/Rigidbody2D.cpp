@@ -1,0 +1,76 @@
+#include "engine/physics/Rigidbody2D.h"
+
+#include "engine/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <numbers>
+
+namespace engine {
+
+namespace {
+
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+
+b2BodyType ToBox2D(Rigidbody2D::BodyType type) {
+    switch (type) {
+        case Rigidbody2D::BodyType::Kinematic: return b2_kinematicBody;
+        case Rigidbody2D::BodyType::Static: return b2_staticBody;
+        case Rigidbody2D::BodyType::Dynamic: break;
+    }
+    return b2_dynamicBody;
+}
+
+}  // namespace
+
+Rigidbody2D::~Rigidbody2D() {
+    if (_physics) _physics->Unregister(*this);
+}
+
+void Rigidbody2D::Awake() {
+    if (PhysicsWorld* physics = PhysicsWorld::Current()) physics->Register(*this);
+}
+
+void Rigidbody2D::OnDestroy() {
+    if (_physics) _physics->Unregister(*this);
+}
+
+void Rigidbody2D::SetBodyType(BodyType type) {
+    bodyType = type;
+    if (!_body || _appliedType == type) return;
+    const bool wasStatic = _appliedType == BodyType::Static;
+    _body->SetType(ToBox2D(type));
+    _appliedType = type;
+    _massDirty = true;  // Box2D recomputed it from the shapes
+    if (type == BodyType::Static) {
+        _velocity = {};
+        _angularVelocity = 0.0f;
+    } else if (wasStatic) {
+        // A velocity set while static waited for the body to move again.
+        _body->SetLinearVelocity(b2Vec2(_velocity.x, _velocity.y));
+        _body->SetAngularVelocity(freezeRotation ? 0.0f : _angularVelocity * kDegToRad);
+    }
+}
+
+Vec2 Rigidbody2D::GetVelocity() const {
+    if (!_body) return _velocity;
+    const b2Vec2& v = _body->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void Rigidbody2D::SetVelocity(Vec2 velocity) {
+    _velocity = velocity;
+    if (_body) _body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+}
+
+float Rigidbody2D::GetAngularVelocity() const {
+    return _body ? _body->GetAngularVelocity() * kRadToDeg : _angularVelocity;
+}
+
+void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+    _angularVelocity = degreesPerSecond;
+    if (_body) _body->SetAngularVelocity(degreesPerSecond * kDegToRad);
+}
+
+}  // namespace engine

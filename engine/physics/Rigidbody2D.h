@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Vec2.h"
+
+#include <cstddef>
+
+class b2Body;
+
+namespace engine {
+
+class PhysicsWorld;
+
+// Puts its object under the physics simulation. The body is created at the
+// start of the next physics step after the object becomes active, so fields set
+// right after AddComponent (or inside a template) are in place by then.
+//
+// Velocity is read and written through GetVelocity/SetVelocity (world units per
+// second) and GetAngularVelocity/SetAngularVelocity (degrees per second,
+// counter-clockwise, like Transform rotation). Values set before the body
+// exists are kept and applied when it is created.
+//
+// Moving the transform by hand teleports the body at the next step, whatever
+// the body type; a kinematic or static body simply follows its transform.
+//
+// Disabling, deactivating or destroying the Rigidbody2D removes the body while
+// the object lives on; colliders left on an active object then act as static
+// colliders until a Rigidbody2D takes them again.
+class Rigidbody2D : public Behaviour {
+public:
+    enum class BodyType { Dynamic, Kinematic, Static };
+
+    Rigidbody2D() = default;
+    ~Rigidbody2D() override;
+
+    // Read when the body is created, and at every step after that; SetBodyType
+    // applies at once.
+    BodyType bodyType = BodyType::Dynamic;
+    // Total mass of the body, spread over its colliders. A value <= 0 keeps the
+    // mass the colliders' areas give (density 1).
+    float mass = 1.0f;
+    // Keeps the body from spinning in contacts; its transform rotation is then
+    // left to the game.
+    bool freezeRotation = false;
+
+    void SetBodyType(BodyType type);
+    Vec2 GetVelocity() const;
+    void SetVelocity(Vec2 velocity);
+    float GetAngularVelocity() const;
+    void SetAngularVelocity(float degreesPerSecond);
+
+    // True while the simulation holds a body for this component.
+    bool IsSimulated() const { return _body != nullptr; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    friend class PhysicsWorld;
+
+    PhysicsWorld* _physics = nullptr;
+    size_t _index = 0;  // place in the physics world's list
+    b2Body* _body = nullptr;
+    Vec2 _velocity{};            // kept while there is no body
+    float _angularVelocity = 0;  // degrees per second, ditto
+    // Where the transform and the body were when physics last synchronised
+    // them; a difference means someone else moved the object.
+    Vec2 _lastPosition{};
+    float _lastRotation = 0;
+    Vec2 _bodyPosition{};
+    float _bodyAngle = 0;
+    BodyType _appliedType = BodyType::Dynamic;
+    bool _appliedFreeze = false;
+    float _appliedMass = 0;
+    bool _massDirty = false;
+};
+
+}  // namespace engine

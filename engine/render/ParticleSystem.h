@@ -1,0 +1,117 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Color.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Vec2.h"
+#include "engine/core/Vec3.h"
+
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+// A small CPU particle emitter. Particles live in world space: once emitted
+// they keep moving where they were thrown even if the emitter moves. Time is
+// game time. Each system runs on its own: Play on a parent does not play the
+// systems of its children unless asked (`withChildren`).
+class ParticleSystem : public Behaviour {
+public:
+    // A value drawn uniformly between min and max for each particle.
+    struct Range {
+        float min = 0.0f;
+        float max = 0.0f;
+        constexpr Range() = default;
+        constexpr Range(float value) : min(value), max(value) {}  // NOLINT: a constant reads as a plain number
+        constexpr Range(float lo, float hi) : min(lo), max(hi) {}
+    };
+
+    struct Particle {
+        Vec3 position;
+        Vec2 velocity;      // world units per second
+        float age = 0.0f;
+        float lifetime = 1.0f;
+        float size = 0.1f;  // diameter at birth, world units
+        float rotation = 0.0f;
+        float angularVelocity = 0.0f;
+        Color color;        // current colour, updated as it ages
+        float sizeFactor = 1.0f;
+
+        float NormalizedAge() const { return lifetime > 0.0f ? age / lifetime : 1.0f; }
+    };
+
+    ParticleSystem() = default;
+
+    // One emission cycle, seconds; with `loop` the cycle repeats until Stop.
+    float duration = 1.0f;
+    bool loop = true;
+    bool playOnAwake = true;
+
+    Range startLifetime{1.0f};  // seconds
+    Range startSpeed{2.0f};     // world units per second
+    Range startSize{0.2f};      // diameter, world units
+    Range startRotation{0.0f};  // degrees
+    Range angularVelocity{0.0f};  // degrees per second
+    Color startColor = Color::White();
+    // Colour at the end of a particle's life; unset fades the start colour out.
+    std::optional<Color> endColor;
+    // Size at the end of a particle's life, as a factor of its start size.
+    float endSizeFactor = 1.0f;
+    // Velocity lost per second, as a fraction (0: none, 2: quick stop).
+    float damping = 0.0f;
+
+    float rateOverTime = 10.0f;  // particles per second while emitting
+    int burstCount = 0;          // particles at the start of every cycle
+    int maxParticles = 500;
+
+    // Where particles start and which way they fly: within `radius` of the
+    // emitter, in directions spread `spreadAngle` degrees around `direction`
+    // (degrees, counter-clockwise from +x, turned with the object). 360 is a
+    // full circle.
+    float radius = 0.0f;
+    float direction = 90.0f;
+    float spreadAngle = 360.0f;
+
+    // nullptr draws a soft round dot.
+    const Sprite* sprite = nullptr;
+    bool additive = false;
+    int sortingOrder = 0;
+
+    // Playback time within the current cycle, seconds.
+    float time = 0.0f;
+
+    void Play(bool withChildren = false);
+    // Stops emitting; particles already out live on. Playback time goes to 0.
+    void Stop(bool withChildren = false);
+    // Removes every particle at once.
+    void Clear(bool withChildren = false);
+    // Emits `count` particles now, whether playing or not.
+    void Emit(int count);
+    // Playing from Play until Stop, or until a one-shot cycle ends and its
+    // last particle is gone.
+    bool IsPlaying() const { return _playing; }
+    bool IsEmitting() const { return _playing && _emitting; }
+    int ParticleCount() const { return static_cast<int>(_particles.size()); }
+    const std::vector<Particle>& Particles() const { return _particles; }
+
+    // Advances by `dt` seconds; Update calls it with the frame time.
+    void Simulate(float dt);
+
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    template <class F>
+    void ForEach(bool withChildren, F&& f);
+    void EmitOne(Vec3 origin, float baseAngle, float scale);
+    void ApplyLook(Particle& p) const;
+
+    std::vector<Particle> _particles;
+    bool _playing = false;
+    bool _emitting = false;
+    bool _burstPending = false;
+    bool _autoPlayPending = false;
+    float _emitDebt = 0.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,337 @@
+#include "engine/render/SdlRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FontCache.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteTextures.h"
+#include "engine/render/TextRasterizer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// A label's texture and what it was made from.
+struct TextEntry {
+    uint64_t version = 0;
+    float rasterScale = 0.0f;  // output pixels per local unit it was laid out at
+    float wrapWidth = 0.0f;    // local units; 0 when not wrapping
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    int64_t lastUsed = 0;
+};
+
+constexpr float kTextScaleTolerance = 0.10f;
+constexpr int64_t kTextIdleFrames = 300;
+
+bool UnderCanvas(const GameObject& object) {
+    for (const Transform* t = &object.transform; t; t = t->Parent()) {
+        if (t->gameObject->GetComponent<Canvas>()) return true;
+    }
+    return false;
+}
+
+bool Live(const Behaviour& b) { return b.IsEnabled() && !b.IsDestroying(); }
+
+}  // namespace
+
+struct SdlRenderer::Caches {
+    explicit Caches(SDL_Renderer* r) : sprites(r), text(fonts) {}
+    ~Caches() { ClearTexts(); }
+
+    void ClearTexts() {
+        for (auto& [label, entry] : texts) {
+            if (entry.texture) SDL_DestroyTexture(entry.texture);
+        }
+        texts.clear();
+    }
+
+    SpriteTextures sprites;
+    FontCache fonts;
+    TextRasterizer text;
+    std::unordered_map<const Text*, TextEntry> texts;
+    uint64_t fontGeneration = 0;
+};
+
+namespace {
+
+// Draws `texture` with its centre at `centre` (output pixels), `size` pixels,
+// turned `degrees` counter-clockwise as seen on screen, about `pivot`
+// (relative to the destination's top left; nullptr: its centre).
+void Blit(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, float degrees,
+          const SDL_FPoint* pivot, bool flipX, bool flipY, Color color, SDL_BlendMode blend = SDL_BLENDMODE_BLEND) {
+    if (!texture || dst.w <= 0.0f || dst.h <= 0.0f) return;
+    const uint8_t alpha = ToByte(color.a);
+    if (alpha == 0) return;
+    SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+    SDL_SetTextureAlphaMod(texture, alpha);
+    SDL_SetTextureBlendMode(texture, blend);
+    if (degrees == 0.0f && !flipX && !flipY) {
+        // The plain path: much cheaper on the software renderer.
+        SDL_RenderCopyF(r, texture, src, &dst);
+        return;
+    }
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    // SDL turns clockwise on a y-down screen; the game turns counter-clockwise.
+    SDL_RenderCopyExF(r, texture, src, &dst, -static_cast<double>(degrees), pivot, static_cast<SDL_RendererFlip>(flip));
+}
+
+SDL_FRect Centred(Vec2 centre, Vec2 size) { return {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y}; }
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* target) : _target(target), _caches(std::make_unique<Caches>(target)) {
+    SDL_SetRenderDrawBlendMode(_target, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() = default;
+
+int64_t SdlRenderer::SpriteRasterCount() const { return _caches->sprites.RasterCount(); }
+
+void SdlRenderer::ClearCaches() {
+    _caches->ClearTexts();
+    _caches->sprites.Clear();
+    _caches->fonts.Clear();
+}
+
+void SdlRenderer::OnRender() {
+    DrawFrame();
+    SDL_RenderPresent(_target);
+}
+
+void SdlRenderer::DrawFrame() {
+    int ow = 0;
+    int oh = 0;
+    if (SDL_GetRendererOutputSize(_target, &ow, &oh) != 0) return;
+    _letterbox = Letterbox::Fit(ow, oh);
+
+    SDL_RenderSetClipRect(_target, nullptr);
+    SDL_SetRenderDrawColor(_target, 0, 0, 0, 255);
+    SDL_RenderClear(_target);
+    if (ow <= 0 || oh <= 0) return;
+
+    // Nothing spills into the bars: a sprite half off screen is cut at the edge.
+    const SDL_Rect view{static_cast<int>(std::lround(_letterbox.offsetX)),
+                        static_cast<int>(std::lround(_letterbox.offsetY)),
+                        static_cast<int>(std::lround(_letterbox.ViewWidth())),
+                        static_cast<int>(std::lround(_letterbox.ViewHeight()))};
+    SDL_RenderSetClipRect(_target, &view);
+
+    Camera* camera = World::HasCurrent() ? Camera::Main() : nullptr;
+    const Color bg = camera ? camera->backgroundColor : Color::Black();
+    SDL_SetRenderDrawColor(_target, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+    SDL_RenderFillRect(_target, &view);
+
+    if (World::HasCurrent()) {
+        if (camera) DrawWorld(*camera);
+        for (const auto& object : World::Current().Objects()) {
+            const GameObject& o = *object;
+            if (o.transform.Parent() || o.IsDestroying() || !o.ActiveInHierarchy()) continue;
+            const Canvas* canvas = o.GetComponent<Canvas>();
+            if (canvas && canvas->IsEnabled()) DrawCanvasTree(o);
+        }
+    }
+    SDL_RenderSetClipRect(_target, nullptr);
+
+    // Forget labels that were not drawn for a while (destroyed or hidden).
+    ++_frames;
+    if (_frames % 60 == 0) {
+        for (auto it = _caches->texts.begin(); it != _caches->texts.end();) {
+            if (_frames - it->second.lastUsed > kTextIdleFrames) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = _caches->texts.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    _caches->sprites.EndFrame();
+}
+
+void SdlRenderer::DrawWorld(const Camera& camera) {
+    struct Item {
+        int order;
+        float z;
+        const SpriteRenderer* sprite;
+        const ParticleSystem* particles;
+    };
+    std::vector<Item> items;
+    for (const auto& object : World::Current().Objects()) {
+        const GameObject& o = *object;
+        if (o.IsDestroying() || !o.ActiveInHierarchy()) continue;
+        bool checkedCanvas = false;
+        for (const auto& c : o.Components()) {
+            const SpriteRenderer* sr = dynamic_cast<const SpriteRenderer*>(c.get());
+            const ParticleSystem* ps = sr ? nullptr : dynamic_cast<const ParticleSystem*>(c.get());
+            if (sr ? !(sr->sprite && Live(*sr)) : !(ps && Live(*ps) && ps->ParticleCount() > 0)) continue;
+            if (!checkedCanvas) {
+                if (UnderCanvas(o)) break;
+                checkedCanvas = true;
+            }
+            const float z = o.transform.Position().z;
+            items.push_back(sr ? Item{sr->sortingOrder, z, sr, nullptr} : Item{ps->sortingOrder, z, nullptr, ps});
+        }
+    }
+    // Objects come in creation order; a stable sort keeps it within a tie.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.order != b.order) return a.order < b.order;
+        return a.z > b.z;
+    });
+    for (const Item& item : items) {
+        if (item.sprite) {
+            DrawSprite(*item.sprite, camera);
+        } else {
+            DrawParticles(*item.particles, camera);
+        }
+    }
+}
+
+void SdlRenderer::DrawSprite(const SpriteRenderer& sr, const Camera& camera) {
+    const Transform& t = *sr.transform;
+    const Vec3 scale = t.LossyScale();
+    const float toPixels = camera.PixelsPerUnit() * _letterbox.scale;
+    const Vec2 worldSize = sr.WorldSize();
+    const Vec2 size{std::abs(worldSize.x * scale.x) * toPixels, std::abs(worldSize.y * scale.y) * toPixels};
+    if (size.x < 0.5f || size.y < 0.5f) return;
+    const Vec2 centre = _letterbox.CanvasToOutput(camera.WorldToScreenPoint(t.Position()).XY());
+    const float reach = std::max(size.x, size.y);
+    if (centre.x + reach < 0 || centre.y + reach < 0 || centre.x - reach > static_cast<float>(_letterbox.outputWidth) ||
+        centre.y - reach > static_cast<float>(_letterbox.outputHeight)) {
+        return;
+    }
+    SDL_Texture* texture = _caches->sprites.Get(*sr.sprite, size.x, size.y);
+    Blit(_target, texture, nullptr, Centred(centre, size), t.Rotation(), nullptr, sr.flipX != (scale.x < 0.0f),
+         scale.y < 0.0f, sr.color);
+}
+
+void SdlRenderer::DrawParticles(const ParticleSystem& ps, const Camera& camera) {
+    const float toPixels = camera.PixelsPerUnit() * _letterbox.scale;
+    const SDL_BlendMode blend = ps.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    const float aspect = ps.sprite && ps.sprite->size.x > 0.0f ? ps.sprite->size.y / ps.sprite->size.x : 1.0f;
+    const float ow = static_cast<float>(_letterbox.outputWidth);
+    const float oh = static_cast<float>(_letterbox.outputHeight);
+    for (const ParticleSystem::Particle& p : ps.Particles()) {
+        const float d = p.size * p.sizeFactor * toPixels;
+        if (d < 0.5f || p.color.a <= 0.0f) continue;
+        const Vec2 size{d, d * aspect};
+        const Vec2 centre = _letterbox.CanvasToOutput(camera.WorldToScreenPoint(p.position).XY());
+        if (centre.x + d < 0 || centre.y + d < 0 || centre.x - d > ow || centre.y - d > oh) continue;
+        SDL_Texture* texture = ps.sprite ? _caches->sprites.Get(*ps.sprite, size.x, size.y) : _caches->sprites.SoftDot();
+        Blit(_target, texture, nullptr, Centred(centre, size), p.rotation, nullptr, false, false, p.color, blend);
+    }
+}
+
+void SdlRenderer::DrawCanvasTree(const GameObject& object) {
+    if (object.IsDestroying() || !object.ActiveInHierarchy()) return;
+    for (const auto& c : object.Components()) {
+        if (!Live(*c)) continue;
+        if (const auto* image = dynamic_cast<const Image*>(c.get())) {
+            DrawImage(*image);
+        } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
+            DrawText(*text);
+        }
+    }
+    for (const Transform* child : object.transform.Children()) DrawCanvasTree(*child->gameObject);
+}
+
+void SdlRenderer::DrawImage(const Image& image) {
+    if (image.color.a <= 0.0f) return;
+    const Transform& t = *image.transform;
+    const Vec3 scale = t.LossyScale();
+    const Vec2 size{std::abs(t.size.x * scale.x) * _letterbox.scale, std::abs(t.size.y * scale.y) * _letterbox.scale};
+    if (size.x < 0.5f || size.y < 0.5f) return;
+    const Vec2 centre = _letterbox.CanvasToOutput(t.Position().XY());
+
+    SDL_Texture* texture = image.sprite ? _caches->sprites.Get(*image.sprite, size.x, size.y) : _caches->sprites.White();
+    if (!texture) return;
+    SDL_FRect dst = Centred(centre, size);
+    const bool flipX = scale.x < 0.0f;
+    const bool flipY = scale.y < 0.0f;
+
+    if (image.fillMethod == Image::FillMethod::None || image.fillAmount >= 1.0f) {
+        Blit(_target, texture, nullptr, dst, t.Rotation(), nullptr, flipX, flipY, image.color);
+        return;
+    }
+    const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (fill <= 0.0f) return;
+    int tw = 0;
+    int th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    SDL_Rect src{0, 0, tw, th};
+    // The kept part turns about the whole rectangle's centre, as the bar would.
+    SDL_FPoint pivot{size.x * 0.5f, size.y * 0.5f};
+    if (image.fillMethod == Image::FillMethod::Horizontal) {
+        dst.w = size.x * fill;
+        src.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * fill)));
+    } else {
+        const float cut = size.y * (1.0f - fill);
+        dst.y += cut;
+        dst.h = size.y * fill;
+        pivot.y -= cut;
+        const int keep = std::max(1, static_cast<int>(std::lround(static_cast<float>(th) * fill)));
+        src.y = th - keep;
+        src.h = keep;
+    }
+    Blit(_target, texture, &src, dst, t.Rotation(), &pivot, flipX, flipY, image.color);
+}
+
+void SdlRenderer::DrawText(const Text& text) {
+    const Transform& t = *text.transform;
+    const Vec3 scale = t.LossyScale();
+    const float sx = std::abs(scale.x);
+    const float sy = std::abs(scale.y);
+    const float rasterScale = _letterbox.scale * sy;  // output pixels per local unit
+    if (rasterScale <= 1e-4f || sx <= 1e-4f || text.GetText().empty()) return;
+    const float wrapWidth = text.Wraps() ? t.size.x : 0.0f;
+
+    TextEntry& entry = _caches->texts[&text];
+    const bool fresh = entry.version == text.Version() && entry.wrapWidth == wrapWidth &&
+                       std::abs(rasterScale / entry.rasterScale - 1.0f) <= kTextScaleTolerance;
+    if (!fresh) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        entry = TextEntry{};
+        entry.version = text.Version();
+        entry.rasterScale = rasterScale;
+        entry.wrapWidth = wrapWidth;
+        ++_textRasterCount;
+        if (SDL_Surface* surface = _caches->text.Rasterize(text.Runs(), rasterScale, text.GetAlignment(),
+                                                           wrapWidth * rasterScale)) {
+            entry.width = surface->w;
+            entry.height = surface->h;
+            entry.texture = SDL_CreateTextureFromSurface(_target, surface);
+            SDL_FreeSurface(surface);
+            if (entry.texture) SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+        }
+    }
+    entry.lastUsed = _frames;
+    if (!entry.texture) return;
+
+    // Shown at the current scale even when laid out at a slightly different one.
+    const float k = rasterScale / entry.rasterScale;
+    const Vec2 size{static_cast<float>(entry.width) * k * (sx / sy), static_cast<float>(entry.height) * k};
+    const Vec2 centre = _letterbox.CanvasToOutput(t.Position().XY());
+    const float rectWidth = t.size.x * sx * _letterbox.scale;
+    float left = centre.x - size.x * 0.5f;
+    if (text.GetAlignment() == Text::TextAlign::Left) left = centre.x - rectWidth * 0.5f;
+    if (text.GetAlignment() == Text::TextAlign::Right) left = centre.x + rectWidth * 0.5f - size.x;
+    const SDL_FRect dst{left, centre.y - size.y * 0.5f, size.x, size.y};
+    const SDL_FPoint pivot{centre.x - left, size.y * 0.5f};
+    Blit(_target, entry.texture, nullptr, dst, t.Rotation(), &pivot, scale.x < 0.0f, scale.y < 0.0f, Color::White());
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/core/Sprite.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+// Textures of sprites for one SDL renderer. SVG files are rasterised at the
+// pixel size they are drawn; a texture within about 10% of the wanted size is
+// reused, so a tweened sprite does not rasterise again every frame. PNG files
+// are loaded once. Plain shapes are generated. Unused textures are dropped
+// after a while. Only the renderer's own sources include this (it carries SDL).
+class SpriteTextures {
+public:
+    static constexpr float ReuseTolerance = 0.10f;
+    static constexpr int MaxPixels = 4096;
+
+    explicit SpriteTextures(SDL_Renderer* renderer) : _renderer(renderer) {}
+    ~SpriteTextures();
+    SpriteTextures(const SpriteTextures&) = delete;
+    SpriteTextures& operator=(const SpriteTextures&) = delete;
+
+    // A texture for the sprite drawn at about (pixelWidth x pixelHeight);
+    // nullptr when the file cannot be loaded (logged once).
+    SDL_Texture* Get(const Sprite& sprite, float pixelWidth, float pixelHeight);
+    // A white square, tinted for plain rectangles.
+    SDL_Texture* White();
+    // A round dot fading out towards its edge: the default particle.
+    SDL_Texture* SoftDot();
+
+    // Call once per frame: textures unused for `maxIdleFrames` frames go.
+    void EndFrame(int64_t maxIdleFrames = 300);
+    void Clear();
+    // How many times a picture was rasterised or loaded (for tests).
+    int64_t RasterCount() const { return _rasterCount; }
+    size_t TextureCount() const;
+
+private:
+    struct Entry {
+        std::string file;
+        Sprite::Shape shape;
+        int width = 0;
+        int height = 0;
+        SDL_Texture* texture = nullptr;  // nullptr: failed, do not retry
+        int64_t lastUsed = 0;
+    };
+
+    SDL_Texture* Make(const Sprite& sprite, int width, int height);
+    SDL_Texture* FromSurface(SDL_Surface* surface);
+
+    SDL_Renderer* _renderer;
+    std::unordered_map<const Sprite*, std::vector<Entry>> _entries;
+    SDL_Texture* _white = nullptr;
+    SDL_Texture* _softDot = nullptr;
+    int64_t _frame = 0;
+    int64_t _rasterCount = 0;
+};
+
+}  // namespace engine

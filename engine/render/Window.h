@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/core/Vec2.h"
+#include "engine/render/Renderer.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class SdlRenderer;
+
+// The game's window: a resizable portrait window that shows the 720 x 1280
+// screen letterboxed, turns mouse and keys into the engine's input, and draws
+// and presents each frame. Register it with Engine::AddSubsystem after Open
+// (before the EventSystem, so a click lands in the same frame); it is then
+// also Renderer::Current().
+class Window : public Renderer {
+public:
+    struct Options {
+        int width = 540;
+        int height = 960;
+        std::string title = "Townguard";
+        bool fullscreen = false;
+        bool vsync = true;
+    };
+
+    Window();
+    explicit Window(Options options);
+    ~Window() override;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Starts SDL video and opens the window; false with a reason when there is
+    // no display (the caller may run headless instead).
+    bool Open(std::string& error);
+    void Close();
+    bool IsOpen() const { return _window != nullptr; }
+
+    // The registered window of the running engine, or nullptr.
+    static Window* Current();
+
+    // True once the player closed the window (or the system asked to quit).
+    bool QuitRequested() const { return _quitRequested; }
+    void RequestQuit() { _quitRequested = true; }
+    void ToggleFullscreen();
+    bool IsFullscreen() const { return _fullscreen; }
+    // A window point (y down) in canvas units, through the current letterbox.
+    Vec2 WindowToCanvas(Vec2 windowPoint) const;
+
+    // The left mouse button and the mouse, in window points (y down): mapped
+    // through the letterbox to the EventSystem. SDL events arrive here; a
+    // script or a test may call them too.
+    void OnMouseButton(bool down, Vec2 windowPoint);
+    void OnMouseMove(Vec2 windowPoint);
+
+    // Pumps SDL events: pointer, Escape (back), F11 (fullscreen), quit.
+    void OnFrameBegin() override;
+    // Draws the frame and presents it.
+    void OnRender() override;
+
+    SdlRenderer* Renderer() { return _renderer.get(); }
+    // False when only the software renderer could be had.
+    bool IsAccelerated() const { return _accelerated; }
+
+private:
+    void Dispatch(const SDL_Event& event);
+
+    Options _options;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _sdl = nullptr;
+    std::unique_ptr<SdlRenderer> _renderer;
+    bool _videoStarted = false;
+    bool _quitRequested = false;
+    bool _fullscreen = false;
+    bool _accelerated = false;
+};
+
+}  // namespace engine

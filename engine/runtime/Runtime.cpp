@@ -1,0 +1,124 @@
+#include "engine/runtime/Runtime.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefsCommitter.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/EventSystem.h"
+
+#include <chrono>
+#include <random>
+
+namespace engine {
+
+struct Runtime::Parts {
+    std::unique_ptr<PrefStore> store;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<PrefsCommitter> committer;
+    std::unique_ptr<EventSystem> events;
+    std::unique_ptr<PhysicsWorld> physics;
+    std::unique_ptr<AudioSystem> audio;
+    std::unique_ptr<NullRenderer> nullRenderer;
+    std::unique_ptr<Window> window;
+    std::chrono::steady_clock::time_point lastFrame;
+};
+
+Runtime::Runtime(Options options) : _options(std::move(options)), _parts(std::make_unique<Parts>()) {}
+
+std::unique_ptr<Runtime> Runtime::Create(const Options& options, std::string& error) {
+    std::unique_ptr<Runtime> runtime(new Runtime(options));
+    Parts& p = *runtime->_parts;
+
+    // The log file lives beside the store, and the store's own warnings (a
+    // damaged file put aside) must reach it, so the folder comes first. If it
+    // cannot be made, opening the store says why.
+    std::error_code ignored;
+    std::filesystem::create_directories(options.dataDir, ignored);
+    Log::Init(options.logToStderr, options.dataDir / "townguard.log");
+    // A data folder we cannot use ends the run before a window opens.
+    p.store = PrefStore::Open(options.dataDir, error);
+    if (!p.store) return nullptr;
+    Prefs::Attach(p.store.get());
+
+    if (!options.fontDir.empty()) Fonts::SetFontDir(options.fontDir);
+    if (std::string fontError; !Fonts::Check(fontError)) Log::Warn("{}", fontError);
+
+    Random::InitState(options.seed ? *options.seed : std::random_device{}());
+
+    p.engine = std::make_unique<Engine>();
+    // The window pumps platform events before the event system reads them, so
+    // a click lands in the frame it happened in.
+    if (options.headless) {
+        p.nullRenderer = std::make_unique<NullRenderer>();
+        p.engine->AddSubsystem(p.nullRenderer.get());
+    } else {
+        p.window = std::make_unique<Window>();
+        if (!p.window->Open(error)) {
+            error = "cannot open a window: " + error;
+            return nullptr;
+        }
+        p.engine->AddSubsystem(p.window.get());
+    }
+    p.events = std::make_unique<EventSystem>();
+    p.physics = std::make_unique<PhysicsWorld>();
+    p.audio = std::make_unique<AudioSystem>();
+    p.committer = std::make_unique<PrefsCommitter>(p.store.get());
+    p.engine->AddSubsystem(p.events.get());
+    p.engine->AddSubsystem(p.physics.get());
+    p.engine->AddSubsystem(p.audio.get());
+    p.engine->AddSubsystem(p.committer.get());
+    p.audio->Open(options.headless);
+    p.lastFrame = std::chrono::steady_clock::now();
+    return runtime;
+}
+
+Runtime::~Runtime() {
+    Parts& p = *_parts;
+    if (p.engine) {
+        // Objects go while the subsystems they call still exist; whatever
+        // their OnDestroy saves is committed below.
+        p.engine->GetWorld().DestroyAll();
+    }
+    if (p.store) p.store->Commit();
+    p.committer.reset();
+    p.audio.reset();
+    p.physics.reset();
+    p.events.reset();
+    p.window.reset();
+    p.nullRenderer.reset();
+    OffscreenRenderer::ReleaseShared();
+    p.engine.reset();
+    Prefs::Attach(nullptr);
+    p.store.reset();
+}
+
+Engine& Runtime::GetEngine() { return *_parts->engine; }
+PrefStore& Runtime::Store() { return *_parts->store; }
+
+void Runtime::Frame() {
+    Parts& p = *_parts;
+    if (_options.headless) {
+        p.engine->Frame(Engine::HeadlessFrameTime);
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const float dt = std::chrono::duration<float>(now - p.lastFrame).count();
+    p.lastFrame = now;
+    p.engine->Frame(dt);
+}
+
+bool Runtime::QuitRequested() const { return _parts->window && _parts->window->QuitRequested(); }
+
+bool Runtime::Screenshot(const std::filesystem::path& file, std::string& error) {
+    return OffscreenRenderer::Capture(file, error);
+}
+
+}  // namespace engine

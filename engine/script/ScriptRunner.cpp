@@ -1,0 +1,96 @@
+#include "engine/script/ScriptRunner.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+
+#include <fmt/format.h>
+
+namespace engine {
+
+namespace {
+
+ScriptRunner::Result Failure(const ScriptAction& action, std::string_view why) {
+    return {false, fmt::format("line {}: {}: {}", action.line, action.Describe(), why)};
+}
+
+ScriptRunner::Result Click(const ScriptAction& action, const ScriptRunner::Hooks& hooks) {
+    GameObject* object = ScriptRunner::FindUnderCanvas(action.argument);
+    if (!object) return Failure(action, "no such object");
+    if (!object->ActiveInHierarchy()) return Failure(action, "the object is not active");
+    auto* button = object->GetComponent<Button>();
+    if (!button) return Failure(action, "the object is not a button");
+    if (!button->IsEnabled() || !button->interactable) return Failure(action, "the button is not interactable");
+    auto* events = EventSystem::Current();
+    if (!events) return Failure(action, "no event system is running");
+
+    const Vec3 centre = object->transform.Position();
+    events->PointerDown({centre.x, centre.y});
+    events->PointerUp({centre.x, centre.y});
+    hooks.frame();
+    return {};
+}
+
+ScriptRunner::Result Drag(const ScriptAction& action, const ScriptRunner::Hooks& hooks) {
+    auto* events = EventSystem::Current();
+    if (!events) return Failure(action, "no event system is running");
+    events->PointerDown(action.from);
+    hooks.frame();
+    for (int i = 1; i <= ScriptRunner::DragFrames; ++i) {
+        const float t = static_cast<float>(i) / ScriptRunner::DragFrames;
+        events->PointerMove(action.from + (action.to - action.from) * t);
+        hooks.frame();
+    }
+    events->PointerUp(action.to);
+    hooks.frame();
+    return {};
+}
+
+}  // namespace
+
+GameObject* ScriptRunner::FindUnderCanvas(const std::string& path) {
+    Canvas* canvas = Canvas::Main();
+    return canvas ? canvas->gameObject->Find(path) : nullptr;
+}
+
+ScriptRunner::Result ScriptRunner::Execute(const ScriptAction& action, const Hooks& hooks) {
+    switch (action.kind) {
+        case ScriptAction::Kind::Wait:
+            for (int i = 0; i < action.frames; ++i) hooks.frame();
+            return {};
+        case ScriptAction::Kind::WaitActive:
+            for (int i = 0;; ++i) {
+                GameObject* object = FindUnderCanvas(action.argument);
+                if (object && object->ActiveInHierarchy()) return {};
+                if (i == action.frames) return Failure(action, fmt::format("not active after {} frames", i));
+                hooks.frame();
+            }
+        case ScriptAction::Kind::Click:
+            return Click(action, hooks);
+        case ScriptAction::Kind::Drag:
+            return Drag(action, hooks);
+        case ScriptAction::Kind::KeyEscape:
+            Input::PressKey(KeyCode::Escape);
+            hooks.frame();
+            return {};
+        case ScriptAction::Kind::Screenshot: {
+            if (!hooks.screenshot) return Failure(action, "screenshots are not available");
+            std::string error;
+            if (!hooks.screenshot(action.argument, error)) return Failure(action, error);
+            return {};
+        }
+    }
+    return {};
+}
+
+ScriptRunner::Result ScriptRunner::Run(const Script& script, const Hooks& hooks) {
+    for (const ScriptAction& action : script.Actions()) {
+        Result result = Execute(action, hooks);
+        if (!result.ok) return result;
+    }
+    return {};
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextRun.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A label drawn inside the object's rectangle. Every change bumps Version(),
+// so a renderer re-rasterises the label only when it really changed.
+// Not a pointer target unless raycastTarget is switched on.
+class Text : public Graphic {
+public:
+    enum class TextAlign { Left, Center, Right };
+
+    Text();
+
+    void SetText(std::string text);
+    const std::string& GetText() const { return _text; }
+    // Line height in canvas units.
+    void SetFontSize(float size);
+    float GetFontSize() const { return _fontSize; }
+    void SetColor(Color color);
+    Color GetColor() const { return _color; }
+    void SetBold(bool bold);
+    bool IsBold() const { return _bold; }
+    void SetRichText(bool rich);
+    bool IsRichText() const { return _richText; }
+    // Horizontal placement in the rectangle; lines are always centred vertically.
+    void SetAlignment(TextAlign align);
+    TextAlign GetAlignment() const { return _alignment; }
+    // Wrap at the rectangle's width.
+    void SetWrap(bool wrap);
+    bool Wraps() const { return _wrap; }
+
+    // Unique across all labels, so a cache keyed by it never mixes two labels up.
+    uint64_t Version() const { return _version; }
+    // The text split into styled runs (markup applied when rich text is on).
+    const std::vector<TextRun>& Runs() const;
+    // The text without markup, as a reader sees it.
+    std::string VisibleText() const;
+
+private:
+    void Changed();
+
+    std::string _text;
+    float _fontSize = 32.0f;
+    Color _color = Color::White();
+    bool _bold = false;
+    bool _richText = true;
+    TextAlign _alignment = TextAlign::Center;
+    bool _wrap = false;
+    uint64_t _version = 0;
+    mutable std::vector<TextRun> _runs;
+    mutable uint64_t _runsVersion = 0;  // the version _runs were parsed at
+};
+
+}  // namespace engine

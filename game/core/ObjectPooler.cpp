@@ -1,0 +1,166 @@
+#include "game/core/ObjectPooler.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Sequence.h"
+
+#include <string>
+
+namespace game {
+
+void ObjectPooler::Awake() {
+    Instance = this;
+    pooledObjectsList.clear();
+    pooledObjects = nullptr;
+    positions.clear();
+    for (int i = 0; i < static_cast<int>(itemsToPool.size()); ++i) ObjectPoolItemToPooledObject(i);
+}
+
+bool ObjectPooler::IsRow(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < itemsToPool.size() &&
+           static_cast<size_t>(index) < pooledObjectsList.size() && static_cast<size_t>(index) < positions.size();
+}
+
+engine::GameObject* ObjectPooler::MakeCopy(const engine::Template& objectToPool) {
+    engine::GameObject* copy = engine::Instantiate(objectToPool);
+    copy->SetActive(false);
+    copy->transform.SetParent(&gameObject->transform);
+    return copy;
+}
+
+void ObjectPooler::ObjectPoolItemToPooledObject(int index) {
+    // Rows are filled once each, in row order, so list i stays row i's.
+    if (index < 0 || static_cast<size_t>(index) >= itemsToPool.size() ||
+        static_cast<size_t>(index) != pooledObjectsList.size()) {
+        engine::Log::Error("pool: row {} cannot be filled ({} rows, {} filled)", index, itemsToPool.size(),
+                           pooledObjectsList.size());
+        return;
+    }
+    const ObjectPoolItem& item = itemsToPool[static_cast<size_t>(index)];
+    CopyList copies;
+    if (item.objectToPool) {
+        for (int i = 0; i < item.amountToPool; ++i) copies.emplace_back(MakeCopy(*item.objectToPool));
+    } else {
+        // Kept as an empty row so the rows still line up; it is never matched.
+        engine::Log::Error("pool: row {} has no template", index);
+    }
+    pooledObjectsList.push_back(std::move(copies));
+    pooledObjects = &pooledObjectsList.back();
+    positions.push_back(0);
+}
+
+int ObjectPooler::AddObject(const engine::Template* objectToPool, int amount, bool expand) {
+    const int index = static_cast<int>(itemsToPool.size());
+    itemsToPool.emplace_back(objectToPool, amount, expand);
+    ObjectPoolItemToPooledObject(index);
+    return index;
+}
+
+ObjectPooler::CopyList& ObjectPooler::GetAllPooledObjects(int index) {
+    return pooledObjectsList.at(static_cast<size_t>(index));
+}
+
+engine::GameObject* ObjectPooler::GetPooledObject(const engine::Template* objectToPool, const engine::Transform& tf,
+                                                  float disableTime) {
+    if (!objectToPool) {
+        engine::Log::Error("pool: asked for a copy of no template");
+        return nullptr;
+    }
+    // Copies carry their template's name followed by "(Clone)". A row is
+    // known by the name of its first copy that still exists.
+    const std::string key = objectToPool->Name() + "(Clone)";
+    int found = -1;
+    for (size_t row = 0; row < pooledObjectsList.size() && found < 0; ++row) {
+        for (const auto& copy : pooledObjectsList[row]) {
+            if (!copy) continue;
+            if (copy->name.find(key) != std::string::npos) found = static_cast<int>(row);
+            break;
+        }
+    }
+    if (found < 0) found = AddObject(objectToPool, 1, true);
+    return GetPooledObject(found, tf, disableTime);
+}
+
+engine::GameObject* ObjectPooler::GetPooledObject(const engine::Template* objectToPool, const engine::Transform* tf,
+                                                  float disableTime) {
+    if (!tf) {
+        engine::Log::Error("pool: asked for a copy at no transform");
+        return nullptr;
+    }
+    return GetPooledObject(objectToPool, *tf, disableTime);
+}
+
+engine::GameObject* ObjectPooler::GetPooledObject(int index, const engine::Transform* tf, float disableTime) {
+    if (!tf) {
+        engine::Log::Error("pool: asked for a copy at no transform");
+        return nullptr;
+    }
+    return GetPooledObject(index, *tf, disableTime);
+}
+
+engine::GameObject* ObjectPooler::GetPooledObject(int index, const engine::Transform& tf, float disableTime) {
+    if (!IsRow(index)) {
+        engine::Log::Error("pool: row {} does not exist", index);
+        return nullptr;
+    }
+    const auto row = static_cast<size_t>(index);
+    CopyList& copies = pooledObjectsList[row];
+    const int count = static_cast<int>(copies.size());
+
+    // From the stored start up to the end, no wrapping: copies before the
+    // start wait for a later request.
+    engine::GameObject* chosen = nullptr;
+    for (int i = positions[row]; i < count; ++i) {
+        engine::GameObject* copy = copies[static_cast<size_t>(i)].Get();
+        // A copy destroyed by someone else is never handed out again.
+        if (!copy || copy->IsDestroying() || copy->ActiveSelf()) continue;
+        chosen = copy;
+        positions[row] = (i == count - 1) ? 0 : i;
+        break;
+    }
+    const ObjectPoolItem& item = itemsToPool[row];
+    if (!chosen && item.shouldExpand && item.objectToPool) {
+        chosen = MakeCopy(*item.objectToPool);
+        copies.emplace_back(chosen);
+    }
+    if (!chosen) return nullptr;
+
+    chosen->transform.SetPosition(tf.Position());
+    chosen->transform.SetRotation(tf.Rotation());
+    chosen->SetActive(true);
+    RestartParticles(*chosen);
+
+    // The copy goes back to sleep after disableTime of game time, even when
+    // that is 0 (then at the next tween update).
+    if (auto pending = _releases.find(chosen); pending != _releases.end()) pending->second.Kill();
+    const engine::Handle<engine::GameObject> handle = chosen;
+    _releases[chosen] = engine::Sequence::Create()
+                            .AppendInterval(disableTime)
+                            .AppendCallback([handle] { Release(handle); })
+                            .SetTarget(chosen);
+
+    // Applied to the scale the copy has now, so it compounds over reuses;
+    // callers that need a definite size set it after the hand-out.
+    chosen->transform.localScale *= HandOutScale;
+    return chosen;
+}
+
+void ObjectPooler::RestartParticles(engine::GameObject& copy) {
+    if (!Particles.Has || !Particles.Restart || !Particles.Has(copy)) return;
+    Particles.Restart(copy);
+    // Only direct children, and only when the copy itself has particles.
+    const std::vector<engine::Transform*> children = copy.transform.Children();
+    for (engine::Transform* child : children) {
+        if (Particles.Has(*child->gameObject)) Particles.Restart(*child->gameObject);
+    }
+}
+
+void ObjectPooler::Release(const engine::Handle<engine::GameObject>& copy) {
+    engine::GameObject* object = copy.Get();
+    if (!object) return;
+    if (Particles.Has && Particles.Clear && Particles.Has(*object)) Particles.Clear(*object);
+    object->SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "game/core/ObjectPoolItem.h"
+
+#include "engine/tween/Tween.h"
+
+#include <deque>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+class Template;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+// Keeps sleeping copies of the short-lived effects (flashes, sparks,
+// explosions, coins) so a hand-out only moves and wakes an existing object.
+// A copy is free exactly while it is inactive; it goes back to sleep
+// `disableTime` seconds of game time after its hand-out. The pool never
+// destroys a copy; every copy is a child of the pool's object.
+class ObjectPooler : public engine::Behaviour {
+public:
+    using CopyList = std::vector<engine::Handle<engine::GameObject>>;
+
+    // How effects with particles are restarted and cleared. The particle
+    // layer fills this in, so the pool needs nothing from it; left empty,
+    // no copy counts as carrying particles.
+    struct ParticleControl {
+        // Whether this object itself carries a particle system.
+        std::function<bool(engine::GameObject&)> Has;
+        // Stops the object's system if it plays (with its children), sets
+        // its time to 0 and plays it.
+        std::function<void(engine::GameObject&)> Restart;
+        // Clears the object's system and its children's.
+        std::function<void(engine::GameObject&)> Clear;
+    };
+    static inline ParticleControl Particles;
+
+    // The pool most recently created.
+    static inline engine::Handle<ObjectPooler> Instance;
+
+    // The rows, in row order: rows configured in the scene first, then rows
+    // added at run time.
+    std::vector<ObjectPoolItem> itemsToPool;
+    // Entry i holds every copy made for row i, in creation order; it only
+    // grows. (A deque, so a reference to a row stays valid as rows are added.)
+    std::deque<CopyList> pooledObjectsList;
+    // The copy list of the row filled last.
+    CopyList* pooledObjects = nullptr;
+    // Entry i is where the next search in row i starts.
+    std::vector<int> positions;
+
+    // Fills every configured row.
+    void Awake() override;
+
+    // A copy of `objectToPool` placed at the position and rotation of `tf`,
+    // woken, and put back to sleep `disableTime` seconds later. A template
+    // with no row gets one (of two copies, which may grow), so this yields a
+    // copy unless its row is configured not to grow and is all in use.
+    engine::GameObject* GetPooledObject(const engine::Template* objectToPool, const engine::Transform& tf,
+                                        float disableTime);
+    engine::GameObject* GetPooledObject(const engine::Template* objectToPool, const engine::Transform* tf,
+                                        float disableTime);
+    // The same for row `index`; null when the row has no free copy from its
+    // search start on and may not grow.
+    engine::GameObject* GetPooledObject(int index, const engine::Transform& tf, float disableTime);
+    engine::GameObject* GetPooledObject(int index, const engine::Transform* tf, float disableTime);
+
+    // Appends a row for `objectToPool`, fills it, returns its index.
+    int AddObject(const engine::Template* objectToPool, int amount, bool expand);
+    // Row `index`'s own copy list.
+    CopyList& GetAllPooledObjects(int index);
+    // Fills row `index` with its copies.
+    void ObjectPoolItemToPooledObject(int index);
+
+    // Scale every hand-out applies to the copy's current scale.
+    static constexpr float HandOutScale = 0.3f;
+
+private:
+    engine::GameObject* MakeCopy(const engine::Template& objectToPool);
+    bool IsRow(int index) const;
+    static void RestartParticles(engine::GameObject& copy);
+    static void Release(const engine::Handle<engine::GameObject>& copy);
+
+    // The pending release of each copy handed out. A copy that something
+    // else put to sleep early can be handed out again; its old release must
+    // not cut the new hand-out short.
+    std::unordered_map<const engine::GameObject*, engine::Tween> _releases;
+};
+
+}  // namespace game

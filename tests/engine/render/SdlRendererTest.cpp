@@ -1,0 +1,412 @@
+#include "engine/render/SdlRenderer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Pixel = OffscreenRenderer::Pixel;
+
+constexpr Color kBackground = Color::Hex(0x336699);
+
+// Set TOWNGUARD_RENDER_TEST_OUT to a folder to keep the test pictures.
+void Keep(const fs::path& png) {
+    if (const char* out = std::getenv("TOWNGUARD_RENDER_TEST_OUT")) {
+        std::error_code ec;
+        fs::create_directories(out, ec);
+        fs::copy_file(png, fs::path(out) / png.filename(), fs::copy_options::overwrite_existing, ec);
+    }
+}
+
+::testing::AssertionResult Near(Pixel actual, Pixel expected, int tolerance = 3) {
+    auto off = [&](uint8_t a, uint8_t b) { return std::abs(int(a) - int(b)) > tolerance; };
+    if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b)) {
+        return ::testing::AssertionFailure() << "got (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b)
+                                             << ") want (" << int(expected.r) << "," << int(expected.g) << ","
+                                             << int(expected.b) << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+Pixel Rgb(Color c) {
+    auto b = [](float v) { return static_cast<uint8_t>(std::lround(v * 255.0f)); };
+    return {b(c.r), b(c.g), b(c.b), 255};
+}
+
+Camera* MakeCamera() {
+    auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    cam->transform->localPosition = {0, 0, -10};
+    cam->orthographicSize = 6.4f;  // 100 output pixels per world unit at 720x1280
+    cam->backgroundColor = kBackground;
+    return cam;
+}
+
+SpriteRenderer* MakeSprite(const char* name, Sprite::Shape shape, Vec2 size, Vec3 pos, Color color,
+                           Transform* parent = nullptr) {
+    auto* sr = GameObject::Create(name, parent)->AddComponent<SpriteRenderer>();
+    sr->sprite = Resources::ShapeSprite(shape, size);
+    sr->color = color;
+    sr->transform->localPosition = pos;
+    return sr;
+}
+
+Transform* MakeCanvas() {
+    auto* go = GameObject::Create("Canvas");
+    go->AddComponent<Canvas>();
+    return &go->transform;
+}
+
+Image* MakeImage(const char* name, Transform* parent, Vec2 centre, Vec2 size, Color color) {
+    auto* image = GameObject::Create(name, parent)->AddComponent<Image>();
+    image->color = color;
+    image->transform->localPosition = {centre.x, centre.y, 0};
+    image->transform->size = size;
+    return image;
+}
+
+std::unique_ptr<OffscreenRenderer> MakeOffscreen() {
+    std::string error;
+    auto r = OffscreenRenderer::Create(error);
+    EXPECT_TRUE(r) << error;
+    return r;
+}
+
+// World (0,0) is output pixel (360, 640); y goes down on the output.
+TEST(SdlRendererTest, ScreenshotShowsWorldAndCanvasAtTheirPixels) {
+    testsupport::TempDir dir;
+    Engine engine;
+    MakeCamera();
+    MakeSprite("red square", Sprite::Shape::Rect, {100, 100}, {-2, 3, 0}, Color(1, 0, 0));
+    MakeSprite("green disc", Sprite::Shape::Circle, {200, 200}, {2, -2, 0}, Color(0, 1, 0));
+    MakeSprite("half white", Sprite::Shape::Rect, {100, 100}, {0, 5, 0}, Color(1, 1, 1, 0.5f));
+    Transform* canvas = MakeCanvas();
+    MakeImage("blue bar", canvas, {360, 100}, {200, 50}, Color(0, 0, 1));
+    // Canvas order: a child above its parent, a later sibling above an earlier one.
+    Image* panel = MakeImage("panel", canvas, {100, 200}, {100, 100}, Color(1, 1, 0));
+    MakeImage("on panel", panel->transform, {0, 0}, {40, 40}, Color(1, 0, 1));
+    MakeImage("sibling over", canvas, {140, 200}, {40, 40}, Color(0, 1, 1));
+    MakeImage("hidden", canvas, {600, 200}, {40, 40}, Color(1, 0, 0))->gameObject->SetActive(false);
+    // A sprite under the canvas belongs to the interface, not the world.
+    MakeSprite("not world", Sprite::Shape::Rect, {100, 100}, {2, 4, 0}, Color(1, 0, 0), canvas);
+
+    const fs::path png = dir.Path() / "scene.png";
+    std::string error;
+    ASSERT_TRUE(OffscreenRenderer::Capture(png, error)) << error;
+    Keep(png);
+
+    int w = 0;
+    int h = 0;
+    std::vector<Pixel> pixels;
+    ASSERT_TRUE(OffscreenRenderer::ReadPng(png, w, h, pixels, error)) << error;
+    ASSERT_EQ(w, 720);
+    ASSERT_EQ(h, 1280);
+    auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y * w + x)]; };
+
+    const Pixel bg = Rgb(kBackground);
+    struct Probe {
+        const char* what;
+        int x, y;
+        Pixel expected;
+    };
+    const Probe probes[] = {
+        {"background", 20, 20, bg},
+        {"red square centre", 160, 340, {255, 0, 0, 255}},
+        {"red square inside its edge", 113, 293, {255, 0, 0, 255}},
+        {"just outside the red square", 215, 340, bg},
+        {"green disc centre", 560, 840, {0, 255, 0, 255}},
+        {"green disc bounding-box corner", 650, 930, bg},
+        {"half white over the background", 360, 140, {153, 178, 204, 255}},
+        {"blue bar", 360, 1180, {0, 0, 255, 255}},
+        {"right of the blue bar", 470, 1180, bg},
+        {"panel", 70, 1080, {255, 255, 0, 255}},
+        {"child over its panel", 100, 1080, {255, 0, 255, 255}},
+        {"later sibling over the panel", 140, 1080, {0, 255, 255, 255}},
+        {"inactive image", 600, 1080, bg},
+        {"sprite under the canvas", 560, 240, bg},
+    };
+    for (const Probe& p : probes) EXPECT_TRUE(Near(at(p.x, p.y), p.expected)) << p.what;
+}
+
+TEST(SdlRendererTest, WorldSortsByOrderThenDepthThenCreation) {
+    struct Case {
+        const char* name;
+        int orderA, orderB;
+        float zA, zB;
+        bool aOnTop;
+    };
+    const Case cases[] = {
+        {"higher sorting order on top", 1, 0, 0, 0, true},
+        {"lower sorting order under", -1, 0, -5, 5, false},
+        {"same order: nearer (smaller z) on top", 0, 0, -1, 1, true},
+        {"same order: further (larger z) under", 0, 0, 2, 1, false},
+        {"full tie: the later created on top", 0, 0, 0, 0, false},
+    };
+    auto offscreen = MakeOffscreen();
+    ASSERT_TRUE(offscreen);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        MakeCamera();
+        auto* a = MakeSprite("a", Sprite::Shape::Rect, {100, 100}, {0, 0, c.zA}, Color(1, 0, 0));
+        auto* b = MakeSprite("b", Sprite::Shape::Rect, {100, 100}, {0, 0, c.zB}, Color(0, 1, 0));
+        a->sortingOrder = c.orderA;
+        b->sortingOrder = c.orderB;
+        offscreen->Render();
+        EXPECT_TRUE(Near(offscreen->PixelAt(360, 640), c.aOnTop ? Pixel{255, 0, 0, 255} : Pixel{0, 255, 0, 255}));
+    }
+}
+
+TEST(SdlRendererTest, ImagesFillFromTheLeftOrTheBottomAndTurn) {
+    auto offscreen = MakeOffscreen();
+    ASSERT_TRUE(offscreen);
+    Engine engine;
+    MakeCamera();
+    Transform* canvas = MakeCanvas();
+    Image* bar = MakeImage("bar", canvas, {360, 640}, {400, 40}, Color(1, 0, 0));
+    bar->fillMethod = Image::FillMethod::Horizontal;
+    bar->fillAmount = 0.25f;  // x 160..260 of 160..560
+    Image* column = MakeImage("column", canvas, {100, 300}, {40, 200}, Color(0, 1, 0));
+    column->fillMethod = Image::FillMethod::Vertical;
+    column->fillAmount = 0.5f;  // canvas y 200..300
+    Image* turned = MakeImage("turned", canvas, {600, 1000}, {200, 20}, Color(0, 0, 1));
+    turned->transform->localRotation = 90.0f;  // now 20 wide, 200 tall
+
+    offscreen->Render();
+    const Pixel bg = Rgb(kBackground);
+    EXPECT_TRUE(Near(offscreen->PixelAt(200, 640), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(offscreen->PixelAt(300, 640), bg));
+    EXPECT_TRUE(Near(offscreen->PixelAt(100, 1280 - 250), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(offscreen->PixelAt(100, 1280 - 350), bg));
+    EXPECT_TRUE(Near(offscreen->PixelAt(600, 1280 - 1080), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(offscreen->PixelAt(680, 1280 - 1000), bg));
+}
+
+TEST(SdlRendererTest, SvgSpritesRasteriseAtTheDrawnSizeAndReuseCloseSizes) {
+    testsupport::TempDir dir;
+    const fs::path svg = dir.Path() / "dot.svg";
+    std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+                       << R"(<rect x="0" y="0" width="100" height="100" fill="#ff8000"/></svg>)";
+    Sprite sprite;
+    sprite.name = "dot";
+    sprite.file = svg.string();
+    sprite.size = {100, 100};
+
+    auto offscreen = MakeOffscreen();
+    ASSERT_TRUE(offscreen);
+    Engine engine;
+    MakeCamera();
+    auto* sr = GameObject::Create("dot")->AddComponent<SpriteRenderer>();
+    sr->sprite = &sprite;
+    const int64_t before = offscreen->Renderer().SpriteRasterCount();
+    offscreen->Render();
+    EXPECT_TRUE(Near(offscreen->PixelAt(360, 640), {255, 128, 0, 255}));
+    EXPECT_TRUE(Near(offscreen->PixelAt(405, 685), {255, 128, 0, 255}));
+    EXPECT_EQ(offscreen->Renderer().SpriteRasterCount(), before + 1);
+
+    struct Step {
+        float scale;
+        int newRasters;
+    };
+    // A tween's small steps reuse the picture; a big change makes a sharp one.
+    const Step steps[] = {{1.0f, 0}, {1.05f, 0}, {0.95f, 0}, {1.5f, 1}, {1.45f, 0}, {1.0f, 0}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.scale);
+        const int64_t count = offscreen->Renderer().SpriteRasterCount();
+        sr->transform->localScale = {s.scale, s.scale, 1};
+        offscreen->Render();
+        EXPECT_EQ(offscreen->Renderer().SpriteRasterCount(), count + s.newRasters);
+    }
+    EXPECT_TRUE(Near(offscreen->PixelAt(405, 685), {255, 128, 0, 255}));
+    EXPECT_TRUE(Near(offscreen->PixelAt(415, 695), Rgb(kBackground)));
+}
+
+TEST(SdlRendererTest, AnUnchangedLabelIsRasterisedOnce) {
+    auto offscreen = MakeOffscreen();
+    ASSERT_TRUE(offscreen);
+    SdlRenderer& r = offscreen->Renderer();
+    Engine engine;
+    MakeCamera();
+    Transform* canvas = MakeCanvas();
+    auto* label = GameObject::Create("lbl", canvas)->AddComponent<Text>();
+    label->transform->localPosition = {360, 640, 0};
+    label->transform->size = {400, 60};
+    label->SetText("Gold 100");
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int newRasters;
+    };
+    const Step steps[] = {
+        {"first frame", [] {}, 1},
+        {"unchanged", [] {}, 0},
+        {"unchanged again", [] {}, 0},
+        {"same text set again", [&] { label->SetText("Gold 100"); }, 0},
+        {"new text", [&] { label->SetText("Gold 200"); }, 1},
+        {"new colour", [&] { label->SetColor(Color(1, 1, 0)); }, 1},
+        {"moved", [&] { label->transform->localPosition = {300, 600, 0}; }, 0},
+        {"scaled a little", [&] { label->transform->localScale = {1.05f, 1.05f, 1}; }, 0},
+        {"scaled a lot", [&] { label->transform->localScale = {2, 2, 1}; }, 1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        const int64_t count = r.TextRasterCount();
+        offscreen->Render();
+        offscreen->Render();
+        EXPECT_EQ(r.TextRasterCount(), count + s.newRasters);
+    }
+}
+
+TEST(SdlRendererTest, KoreanLabelIsDrawnInsideItsRectangle) {
+    testsupport::TempDir dir;
+    auto offscreen = MakeOffscreen();
+    ASSERT_TRUE(offscreen);
+    Engine engine;
+    MakeCamera()->backgroundColor = Color::Black();
+    Transform* canvas = MakeCanvas();
+    auto* label = GameObject::Create("lblStage", canvas)->AddComponent<Text>();
+    label->transform->localPosition = {360, 900, 0};
+    label->transform->size = {600, 120};
+    label->SetFontSize(80);
+    label->SetText("<color=#ffcc00>제 1막</color> <b>시작</b>");
+    auto* wrapped = GameObject::Create("lblNote", canvas)->AddComponent<Text>();
+    wrapped->transform->localPosition = {360, 500, 0};
+    wrapped->transform->size = {300, 300};
+    wrapped->SetWrap(true);
+    wrapped->SetAlignment(Text::TextAlign::Left);
+    wrapped->SetText("영웅을 끌어 같은 영웅 위에 놓으면 합쳐집니다\n<size=24><color=red>골드 1200</color></size>");
+
+    const fs::path png = dir.Path() / "korean-label.png";
+    std::string error;
+    ASSERT_TRUE(offscreen->SaveScreenshot(png, error)) << error;
+    Keep(png);
+
+    // Some glyph pixels in the title's rectangle, none above or below it.
+    auto lit = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const Pixel p = offscreen->PixelAt(x, y);
+                if (p.r + p.g + p.b > 120) ++n;
+            }
+        }
+        return n;
+    };
+    const int titleTop = 1280 - 960;
+    EXPECT_GT(lit(60, titleTop, 660, titleTop + 120), 500);
+    EXPECT_EQ(lit(0, titleTop - 60, 720, titleTop - 1), 0);
+    EXPECT_EQ(lit(0, titleTop + 130, 720, titleTop + 200), 0);
+    // The title's first run is yellow.
+    bool yellow = false;
+    for (int y = titleTop; y < titleTop + 120 && !yellow; ++y) {
+        for (int x = 60; x < 360 && !yellow; ++x) {
+            const Pixel p = offscreen->PixelAt(x, y);
+            yellow = p.r > 200 && p.g > 160 && p.b < 40;
+        }
+    }
+    EXPECT_TRUE(yellow);
+    // Wrapped text stays within its 300-unit column (x 210..510), starting at its left edge.
+    EXPECT_GT(lit(210, 1280 - 650, 260, 1280 - 350), 0);
+    EXPECT_EQ(lit(0, 1280 - 650, 205, 1280 - 350), 0);
+    EXPECT_EQ(lit(515, 1280 - 650, 720, 1280 - 350), 0);
+}
+
+TEST(SdlRendererTest, AMissingFontFolderDrawsNoLabelButEverythingElse) {
+    testsupport::TempDir empty;
+    const fs::path saved = Fonts::FontDir();
+    std::string error;
+    Fonts::SetFontDir(empty.Path());
+    EXPECT_FALSE(Fonts::Check(error));
+    EXPECT_NE(error.find("NanumGothic"), std::string::npos);
+    {
+        auto offscreen = MakeOffscreen();
+        ASSERT_TRUE(offscreen);
+        Engine engine;
+        MakeCamera()->backgroundColor = Color::Black();
+        Transform* canvas = MakeCanvas();
+        MakeImage("box", canvas, {100, 100}, {50, 50}, Color(1, 1, 1));
+        auto* label = GameObject::Create("lbl", canvas)->AddComponent<Text>();
+        label->transform->localPosition = {360, 640, 0};
+        label->SetText("Gold");
+        offscreen->Render();
+        offscreen->Render();
+        EXPECT_EQ(offscreen->Renderer().TextRasterCount(), 1) << "a failed label is not retried every frame";
+        EXPECT_TRUE(Near(offscreen->PixelAt(100, 1180), {255, 255, 255, 255}));
+        EXPECT_TRUE(Near(offscreen->PixelAt(360, 640), {0, 0, 0, 255}));
+
+        // Pointing at the right folder again brings the label back.
+        Fonts::SetFontDir(saved);
+        label->SetText("Gold 1");
+        offscreen->Render();
+        int lit = 0;
+        for (int x = 300; x < 420; ++x) lit += offscreen->PixelAt(x, 640).r > 128 ? 1 : 0;
+        EXPECT_GT(lit, 0);
+    }
+    Fonts::SetFontDir(saved);
+    EXPECT_TRUE(Fonts::Check(error)) << error;
+}
+
+TEST(SdlRendererTest, ParticlesAreDrawnWhereTheyAre) {
+    auto offscreen = MakeOffscreen();
+    ASSERT_TRUE(offscreen);
+    Engine engine;
+    Random::InitState(3);
+    MakeCamera()->backgroundColor = Color::Black();
+    auto* ps = GameObject::Create("sparks")->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->transform->localPosition = {1, 1, 0};
+    ps->startSpeed = 0.0f;
+    ps->startSize = 1.0f;
+    ps->startLifetime = 10.0f;
+    ps->startColor = Color(1, 1, 1);
+    ps->Emit(5);
+    offscreen->Render();
+    const Pixel centre = offscreen->PixelAt(460, 540);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_TRUE(Near(offscreen->PixelAt(360, 640), {0, 0, 0, 255}));
+    ps->Clear();
+    offscreen->Render();
+    EXPECT_TRUE(Near(offscreen->PixelAt(460, 540), {0, 0, 0, 255}));
+}
+
+TEST(SdlRendererTest, WithoutCameraOrWorldTheFrameIsBlack) {
+    auto offscreen = MakeOffscreen();
+    ASSERT_TRUE(offscreen);
+    offscreen->Render();  // no engine at all
+    EXPECT_TRUE(Near(offscreen->PixelAt(360, 640), {0, 0, 0, 255}));
+    Engine engine;
+    Transform* canvas = MakeCanvas();
+    MakeImage("still drawn", canvas, {360, 640}, {100, 100}, Color(1, 1, 1));
+    offscreen->Render();
+    EXPECT_TRUE(Near(offscreen->PixelAt(360, 640), {255, 255, 255, 255}));
+    EXPECT_TRUE(Near(offscreen->PixelAt(10, 10), {0, 0, 0, 255}));
+}
+
+TEST(SdlRendererTest, CaptureFailsCleanlyForAnUnwritablePath) {
+    Engine engine;
+    std::string error;
+    EXPECT_FALSE(OffscreenRenderer::Capture("/proc/no-such-dir/shot.png", error));
+    EXPECT_NE(error, "");
+}
+
+}  // namespace
+}  // namespace engine

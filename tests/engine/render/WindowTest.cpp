@@ -1,0 +1,70 @@
+#include "engine/render/Window.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/ui/EventSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace engine {
+namespace {
+
+// SDL's dummy video driver gives a real window object with no display, so the
+// window's own paths run headless.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        std::string error;
+        if (!window.Open(error)) GTEST_SKIP() << "no dummy video driver: " << error;
+        engine.AddSubsystem(&window);
+        engine.AddSubsystem(&events);
+    }
+    void TearDown() override {
+        engine.RemoveSubsystem(&events);
+        engine.RemoveSubsystem(&window);
+        window.Close();
+        unsetenv("SDL_VIDEODRIVER");
+    }
+
+    Engine engine;
+    Window window;
+    EventSystem events;
+};
+
+TEST_F(WindowTest, OpensAtPortraitSizeAndDrawsFrames) {
+    EXPECT_TRUE(window.IsOpen());
+    EXPECT_EQ(Window::Current(), &window);
+    EXPECT_EQ(Renderer::Current(), &window);
+    engine.Frames(3);
+    ASSERT_NE(window.Renderer(), nullptr);
+    EXPECT_EQ(window.Renderer()->FramesDrawn(), 3);
+    // 540 x 960 is the screen's own shape: no bars, three quarters scale.
+    EXPECT_FLOAT_EQ(window.Renderer()->LastLetterbox().scale, 0.75f);
+    EXPECT_FALSE(window.QuitRequested());
+}
+
+TEST_F(WindowTest, PointerArrivesInCanvasUnits) {
+    window.OnMouseButton(true, {270, 480});
+    engine.Frame(Engine::HeadlessFrameTime);
+    EXPECT_TRUE(events.IsPointerDown());
+    EXPECT_FLOAT_EQ(events.PointerPosition().x, 360.0f);
+    EXPECT_FLOAT_EQ(events.PointerPosition().y, 640.0f);
+
+    window.OnMouseMove({0, 960});
+    engine.Frame(Engine::HeadlessFrameTime);
+    EXPECT_FLOAT_EQ(events.PointerPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(events.PointerPosition().y, 0.0f);
+
+    window.OnMouseButton(false, {540, 0});
+    engine.Frame(Engine::HeadlessFrameTime);
+    EXPECT_FALSE(events.IsPointerDown());
+    EXPECT_FLOAT_EQ(events.PointerPosition().x, 720.0f);
+    EXPECT_FLOAT_EQ(events.PointerPosition().y, 1280.0f);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/ui/Button.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/VerticalLayout.h"
+
+#include "engine/ui/UiTestScene.h"
+
+namespace engine {
+namespace {
+
+// A 400-tall viewport at (360, 640) over a list of ten 100-tall rows.
+class ScrollRectTest : public testing::UiTestScene {
+protected:
+    GameObject* view = nullptr;
+    GameObject* content = nullptr;
+    ScrollRect* scroll = nullptr;
+    int clicks = 0;
+
+    ScrollRectTest() {
+        view = MakeImage("scrollView", canvas, {360, 640}, {500, 400});
+        view->AddComponent<RectMask>();
+        content = GameObject::Create("Content", &view->transform);
+        content->transform.size = {500, 1000};
+        auto* layout = content->AddComponent<VerticalLayout>();
+        layout->fitHeight = true;
+        for (int i = 0; i < 10; ++i) MakeImage("row", content, {0, 0}, {400, 100});
+        content->transform.GetChild(0)->gameObject->AddComponent<Button>()->onClick.Subscribe([this] { ++clicks; });
+        scroll = view->AddComponent<ScrollRect>();
+        scroll->content = content;
+        Step();
+    }
+
+    float ContentTop() const { return UiRect::Of(content->transform).Top(); }
+};
+
+TEST_F(ScrollRectTest, ContentStartsAtTheTopAndDragsWithinLimits) {
+    EXPECT_FLOAT_EQ(ContentTop(), 840);
+    EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1);
+
+    events.PointerDown({360, 700});
+    events.PointerMove({360, 720});
+    events.PointerMove({360, 900});
+    events.PointerUp({360, 900});
+    Step();
+    EXPECT_FLOAT_EQ(ContentTop(), 1040);  // moved with the finger: 200 up
+
+    events.PointerDown({360, 500});
+    events.PointerMove({360, 1200});
+    events.PointerUp({360, 1200});
+    Step();
+    EXPECT_FLOAT_EQ(ContentTop(), 840 + 600);  // bottom meets the viewport's bottom
+    EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 0);
+
+    scroll->SetVerticalNormalizedPosition(1);
+    EXPECT_FLOAT_EQ(ContentTop(), 840);
+}
+
+TEST_F(ScrollRectTest, RowsOutsideTheViewportCannotBeHit) {
+    // Row 4 spans 340..440 below the viewport's bottom edge at 440.
+    EXPECT_EQ(events.Raycast({360, 400}), nullptr);
+    EXPECT_EQ(events.Raycast({360, 790})->name, "row");
+}
+
+TEST_F(ScrollRectTest, ScrollingOverAButtonDoesNotClickIt) {
+    events.PointerDown({360, 790});
+    events.PointerMove({360, 850});
+    events.PointerUp({360, 850});
+    Step();
+    EXPECT_EQ(clicks, 0);
+    // The first row now spans 800..900, its upper part hidden above the viewport.
+    events.PointerDown({360, 860});
+    events.PointerUp({360, 860});
+    Step();
+    EXPECT_EQ(clicks, 0);
+    events.PointerDown({360, 820});
+    events.PointerUp({360, 820});
+    Step();
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace engine

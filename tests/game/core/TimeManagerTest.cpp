@@ -1,0 +1,145 @@
+#include "game/core/TimeManager.h"
+
+#include "CoreTestFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/core/Consts.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace game::coretest {
+namespace {
+
+using namespace std::chrono_literals;
+using Ticks = TimeManager::Ticks;
+
+class TimeManagerTest : public CoreTest {
+protected:
+    static constexpr const char* Key = Consts::Key_AutoPlayTimeLeft;
+
+    std::string Stored() const { return engine::Prefs::GetString(Key, ""); }
+};
+
+TEST_F(TimeManagerTest, StampIsUtcTicksWithTheLocalBit) {
+    clock.Set(engine::Clock::TimePoint(std::chrono::seconds(1'790'000'000) + 1234567ns));
+    clock.SetOffset(9h);
+    TimeManager::SaveTime(TimeManager::Now(), Key);
+
+    // 100 ns ticks of UTC since 0001-01-01, top bit set; the local offset is
+    // taken off before encoding.
+    const int64_t utcTicks = 1'790'000'000LL * 10'000'000 + 12345 + TimeManager::TicksAtUnixEpoch;
+    const int64_t expected = std::numeric_limits<int64_t>::min() + utcTicks;
+    const std::string text = Stored();
+    EXPECT_EQ(text, std::to_string(expected));
+    ASSERT_EQ(text[0], '-');
+    EXPECT_EQ(text.size(), 20u);
+    EXPECT_EQ(text.find_first_not_of("0123456789", 1), std::string::npos);
+}
+
+TEST_F(TimeManagerTest, MomentsRoundTripAndFollowTheOffset) {
+    clock.Set(engine::Clock::TimePoint(std::chrono::seconds(1'790'000'000) + 700ns));
+    const TimeManager::LocalTime now = TimeManager::Now();
+    const TimeManager::LocalTime later = now + 3h + 25min + Ticks(3);
+    TimeManager::SaveTime(later, Key);
+    EXPECT_EQ(TimeManager::LoadTime(Key), later);
+    EXPECT_EQ(TimeManager::FormatTime(now), "2026-09-21 23:13:20");
+
+    // The stamp is a UTC moment: a device now an hour further east reads it
+    // an hour later in local time, and the time left does not change.
+    const auto leftBefore = TimeManager::GetTimeLeft(Key);
+    clock.SetOffset(10h);
+    EXPECT_EQ(TimeManager::LoadTime(Key), later + 1h);
+    EXPECT_EQ(TimeManager::GetTimeLeft(Key), leftBefore);
+}
+
+TEST_F(TimeManagerTest, AddTimeExtendsOrRestarts) {
+    const struct {
+        const char* what;
+        bool written;
+        Ticks endFromNow;
+        Ticks expectedLeft;
+    } cases[] = {
+        {"never started", false, 0min, 20min},
+        {"five minutes left", true, 5min, 25min},
+        {"ends right now", true, 0min, 20min},
+        {"ran out an hour ago", true, -1h, 20min},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Prefs::DeleteKey(Key);
+        if (c.written) TimeManager::SaveTime(TimeManager::Now() + c.endFromNow, Key);
+        TimeManager::AddTime(Key, 20);
+        EXPECT_EQ(TimeManager::GetTimeLeft(Key), c.expectedLeft);
+        EXPECT_EQ(TimeManager::LoadTime(Key), TimeManager::Now() + c.expectedLeft);
+    }
+
+    // One second later, a second less.
+    clock.Advance(1s);
+    EXPECT_EQ(TimeManager::GetTimeLeft(Key), 20min - 1s);
+}
+
+TEST_F(TimeManagerTest, AddTimeLogsItsSteps) {
+    TimeManager::SaveTime(TimeManager::Now() + 5min, Key);
+    engine::LogCapture log;
+    TimeManager::AddTime(Key, 20);
+    EXPECT_TRUE(log.Contains("Add time Key_AutoPlayTimeLeft/20"));
+    EXPECT_TRUE(log.Contains("total sec left: -300"));
+    EXPECT_TRUE(log.Contains("timeleft Key_AutoPlayTimeLeft: 2026-09-21 23:13:20/2026-09-21 23:38:20"));
+}
+
+TEST_F(TimeManagerTest, TimeLeftIsNeverNegative) {
+    TimeManager::SaveTime(TimeManager::Now() + 10s, Key);
+    EXPECT_EQ(TimeManager::GetTimeLeft(Key), 10s);
+    clock.Advance(10s);
+    EXPECT_EQ(TimeManager::GetTimeLeft(Key), Ticks::zero());
+    clock.Advance(2h);
+    EXPECT_EQ(TimeManager::GetTimeLeft(Key), Ticks::zero());
+    // Fast play is never written: always zero.
+    EXPECT_EQ(TimeManager::GetTimeLeft(Consts::Key_FastPlayTimeLeft), Ticks::zero());
+    EXPECT_DOUBLE_EQ(TimeManager::TotalSeconds(90s + Ticks(5)), 90.0000005);
+}
+
+TEST_F(TimeManagerTest, UnreadableStampReadsAsNow) {
+    for (const char* text : {"garbage", "12a", "-", "+", " -8584372036854775808", "-8584372036854775808 ",
+                             "9223372036854775808", "-1", "1.5"}) {
+        SCOPED_TRACE(text);
+        engine::Prefs::SetString(Key, text);
+        engine::LogCapture log;
+        EXPECT_EQ(TimeManager::LoadTime(Key), TimeManager::Now());
+        EXPECT_EQ(TimeManager::GetTimeLeft(Key), Ticks::zero());
+        EXPECT_TRUE(log.Contains("unreadable"));
+        TimeManager::AddTime(Key, 20);
+        EXPECT_EQ(TimeManager::GetTimeLeft(Key), 20min);
+    }
+}
+
+TEST_F(TimeManagerTest, FarMomentsAreClampedNotWrapped) {
+    // Adding the most minutes an int holds, again and again, stays readable
+    // and pins at the last storable moment.
+    for (int i = 0; i < 4; ++i) TimeManager::AddTime(Key, std::numeric_limits<int>::max());
+    const auto last = TimeManager::DecodeTimeStamp(Stored());
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(TimeManager::FormatTime(*last - 9h), "9999-12-31 23:59:59");
+    EXPECT_GT(TimeManager::GetTimeLeft(Key), 24h * 365 * 7000);
+
+    TimeManager::SaveTime(TimeManager::Now() - 24h * 365 * 3000, Key);
+    EXPECT_EQ(TimeManager::FormatTime(TimeManager::LoadTime(Key) - 9h), "0001-01-01 00:00:00");
+    EXPECT_EQ(TimeManager::GetTimeLeft(Key), Ticks::zero());
+}
+
+TEST_F(TimeManagerTest, InstanceIsOneSurvivingHolder) {
+    TimeManager* first = TimeManager::Instance();
+    EXPECT_EQ(TimeManager::Instance(), first);
+    EXPECT_TRUE(first->gameObject->name.starts_with("TimeManager Instance"));
+    const int number = std::stoi(first->gameObject->name.substr(std::string("TimeManager Instance").size()));
+    EXPECT_GE(number, 0);
+    EXPECT_LT(number, 1000);
+}
+
+}  // namespace
+}  // namespace game::coretest
