@@ -1,1 +1,207 @@
-int main() { return 0; }
+// The townguard program: parses the command line, boots the runtime and runs
+// the frame loop, or runs the store tool.
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/DataDir.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/prefs/PrefsCommand.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/script/Script.h"
+#include "engine/script/ScriptRunner.h"
+#include "game/scenes/Scenes.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int ExitOk = 0;
+constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
+constexpr int ExitScriptFailed = 3;
+
+constexpr const char* Usage =
+    "usage: townguard [--headless] [--frames N | --seconds S] [--seed N] [--data-dir DIR]\n"
+    "                 [--script FILE] [--screenshot FILE] [--font-dir DIR] [--help] [--version]\n"
+    "       townguard [--data-dir DIR] prefs list | get KEY | set KEY int|float|bool|string VALUE | delete KEY\n";
+
+struct Options {
+    bool headless = false;
+    std::optional<int> frames;
+    std::optional<double> seconds;
+    std::optional<uint32_t> seed;
+    std::string dataDir;
+    std::string script;
+    std::string screenshot;
+    std::string fontDir;
+    bool help = false;
+    bool version = false;
+    // Words after "prefs", when the store tool was asked for.
+    std::optional<std::vector<std::string>> prefsArgs;
+};
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+// Fills `options` or returns a one-line reason.
+std::optional<std::string> ParseArguments(int argc, char** argv, Options& options) {
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        if (arg == "prefs") {
+            options.prefsArgs.emplace(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            return std::nullopt;
+        }
+        // Both "--flag value" and "--flag=value".
+        std::optional<std::string_view> inlineValue;
+        if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+        }
+        auto value = [&]() -> std::optional<std::string_view> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 >= args.size()) return std::nullopt;
+            return args[++i];
+        };
+        auto needs = [&](std::string_view what) { return fmt::format("{} needs {}", arg, what); };
+
+        if (arg == "--headless" && !inlineValue) {
+            options.headless = true;
+        } else if (arg == "--help" && !inlineValue) {
+            options.help = true;
+        } else if (arg == "--version" && !inlineValue) {
+            options.version = true;
+        } else if (arg == "--frames") {
+            auto v = value();
+            int n = 0;
+            if (!v || !ParseNumber(*v, n) || n < 0) return needs("a frame count (0 or more)");
+            options.frames = n;
+        } else if (arg == "--seconds") {
+            auto v = value();
+            double s = 0;
+            if (!v || !ParseNumber(*v, s) || !std::isfinite(s) || s < 0) return needs("a number of seconds (0 or more)");
+            options.seconds = s;
+        } else if (arg == "--seed") {
+            auto v = value();
+            uint32_t seed = 0;
+            if (!v || !ParseNumber(*v, seed)) return needs("a whole number from 0 to 4294967295");
+            options.seed = seed;
+        } else if (arg == "--data-dir" || arg == "--script" || arg == "--screenshot" || arg == "--font-dir") {
+            auto v = value();
+            if (!v || v->empty()) return needs(arg == "--data-dir" || arg == "--font-dir" ? "a folder" : "a file");
+            std::string& target = arg == "--data-dir" ? options.dataDir
+                                  : arg == "--script" ? options.script
+                                  : arg == "--screenshot" ? options.screenshot
+                                                          : options.fontDir;
+            target = std::string(*v);
+        } else {
+            return fmt::format("unknown argument '{}' (try --help)", args[i]);
+        }
+    }
+    if (options.frames && options.seconds) return std::string("--frames and --seconds cannot be used together");
+    if (options.headless && !options.frames && !options.seconds && options.script.empty()) {
+        return std::string("--headless needs --frames, --seconds or --script");
+    }
+    return std::nullopt;
+}
+
+int Fail(int code, std::string_view message) {
+    std::fprintf(stderr, "townguard: %.*s\n", static_cast<int>(message.size()), message.data());
+    return code;
+}
+
+std::filesystem::path ResolveDataDir(const Options& options) {
+    if (!options.dataDir.empty()) return options.dataDir;
+    return engine::DefaultDataDir();
+}
+
+int RunPrefsTool(const Options& options) {
+    const auto dir = ResolveDataDir(options);
+    if (dir.empty()) return Fail(ExitUsage, "no data folder: set --data-dir, XDG_DATA_HOME or HOME");
+    // The tool's output is the answer; diagnostics stay off the terminal.
+    engine::Log::Init(false);
+    std::string error;
+    auto store = engine::PrefStore::Open(dir, error);
+    if (!store) return Fail(ExitUsage, error);
+    return engine::PrefsCommand::Run(*store, *options.prefsArgs, std::cout, std::cerr);
+}
+
+int RunGame(const Options& options) {
+    engine::Runtime::Options runtimeOptions;
+    runtimeOptions.headless = options.headless;
+    runtimeOptions.dataDir = ResolveDataDir(options);
+    runtimeOptions.seed = options.seed;
+    runtimeOptions.fontDir = options.fontDir;
+    if (runtimeOptions.dataDir.empty()) return Fail(ExitUsage, "no data folder: set --data-dir, XDG_DATA_HOME or HOME");
+
+    // A bad script is refused before anything starts.
+    std::optional<engine::Script> script;
+    if (!options.script.empty()) {
+        std::string error;
+        script = engine::Script::Load(options.script, error);
+        if (!script) return Fail(ExitUsage, error);
+    }
+
+    std::string error;
+    auto runtime = engine::Runtime::Create(runtimeOptions, error);
+    if (!runtime) return Fail(ExitUsage, error);
+
+    game::RegisterScenes();
+    engine::SceneManager::LoadSceneImmediately(game::DefaultSceneName);
+
+    if (script) {
+        engine::ScriptRunner::Hooks hooks;
+        hooks.frame = [&] { runtime->Frame(); };
+        hooks.screenshot = [&](const std::string& file, std::string& why) { return runtime->Screenshot(file, why); };
+        auto result = engine::ScriptRunner::Run(*script, hooks);
+        if (!result.ok) return Fail(ExitScriptFailed, fmt::format("{}: {}", options.script, result.message));
+    }
+
+    if (options.frames) {
+        for (int i = 0; i < *options.frames && !runtime->QuitRequested(); ++i) runtime->Frame();
+    } else if (options.seconds) {
+        const double end = engine::Time::unscaledTime + *options.seconds;
+        while (engine::Time::unscaledTime + 1e-9 < end && !runtime->QuitRequested()) runtime->Frame();
+    } else if (!options.headless) {
+        while (!runtime->QuitRequested()) runtime->Frame();
+    }
+
+    if (!options.screenshot.empty() && !runtime->Screenshot(options.screenshot, error)) {
+        return Fail(ExitFailed, fmt::format("cannot write the screenshot: {}", error));
+    }
+    return ExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (auto error = ParseArguments(argc, argv, options)) {
+        Fail(ExitUsage, *error);
+        return ExitUsage;
+    }
+    if (options.help) {
+        std::fputs(Usage, stdout);
+        return ExitOk;
+    }
+    if (options.version) {
+        std::printf("townguard %s\n", TOWNGUARD_VERSION);
+        return ExitOk;
+    }
+    if (options.prefsArgs) return RunPrefsTool(options);
+    return RunGame(options);
+}

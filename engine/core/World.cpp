@@ -210,22 +210,31 @@ void World::RemoveDestroyed() {
     while (!_destroyQueue.empty()) {
         std::vector<Object*> queue;
         queue.swap(_destroyQueue);
-        std::vector<Behaviour*> dying;
+        // Sort the queue once, before anything is freed: a lone behaviour's
+        // pointer is dangling once it has left its object.
+        std::vector<GameObject*> objects;
+        std::vector<Behaviour*> loneBehaviours;
         for (Object* target : queue) {
             if (auto* object = dynamic_cast<GameObject*>(target)) {
-                // GetComponent skips components being removed; collect them directly.
-                std::vector<Behaviour*> subtree;
-                std::vector<GameObject*> stack{object};
-                while (!stack.empty()) {
-                    GameObject* o = stack.back();
-                    stack.pop_back();
-                    for (auto& c : o->_components) subtree.push_back(c.get());
-                    for (Transform* ch : o->transform._children) stack.push_back(ch->gameObject);
-                }
-                dying.insert(dying.end(), subtree.begin(), subtree.end());
+                objects.push_back(object);
             } else if (auto* behaviour = dynamic_cast<Behaviour*>(target)) {
-                dying.push_back(behaviour);
+                loneBehaviours.push_back(behaviour);
             }
+        }
+        std::vector<Behaviour*> dying;
+        for (GameObject* object : objects) {
+            // GetComponent skips components being removed; collect them directly.
+            std::vector<GameObject*> stack{object};
+            while (!stack.empty()) {
+                GameObject* o = stack.back();
+                stack.pop_back();
+                for (auto& c : o->_components) dying.push_back(c.get());
+                for (Transform* ch : o->transform._children) stack.push_back(ch->gameObject);
+            }
+        }
+        // A behaviour whose object goes too was collected with it.
+        for (Behaviour* behaviour : loneBehaviours) {
+            if (!behaviour->gameObject->IsDestroying()) dying.push_back(behaviour);
         }
         for (Behaviour* b : dying) {
             if (b->_onEnableCalled) {
@@ -239,18 +248,16 @@ void World::RemoveDestroyed() {
         std::erase_if(_pendingStart, [](Behaviour* b) { return b && b->IsDestroying(); });
         std::erase_if(_pendingAwake, [](Behaviour* b) { return b->IsDestroying(); });
         // Lone behaviours leave their objects.
-        for (Object* target : queue) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(target); behaviour && !behaviour->gameObject->IsDestroying()) {
+        for (Behaviour* behaviour : loneBehaviours) {
+            if (!behaviour->gameObject->IsDestroying()) {
                 std::erase_if(behaviour->gameObject->_components,
                               [behaviour](const std::unique_ptr<Behaviour>& c) { return c.get() == behaviour; });
             }
         }
         // Objects leave their parents, then go.
-        for (Object* target : queue) {
-            if (auto* object = dynamic_cast<GameObject*>(target)) {
-                if (Transform* parent = object->transform._parent; parent && !parent->gameObject->IsDestroying()) {
-                    parent->DetachChild(&object->transform);
-                }
+        for (GameObject* object : objects) {
+            if (Transform* parent = object->transform._parent; parent && !parent->gameObject->IsDestroying()) {
+                parent->DetachChild(&object->transform);
             }
         }
         std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->IsDestroying(); });

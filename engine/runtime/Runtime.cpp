@@ -42,7 +42,8 @@ std::unique_ptr<Runtime> Runtime::Create(const Options& options, std::string& er
     // cannot be made, opening the store says why.
     std::error_code ignored;
     std::filesystem::create_directories(options.dataDir, ignored);
-    Log::Init(options.logToStderr, options.dataDir / "townguard.log");
+    const bool folderUsable = std::filesystem::is_directory(options.dataDir, ignored);
+    Log::Init(options.logToStderr, folderUsable ? options.dataDir / "townguard.log" : std::filesystem::path());
     // A data folder we cannot use ends the run before a window opens.
     p.store = PrefStore::Open(options.dataDir, error);
     if (!p.store) return nullptr;

@@ -123,7 +123,8 @@ std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
             action.kind = ScriptAction::Kind::Screenshot;
             action.argument = std::string(rest);
         } else {
-            return fail(fmt::format("unknown action '{}'", verb));
+            error = fmt::format("line {}: unknown action '{}'", lineNumber, verb);
+            return std::nullopt;
         }
         script._actions.push_back(std::move(action));
     }

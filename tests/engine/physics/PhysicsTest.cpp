@@ -502,7 +502,7 @@ TEST_F(PhysicsTest, ChangingBodyTypeAfterCreation) {
     EXPECT_NEAR(PositionOf(a).y, 1.0f, 1e-3f);
 }
 
-TEST(PhysicsTeardownTest, EitherOrderOfShutdownIsSafe) {
+TEST(PhysicsLifetimeTest, StartsAndShutsDownInEitherOrder) {
     {
         PhysicsWorld physics;
         Engine engine;
@@ -530,6 +530,14 @@ TEST(PhysicsTeardownTest, EitherOrderOfShutdownIsSafe) {
         const Vec2 at = PositionOf(a);
         engine.Frames(30);
         EXPECT_EQ(PositionOf(a), at);
+    }
+    {
+        Engine engine;
+        Actor a = MakeCircle("made before the simulation", {0, 0}, BodyType::Dynamic, 0.5f, false, {1, 0});
+        PhysicsWorld physics;
+        engine.AddSubsystem(&physics);
+        engine.Frames(60);
+        EXPECT_NEAR(PositionOf(a).x, 1.0f, 1e-3f);
     }
 }
 

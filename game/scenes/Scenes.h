@@ -1,0 +1,11 @@
+#pragma once
+
+namespace game {
+
+// The scene the program opens.
+inline constexpr const char* DefaultSceneName = "Placeholder";
+
+// Registers every scene's builder with the scene manager.
+void RegisterScenes();
+
+}  // namespace game

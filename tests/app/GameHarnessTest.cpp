@@ -1,0 +1,38 @@
+// The harness boots a scene the way the program does; these checks keep it
+// honest for the game tests built on it.
+#include "support/GameHarness.h"
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/prefs/Prefs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::GameHarness;
+
+TEST(GameHarnessTest, ClicksReachButtonsAndLabelsReadBack) {
+    GameHarness game({.scene = "Placeholder"});
+    game.Step(2);
+    ASSERT_TRUE(game.IsActive("btnPress"));
+    EXPECT_TRUE(game.Click("btnPress"));
+    EXPECT_TRUE(game.Click("btnPress"));
+    EXPECT_EQ(game.Label("btnPress/lbl"), "2번 눌렀다");
+}
+
+TEST(GameHarnessTest, StoreSurvivesARestartAndLogsAreCaptured) {
+    GameHarness game({.scene = "Placeholder"});
+    engine::Prefs::SetInt("Key_Gold", 42);
+    engine::Log::Info("harness says {}", "hello");
+    game.Step();
+    EXPECT_FALSE(game.Store().HasPendingChanges()) << "the frame commits what it wrote";
+    EXPECT_TRUE(game.Logs().Contains("harness says hello"));
+
+    game.Restart();
+    EXPECT_EQ(engine::Prefs::GetInt("Key_Gold", 0), 42);
+    game.Step();
+    EXPECT_TRUE(game.IsActive("btnPress"));
+}
+
+}  // namespace
