@@ -3,11 +3,23 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tween/Sequence.h"
 
 #include <string>
 
 namespace game {
+
+ObjectPooler::ParticleControl ObjectPooler::Particles = {
+    [](engine::GameObject& o) { return o.GetComponent<engine::ParticleSystem>() != nullptr; },
+    [](engine::GameObject& o) {
+        auto* particles = o.GetComponent<engine::ParticleSystem>();
+        if (particles->IsPlaying()) particles->Stop(true);
+        particles->time = 0;
+        particles->Play();
+    },
+    [](engine::GameObject& o) { o.GetComponent<engine::ParticleSystem>()->Clear(true); },
+};
 
 void ObjectPooler::Awake() {
     Instance = this;

@@ -28,9 +28,8 @@ class ObjectPooler : public engine::Behaviour {
 public:
     using CopyList = std::vector<engine::Handle<engine::GameObject>>;
 
-    // How effects with particles are restarted and cleared. The particle
-    // layer fills this in, so the pool needs nothing from it; left empty,
-    // no copy counts as carrying particles.
+    // How effects with particles are restarted and cleared: the engine's
+    // particle systems by default; tests may put in their own.
     struct ParticleControl {
         // Whether this object itself carries a particle system.
         std::function<bool(engine::GameObject&)> Has;
@@ -40,7 +39,7 @@ public:
         // Clears the object's system and its children's.
         std::function<void(engine::GameObject&)> Clear;
     };
-    static inline ParticleControl Particles;
+    static ParticleControl Particles;
 
     // The pool most recently created.
     static inline engine::Handle<ObjectPooler> Instance;

@@ -21,7 +21,7 @@ class FakeParticles : public engine::Behaviour {};
 
 class ObjectPoolerTest : public CoreTest {
 protected:
-    ObjectPoolerTest() {
+    ObjectPoolerTest() : _realParticles(ObjectPooler::Particles) {
         where = engine::GameObject::Create("where");
         where->transform.SetPosition({3.0f, 4.0f, 0.0f});
         where->transform.SetRotation(30.0f);
@@ -31,7 +31,9 @@ protected:
             [this](engine::GameObject& o) { cleared.push_back(o.name); },
         };
     }
-    ~ObjectPoolerTest() override { ObjectPooler::Particles = {}; }
+    ~ObjectPoolerTest() override { ObjectPooler::Particles = _realParticles; }
+
+    ObjectPooler::ParticleControl _realParticles;
 
     // A pool whose configured rows are set before it wakes, as a scene does.
     static ObjectPooler* MakePool(std::vector<ObjectPoolItem> rows = {}) {
