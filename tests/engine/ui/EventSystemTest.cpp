@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                         a->transform.SetAsLastSibling();
                     },
                     "below"}),
-    [](const ::testing::TestParamInfo<RaycastCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RaycastCase>& p) { return std::string(p.param.name); });
 
 TEST_F(EventSystemTest, RaycastAllListsTopmostFirstAndRectEdgesCount) {
     GameObject* a = MakeImage("a", canvas, {100, 100});

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"LowerRightFewerChildrenThanColumns", Corner::LowerRight, 4, {20, 5}, 2, {{-30, 150}, {-150, 150}}},
         GridCase{"OneColumn", Corner::UpperLeft, 1, {0, 20}, 3, {{-150, 150}, {-150, 30}, {-150, -90}}},
         GridCase{"ZeroColumnsMeansOne", Corner::UpperLeft, 0, {0, 0}, 2, {{-150, 150}, {-150, 50}}}),
-    [](const ::testing::TestParamInfo<GridCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<GridCase>& p) { return std::string(p.param.name); });
 
 class GridLayoutSwitchTest : public GridLayoutTest {};
 

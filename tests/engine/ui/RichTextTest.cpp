@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {MakeRun("a", kBase, kSize, true, true), MakeRun("b", kBase, kSize, true)}},
         ParseCase{"TrailingNewlineOpensEmptyLine", "a\n", {MakeRun("a", kBase, kSize, false, true), MakeRun("")}},
         ParseCase{"HangulKeepsItsBytes", "<color=red>골드</color> 획득", {MakeRun("골드", kRed), MakeRun(" 획득")}}),
-    [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ParseCase>& p) { return std::string(p.param.name); });
 
 TEST(RichTextTest, BaseStyleAppliesOutsideTags) {
     const Color blue = Color::Hex(0x0000ff);
