@@ -10,6 +10,8 @@
 #include "engine/render/TextRasterizer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 
 #include <SDL.h>
@@ -238,15 +240,33 @@ void SdlRenderer::DrawParticles(const ParticleSystem& ps, const Camera& camera) 
 
 void SdlRenderer::DrawCanvasTree(const GameObject& object) {
     if (object.IsDestroying() || !object.ActiveInHierarchy()) return;
+    const RectMask* mask = nullptr;
     for (const auto& c : object.Components()) {
         if (!Live(*c)) continue;
         if (const auto* image = dynamic_cast<const Image*>(c.get())) {
             DrawImage(*image);
         } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
             DrawText(*text);
+        } else if (const auto* m = dynamic_cast<const RectMask*>(c.get())) {
+            mask = m;
         }
     }
+    // A scrolling list's rows show only inside its viewport.
+    SDL_Rect outer{};
+    const bool clipping = mask != nullptr;
+    if (clipping) {
+        SDL_RenderGetClipRect(_target, &outer);
+        const UiRect r = UiRect::Of(object.transform);
+        const Vec2 a = _letterbox.CanvasToOutput({r.Left(), r.Top()});
+        const Vec2 b = _letterbox.CanvasToOutput({r.Right(), r.Bottom()});
+        const SDL_Rect maskRect{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)),
+                                static_cast<int>(std::lround(b.x - a.x)), static_cast<int>(std::lround(b.y - a.y))};
+        SDL_Rect inner{};
+        if (!SDL_IntersectRect(&outer, &maskRect, &inner)) return;
+        SDL_RenderSetClipRect(_target, &inner);
+    }
     for (const Transform* child : object.transform.Children()) DrawCanvasTree(*child->gameObject);
+    if (clipping) SDL_RenderSetClipRect(_target, &outer);
 }
 
 void SdlRenderer::DrawImage(const Image& image) {

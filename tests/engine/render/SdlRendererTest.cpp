@@ -11,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "support/TempDir.h"
 
@@ -197,6 +198,28 @@ TEST(SdlRendererTest, ImagesFillFromTheLeftOrTheBottomAndTurn) {
     EXPECT_TRUE(Near(offscreen->PixelAt(100, 1280 - 350), bg));
     EXPECT_TRUE(Near(offscreen->PixelAt(600, 1280 - 1080), {0, 0, 255, 255}));
     EXPECT_TRUE(Near(offscreen->PixelAt(680, 1280 - 1000), bg));
+}
+
+TEST(SdlRendererTest, AMaskedViewportClipsItsRowsAndOnlyThem) {
+    auto offscreen = MakeOffscreen();
+    ASSERT_TRUE(offscreen);
+    Engine engine;
+    MakeCamera();
+    Transform* canvas = MakeCanvas();
+    auto* viewport = GameObject::Create("Viewport", canvas);
+    viewport->transform.localPosition = {360, 640, 0};
+    viewport->transform.size = {200, 200};
+    viewport->AddComponent<RectMask>();
+    MakeImage("row", &viewport->transform, {0, 0}, {400, 400}, Color(1, 0, 0));
+    MakeImage("after", canvas, {600, 200}, {40, 40}, Color(0, 1, 0));
+
+    offscreen->Render();
+    const Pixel bg = Rgb(kBackground);
+    EXPECT_TRUE(Near(offscreen->PixelAt(360, 640), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(offscreen->PixelAt(455, 545), {255, 0, 0, 255})) << "inside the corner";
+    EXPECT_TRUE(Near(offscreen->PixelAt(210, 640), bg)) << "the row is cut at the viewport";
+    EXPECT_TRUE(Near(offscreen->PixelAt(360, 480), bg));
+    EXPECT_TRUE(Near(offscreen->PixelAt(600, 1280 - 200), {0, 255, 0, 255})) << "the clip ends with the subtree";
 }
 
 TEST(SdlRendererTest, SvgSpritesRasteriseAtTheDrawnSizeAndReuseCloseSizes) {

@@ -1,0 +1,114 @@
+#include "game/battle/board/Title.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/battle/board/DragDropUI.h"
+#include "game/core/Consts.h"
+#include "game/core/TimeManager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace game {
+
+namespace {
+
+constexpr VideoTypes VideoAuto = static_cast<VideoTypes>(2);
+
+double SecondsLeft(const char* key) { return TimeManager::TotalSeconds(TimeManager::GetTimeLeft(key)); }
+
+}  // namespace
+
+std::string Title::FormatTimeLeft(double totalSeconds) {
+    // Whole seconds of the remaining time; days are not shown.
+    const auto whole = static_cast<long long>(std::floor(std::max(0.0, totalSeconds)));
+    const long long hours = (whole / 3600) % 24;
+    const long long minutes = (whole / 60) % 60;
+    const long long seconds = whole % 60;
+    return fmt::format("{0:02}:{1:02}:{2:02}", hours, minutes, seconds);
+}
+
+void Title::ShowAutoTimeLeft() {
+    const double left = SecondsLeft(Consts::Key_AutoPlayTimeLeft);
+    engine::Text* label = LblAutoTimeLeft.Get();
+    if (!label) return;
+    try {
+        label->SetText(FormatTimeLeft(left));
+    } catch (const std::exception& e) {
+        // The label keeps its previous text; the countdown is only a display.
+        engine::Log::Warn("auto time text failed: {0}", e.what());
+    }
+    label->gameObject->SetActive(left > 0.0);
+}
+
+void Title::FillAutoPopup() {
+    engine::GameObject* popups = TheCanvas ? TheCanvas->gameObject->Find("Popups") : Popups.Get();
+    engine::GameObject* panel = popups ? popups->Find("pnlAuto") : nullptr;
+    if (!panel || !panel->ActiveSelf()) return;
+    if (engine::GameObject* lbl = panel->Find("lblTimeLeft")) {
+        if (auto* text = lbl->GetComponent<engine::Text>()) {
+            text->SetText(fmt::format("남은 시간: {0}", LblAutoTimeLeft ? LblAutoTimeLeft->GetText() : std::string()));
+        }
+    }
+    if (engine::GameObject* btn = panel->Find("btnAds")) {
+        // New time only once the old time has run out.
+        if (auto* button = btn->GetComponent<engine::Button>()) button->interactable = !_isAutoPlayOn;
+    }
+}
+
+void Title::OnOneSecIsDone() {
+    _isAutoPlayOn = SecondsLeft(Consts::Key_AutoPlayTimeLeft) > 0.0;
+    _isFastPlayOn = SecondsLeft(Consts::Key_FastPlayTimeLeft) > 0.0;
+
+    const float t = engine::Time::timeScale;
+    if (t <= 1.0f && _isFastPlayOn) {
+        engine::Time::timeScale = 2.0f;
+    } else if (t > 1.0f && !_isFastPlayOn) {
+        engine::Time::timeScale = 1.0f;
+    }
+
+    ShowAutoTimeLeft();
+    FillAutoPopup();
+
+    const double left = SecondsLeft(Consts::Key_AutoPlayTimeLeft);
+    if (left <= 0.0 || Paused) return;
+
+    if (static_cast<int>(HeroList.size()) < GetCurrentMaxPopulation()) {
+        const int s = SummonStockCount;
+        OnSummonClick();
+        // One summon per tick and no merge after it.
+        if (s > 0) return;
+    }
+
+    const int count = static_cast<int>(HeroList.size());
+    for (int i = 0; i + 1 < count; ++i) {
+        auto* a = HeroList[static_cast<size_t>(i)] ? HeroList[static_cast<size_t>(i)]->GetComponent<DragDropUI>() : nullptr;
+        if (!a || a->UnitIndex >= _maxUnitIndex) continue;
+        for (int j = i + 1; j < count; ++j) {
+            auto* b =
+                HeroList[static_cast<size_t>(j)] ? HeroList[static_cast<size_t>(j)]->GetComponent<DragDropUI>() : nullptr;
+            if (b && a->UnitIndex == b->UnitIndex) {
+                StartCoroutine(AutoMerge(HeroList[static_cast<size_t>(i)], HeroList[static_cast<size_t>(j)]));
+                return;
+            }
+        }
+    }
+}
+
+void Title::OnAutoClick() {
+    engine::GameObject* popups = TheCanvas ? TheCanvas->gameObject->Find("Popups") : Popups.Get();
+    ShowPanel(popups ? popups->Find("pnlAuto") : nullptr);
+    ShowAutoTimeLeft();
+    FillAutoPopup();
+}
+
+void Title::OnAutoAdsClick() { ShowVideo(VideoAuto, 20); }
+
+}  // namespace game

@@ -1,0 +1,201 @@
+#include "game/battle/board/Title.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Template.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/battle/actors/Hero.h"
+#include "game/battle/board/DragDropUI.h"
+#include "game/core/Consts.h"
+#include "game/core/GameManager.h"
+#include "game/progression/Formulas.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace game {
+
+int Title::GetSummonPossibleUnit() {
+    return Formulas::SummonPossibleUnit(engine::Prefs::GetInt(Consts::Key_InitialUnitLevel, 0));
+}
+
+int Title::GetSummonPossiblity() {
+    return Formulas::SummonPossibility(engine::Prefs::GetInt(Consts::Key_InitialUnitLevel, 0));
+}
+
+int Title::DrawSummonIndex() {
+    const int r = engine::Random::Range(0, 10);
+    return r < GetSummonPossiblity() ? GetSummonPossibleUnit() : GetSummonPossibleUnit() - 1;
+}
+
+engine::GameObject* Title::SummonCard(int index, bool free) {
+    if (SummonStockCount <= 0 && !free) {
+        engine::Log::Info("not enough stock!");
+        return nullptr;
+    }
+    engine::GameObject* card = GetNewHeroInstance(index);
+    if (!card) return nullptr;
+    // Spent only once a card is really made, so a refused index costs nothing.
+    if (!free) --SummonStockCount;
+    UpdateStockCountText();
+
+    auto* hero = card->GetComponent<Hero>();
+    if (hero) hero->TitleScript = this;
+
+    engine::GameObject* area = LblSummonDesc ? LblSummonDesc->transform->Parent()->gameObject : nullptr;
+    engine::GameObject* lb = area ? area->Find("summonLB") : nullptr;
+    engine::GameObject* rt = area ? area->Find("summonRT") : nullptr;
+    if (lb && rt) {
+        const engine::Vec3 a = lb->transform.Position();
+        const engine::Vec3 b = rt->transform.Position();
+        const float x = engine::Random::Range(a.x, b.x);
+        const float y = engine::Random::Range(a.y, b.y);
+        card->transform.SetPosition({x, y, 0.0f});
+    }
+
+    if (hero) hero->Index = index;
+    if (auto* drag = card->GetComponent<DragDropUI>()) {
+        drag->UnitIndex = index;
+        drag->TitleScript = this;
+        drag->SlotIndex = static_cast<int>(HeroList.size());
+    }
+    if (hero) hero->ATT = GetAtt(index, GetLevel(index));
+    SetCardColor(card, index);
+
+    HeroList.emplace_back(card);
+    SortCards();
+    return card;
+}
+
+engine::GameObject* Title::GetNewHeroInstance(int index) {
+    engine::Transform* parent = Heroes ? &Heroes->transform : nullptr;
+    engine::GameObject* card = nullptr;
+    if (index >= 0 && index < 10) {
+        if (!CardTemplate) return nullptr;
+        card = engine::Instantiate(*CardTemplate, parent);
+        if (engine::GameObject* img = card->Find("img")) {
+            if (auto* image = img->GetComponent<engine::Image>()) {
+                image->sprite = GameManager::GetUnitSprite(index);
+                // Without its picture the card still shows its tint and number.
+                if (!image->sprite) image->color = engine::Color::Clear();
+            }
+        }
+    } else {
+        const int entry = index - 10;
+        if (index < 0 || entry >= static_cast<int>(HeroTemplateList.size()) ||
+            !HeroTemplateList[static_cast<size_t>(entry)]) {
+            engine::Log::Error("no card template for hero index {0}", index);
+            return nullptr;
+        }
+        card = engine::Instantiate(*HeroTemplateList[static_cast<size_t>(entry)], parent);
+    }
+    if (engine::GameObject* lbl = card->Find("lblIndex")) {
+        if (auto* text = lbl->GetComponent<engine::Text>()) text->SetText(std::to_string(index));
+    }
+    return card;
+}
+
+void Title::SetCardColor(engine::GameObject* obj, int index) {
+    if (!obj) return;
+    auto* image = obj->GetComponent<engine::Image>();
+    if (!image) return;
+    const float k = static_cast<float>(index % 10);
+    image->color = engine::Color(1.0f - k / 10.0f, 1.0f - 0.46f * k / 10.0f, 1.0f, 1.0f);
+}
+
+void Title::OnSummonClick() {
+    if (static_cast<int>(HeroList.size()) >= GetCurrentMaxPopulation()) {
+        ShowMessage("인구가 이미 포화상태.\n기능을 올려보세!");
+        return;
+    }
+    if (SummonStockCount <= 0) {
+        _summonStockTimeElapsed += 0.12f * SummonStockFullTime;
+        if (LblSummonDesc) {
+            engine::Transform& desc = *LblSummonDesc->transform;
+            desc.localScale = {1.7f, 1.7f, 1.7f};
+            _seq.Kill();
+            _seq = engine::Sequence::Create();
+            _seq.Append(engine::Tween::Scale(desc, 1.4f, 0.2f));
+            _seq.SetEase(engine::Ease::OutBack);
+        }
+        PlaySound(TrySummonSound, 1.0f);
+    } else {
+        SummonCard(DrawSummonIndex(), false);
+        PlaySound(SummonSound, 1.0f);
+        SaveCards();
+        CheckTutorial();
+    }
+    UpdatePopulation();
+}
+
+void Title::UpdateStockCountText() {
+    if (LblStockCount) LblStockCount->SetText(fmt::format("({0}/{1})", SummonStockCount, SummonStockMaxCount));
+}
+
+void Title::SortCards() {
+    int slot = 0;
+    for (auto& card : HeroList) {
+        if (card) {
+            if (auto* drag = card->GetComponent<DragDropUI>()) drag->SlotIndex = slot;
+        }
+        ++slot;
+    }
+}
+
+void Title::SaveCards() {
+    int n = 0;
+    for (auto& card : HeroList) {
+        engine::GameObject* go = card.Get();
+        if (!go || go->IsDestroying()) continue;
+        auto* drag = go->GetComponent<DragDropUI>();
+        const engine::Vec3 pos = go->transform.Position();
+        engine::Prefs::SetInt(fmt::format(Consts::Key_MergingHeroFormat, n), drag ? drag->UnitIndex : -1);
+        engine::Prefs::SetFloat(fmt::format(Consts::Key_MergingHeroPosXFormat, n), pos.x);
+        engine::Prefs::SetFloat(fmt::format(Consts::Key_MergingHeroPosYFormat, n), pos.y);
+        ++n;
+    }
+    // The count is the number of entries written, so a gap never makes the
+    // next load read an entry an earlier, larger save left behind.
+    engine::Prefs::SetInt(Consts::Key_HeroCount, n);
+}
+
+void Title::LoadCards() {
+    const int count = engine::Prefs::GetInt(Consts::Key_HeroCount, 0);
+    int loaded = 0;
+    for (int i = 0; i < count; ++i) {
+        const int index = engine::Prefs::GetInt(fmt::format(Consts::Key_MergingHeroFormat, i), -1);
+        if (index < 0) continue;
+        if (index > _maxUnitIndex) {
+            engine::Log::Warn("skipped saved card {0} of unknown hero index {1}", i, index);
+            continue;
+        }
+        engine::GameObject* card = SummonCard(index, true);
+        const float x = engine::Prefs::GetFloat(fmt::format(Consts::Key_MergingHeroPosXFormat, i), -1.0f);
+        const float y = engine::Prefs::GetFloat(fmt::format(Consts::Key_MergingHeroPosYFormat, i), -1.0f);
+        if (card) {
+            card->transform.SetPosition({x, y, 0.0f});
+            ++loaded;
+        }
+    }
+    engine::Log::Info("loaded count {0}", loaded);
+    SortCards();
+}
+
+int Title::IndexInHeroList(const engine::GameObject* card) const {
+    if (!card) return -1;
+    for (size_t i = 0; i < HeroList.size(); ++i) {
+        if (HeroList[i].Get() == card) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void Title::RemoveFromHeroList(const engine::GameObject* card) {
+    std::erase_if(HeroList, [card](const engine::Handle<engine::GameObject>& h) { return h.Get() == card; });
+}
+
+}  // namespace game

@@ -1,0 +1,256 @@
+#include "game/battle/board/Title.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/Text.h"
+#include "game/battle/actors/Hero.h"
+#include "game/battle/board/DragDropUI.h"
+#include "game/core/Consts.h"
+#include "game/core/GameManager.h"
+#include "game/core/ObjectPooler.h"
+
+#include <string>
+
+namespace game {
+
+namespace {
+
+engine::Image* ImageOf(engine::GameObject* obj) { return obj ? obj->GetComponent<engine::Image>() : nullptr; }
+
+engine::Image* ChildImage(engine::GameObject* obj, const char* child) {
+    return obj ? ImageOf(obj->Find(child)) : nullptr;
+}
+
+// The pop every merged card plays; it ends at the resting scale of a card.
+void PlayMergePop(engine::Transform& card) {
+    card.localScale = {1.9f, 1.9f, 1.9f};
+    engine::Sequence::Create()
+        .Append(engine::Tween::Scale(card, 2.09f, 0.3f))
+        .Append(engine::Tween::Scale(card, 1.4f, 0.2f));
+}
+
+}  // namespace
+
+void Title::OnDragStarted(DragDropUI& drag) {
+    engine::Log::Info("drag start {0}", drag.SlotIndex);
+
+    const bool inList = drag.SlotIndex >= 0 && drag.SlotIndex < static_cast<int>(HeroList.size());
+    DraggingCard = inList ? HeroList[static_cast<size_t>(drag.SlotIndex)] : nullptr;
+    if (engine::GameObject* card = DraggingCard.Get()) {
+        if (engine::Image* own = ImageOf(card)) {
+            own->raycastTarget = false;
+            own->SetEnabled(false);
+        }
+        if (engine::Image* img = ChildImage(card, "img")) img->SetEnabled(false);
+    }
+
+    if (engine::GameObject* rep = DragRepresent.Get()) {
+        rep->SetActive(true);
+        // Start the image on the card, so a drag that ends before its first
+        // move does not put the card where the previous drag ended.
+        if (engine::GameObject* card = DraggingCard.Get()) rep->transform.SetPosition(card->transform.Position());
+        const engine::Sprite* sprite = GameManager::GetUnitSprite(drag.UnitIndex);
+        engine::GameObject* img = rep->Find("img");
+        engine::GameObject* heroImg = rep->Find("heroImg");
+        if (img) {
+            img->SetActive(drag.UnitIndex < 10);
+            if (engine::Image* image = ImageOf(img)) {
+                image->sprite = sprite;
+                image->color = sprite ? engine::Color::White() : engine::Color::Clear();
+            }
+        }
+        if (heroImg) {
+            heroImg->SetActive(drag.UnitIndex > 9);
+            if (drag.UnitIndex > 9) {
+                if (engine::Image* image = ImageOf(heroImg)) {
+                    image->sprite = sprite;
+                    image->color = sprite ? engine::Color::White() : engine::Color::Clear();
+                    image->SetNativeSize();
+                }
+            }
+        }
+        if (engine::GameObject* lbl = rep->Find("lblIndex")) {
+            if (auto* text = lbl->GetComponent<engine::Text>()) text->SetText(std::to_string(drag.UnitIndex));
+        }
+        SetCardColor(rep, drag.UnitIndex);
+    }
+
+    if (DraggingCard) {
+        IsDragging = true;
+        _draggingSlotIndex = drag.SlotIndex;
+    } else {
+        _draggingSlotIndex = -1;
+    }
+}
+
+void Title::OnDraging(DragDropUI&, engine::PointerEventData& data) {
+    if (IsDragging && DraggingCard && DragRepresent) {
+        DragRepresent->transform.SetPosition({data.position.x, data.position.y, 0.0f});
+    }
+}
+
+void Title::OnDrop(DragDropUI& drag) {
+    if (DragRepresent) DragRepresent->SetActive(false);
+    engine::Log::Info("drop on {0}/ {1}->{2}", drag.gameObject->name, _draggingSlotIndex, drag.SlotIndex);
+
+    if (drag.SlotIndex == _draggingSlotIndex || drag.UnitIndex >= _maxUnitIndex) {
+        engine::Log::Info("Moved but there is no unit at the point");
+        SortCards();
+        return;
+    }
+
+    // The dragged card is looked up by itself, not by the slot it had when the
+    // drag began: an auto merge may renumber the board during a drag.
+    engine::GameObject* dragged = DraggingCard.Get();
+    engine::GameObject* target = drag.gameObject;
+    const int draggedAt = IndexInHeroList(dragged);
+    const int targetAt = IndexInHeroList(target);
+    if (_draggingSlotIndex < 0 || draggedAt < 0 || targetAt < 0 || draggedAt == targetAt || dragged->IsDestroying() ||
+        target->IsDestroying()) {
+        SortCards();
+        return;
+    }
+
+    engine::Log::Info("merge success");
+    auto* draggedUi = dragged->GetComponent<DragDropUI>();
+    if (draggedUi && draggedUi->UnitIndex == drag.UnitIndex) {
+        const int n = drag.UnitIndex + 1;
+        engine::Log::Info("merge summon: {0}", draggedUi->UnitIndex + 1);
+        CheckUnlock(n);
+        MakeMergedCard(n, target->transform);
+        engine::Log::Info("card list count: {0}", HeroList.size());
+        PlaySound(MergeSound, 1.0f);
+        AfterMergeTutorial();
+
+        engine::Log::Info("hero list count {0}", HeroList.size());
+        RemoveFromHeroList(dragged);
+        engine::Log::Info("hero list count {0}", HeroList.size());
+        RemoveFromHeroList(target);
+        engine::Log::Info("hero list count {0}", HeroList.size());
+        engine::Destroy(dragged);
+        engine::Destroy(target);
+    }
+    UpdatePopulation();
+    SaveCards();
+    SortCards();
+}
+
+void Title::OnDragEnded() {
+    if (engine::GameObject* card = DraggingCard.Get()) {
+        auto* ui = card->GetComponent<DragDropUI>();
+        if (engine::Image* own = ImageOf(card)) {
+            own->raycastTarget = true;
+            // A hero card's own picture stays off after its first drag.
+            if (ui && ui->UnitIndex < 10) own->SetEnabled(true);
+        }
+        if (engine::Image* img = ChildImage(card, "img")) img->SetEnabled(true);
+        if (DragRepresent) card->transform.SetPosition(DragRepresent->transform.Position());
+    }
+    if (DragRepresent) DragRepresent->SetActive(false);
+    SaveCards();
+    SortCards();
+}
+
+void Title::CheckUnlock(int index) {
+    if (engine::Prefs::GetInt(Consts::Key_UnlockedIndex, -1) < index) {
+        engine::Prefs::SetInt(Consts::Key_UnlockedIndex, index);
+        ShowUnlockReward(index);
+        PlaySound(NewFriendSound, 1.0f);
+    }
+    CheckMenuUnlock();
+}
+
+void Title::AddMergeEffect(engine::Transform& tf) {
+    engine::Camera* camera = engine::Camera::Main();
+    ObjectPooler* pool = Pool.Get();
+    if (!camera || !pool) return;
+    const engine::Vec3 w = camera->ScreenToWorldPoint(tf.Position());
+
+    if (GoldShineEffect) {
+        if (engine::GameObject* shine = pool->GetPooledObject(GoldShineEffect, tf, 2.0f)) {
+            PlayShine(*shine);
+            shine->transform.localScale = {1.0f, 1.0f, 1.0f};
+            shine->transform.SetPosition({w.x, w.y, -10.0f});
+        }
+    }
+    if (HitCircleEffect) {
+        if (engine::GameObject* ring = pool->GetPooledObject(HitCircleEffect, tf, 0.3f)) {
+            ring->transform.localScale = {0.4f, 0.4f, 1.0f};
+            ring->transform.SetPosition({w.x, w.y, 1.0f});
+        }
+    }
+}
+
+engine::GameObject* Title::MakeMergedCard(int index, const engine::Transform& at) {
+    engine::GameObject* card = SummonCard(index, true);
+    if (!card) return nullptr;
+    card->transform.SetPosition(at.Position());
+    PlayMergePop(card->transform);
+    AddMergeEffect(card->transform);
+    return card;
+}
+
+void Title::AfterMergeTutorial() {
+    if (!engine::Prefs::GetBool(Consts::Key_TutorialDone, false)) {
+        engine::Prefs::SetInt(Consts::Key_TutorialIndex, 2);
+        CheckTutorial();
+    }
+}
+
+engine::Routine Title::AutoMerge(engine::Handle<engine::GameObject> obj0, engine::Handle<engine::GameObject> obj1) {
+    if (!obj0 || !obj1) co_return;
+    engine::Tween::Move(obj0->transform, obj1->transform.Position(), 0.3f);
+    co_await engine::WaitForSeconds{0.3f};
+
+    // The player may have merged one of the pair away during the slide;
+    // merging a card that is gone would make a card out of nothing.
+    engine::GameObject* a = obj0.Get();
+    engine::GameObject* b = obj1.Get();
+    if (!a || !b || a->IsDestroying() || b->IsDestroying() || IndexInHeroList(a) < 0 || IndexInHeroList(b) < 0) {
+        engine::Log::Info("auto merge dropped: a card of the pair left the board");
+        SortCards();
+        co_return;
+    }
+
+    auto* hero = a->GetComponent<Hero>();
+    auto* ui = a->GetComponent<DragDropUI>();
+    if (!hero && !ui) co_return;
+    const int n = (hero ? hero->Index : ui->UnitIndex) + 1;
+    CheckUnlock(n);
+    MakeMergedCard(n, b->transform);
+    engine::Log::Info("card list count: {0}", HeroList.size());
+    PlaySound(MergeSound, 1.0f);
+    AfterMergeTutorial();
+
+    RemoveFromHeroList(a);
+    RemoveFromHeroList(b);
+    engine::Destroy(a);
+    engine::Destroy(b);
+    SortCards();
+    UpdatePopulation();
+    SaveCards();
+}
+
+void Title::OnArrangeClick() {
+    OnCloseUtil();
+    StartCoroutine(ArrangeCards());
+}
+
+engine::Routine Title::ArrangeCards() {
+    auto* grid = Heroes ? Heroes->GetComponent<engine::GridLayout>() : nullptr;
+    if (!grid) co_return;
+    grid->SetEnabled(true);
+    co_await engine::WaitForSeconds{0.3f};
+    // Off again, so the cards keep their grid places and move freely.
+    if (Heroes) grid->SetEnabled(false);
+    SaveCards();
+}
+
+}  // namespace game

@@ -1,0 +1,174 @@
+#include "game/battle/board/Title.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/battle/actors/Unit.h"
+#include "game/core/Consts.h"
+#include "game/core/DataManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/TimeManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr VideoTypes VideoGold = static_cast<VideoTypes>(0);
+constexpr VideoTypes VideoGameOver = static_cast<VideoTypes>(1);
+constexpr VideoTypes VideoAuto = static_cast<VideoTypes>(2);
+
+const char* ProgressText(float r) {
+    if (r < 0.25f) return "아직 멀었다";
+    if (r < 0.5f) return "조그만 참자";
+    if (r < 0.75f) return "거의 다 됐다";
+    if (r < 1.0f) return "끝이 보인다";
+    return "준비가 되었다";
+}
+
+}  // namespace
+
+void Title::Awake() {
+    GameManager::Instance()->TitleScript = this;
+    if (Unit* girl = Girl.Get()) _girlListener = girl->Dead.Subscribe(this, [this] { OnUnitDead(); });
+    DataManager* store = DataManager::Instance();
+    _currencyStore = store;
+    _goldListener = store->OnCurrencyChanged.Subscribe(this, [this] { OnGoldChanged(); });
+}
+
+void Title::OnDestroy() {
+    // The currency store outlives the scene; leave it no listener behind.
+    if (DataManager* store = _currencyStore.Get()) store->OnCurrencyChanged.Unsubscribe(_goldListener);
+    if (Unit* girl = Girl.Get()) girl->Dead.Unsubscribe(_girlListener);
+}
+
+void Title::Start() {
+    // Multi-touch and screen sleep are phone settings: the desktop build has
+    // one pointer and never dims, so steps 1 and 3 of the phone start have no
+    // counterpart here.
+    if (engine::Prefs::GetBool(Consts::Key_MusicOn, true) && TheCanvas) {
+        if (auto* music = TheCanvas->gameObject->GetComponent<engine::AudioSource>()) music->Play();
+    }
+
+    if (TitleIcon && TheCanvas) {
+        const float h = TheCanvas->transform->size.y;
+        engine::Transform& icon = TitleIcon->transform;
+        icon.localPosition = {icon.localPosition.x, -h, icon.localPosition.z};
+        engine::Sequence::Create()
+            .Append(engine::Tween::LocalMoveY(icon, 0.0f, 0.4f))
+            .Append(engine::Tween::LocalMoveY(icon, 50.0f, 2.0f))
+            .Append(engine::Tween::LocalMoveY(icon, 1.5f * h, 0.4f));
+    }
+
+    InitUI();
+    LoadCards();
+    SortCards();
+    UpdateStockCountText();
+    CurrentStage = engine::Prefs::GetInt(Consts::Key_CurrentStage, 0);
+    StartNextStage();
+    TouchAdService();
+
+    const int gold = DataManager::Instance()->Gold();
+    if (LblGold) LblGold->SetText(std::to_string(gold));
+    SetGoldNumber(gold);
+
+    UpdatePopulation();
+    CheckMenuUnlock();
+    CheckTutorial();
+}
+
+void Title::InitUI() { GameManager::Instance()->Stage = engine::Prefs::GetInt(Consts::Key_CurrentStage, 0); }
+
+void Title::Update() {
+    const float dt = engine::Time::deltaTime;
+
+    _oneSedTimeChecker += dt;
+    if (_oneSedTimeChecker >= 1.0f) {
+        _oneSedTimeChecker -= 1.0f;
+        OnOneSecIsDone();
+    }
+
+    if (PollVideo()) return;
+    if (Paused) return;
+    RefillSummonStock(dt);
+}
+
+void Title::RefillSummonStock(float dt) {
+    if (!(_summonStockTimeElapsed < SummonStockFullTime || SummonStockCount < SummonStockMaxCount)) return;
+
+    _summonStockTimeElapsed += dt;
+    if (LblSummonDesc) LblSummonDesc->gameObject->SetActive(SummonStockCount == 0);
+
+    const float r = _summonStockTimeElapsed / SummonStockFullTime;
+    engine::Text* bold = lblSummonStateBold.Get();
+    if (engine::Text* progress = LblSummonStockProgress.Get()) {
+        progress->SetText(ProgressText(r));
+        if (bold) bold->SetText(progress->GetText());
+    }
+    if (bold) {
+        if (engine::Transform* bar = bold->transform->Parent()) bar->size = {16.0f + r * 74.0f, 16.49f};
+    }
+
+    if (_summonStockTimeElapsed >= SummonStockFullTime && SummonStockCount < SummonStockMaxCount) {
+        ++SummonStockCount;
+        _summonStockTimeElapsed -= SummonStockFullTime;
+        UpdateStockCountText();
+    }
+}
+
+bool Title::PollVideo() {
+    if (!TakeVideoDone()) return false;
+    if (_videoType == VideoGold) {
+        AddGold(_videoValue);
+    } else if (_videoType == VideoAuto) {
+        TimeManager::AddTime(Consts::Key_AutoPlayTimeLeft, _videoValue);
+    } else if (_videoType == VideoGameOver) {
+        AddGold(_videoValue);
+        engine::SceneManager::LoadScene("Title");
+        return true;
+    }
+    return false;
+}
+
+void Title::ShowPanel(engine::GameObject* obj) {
+    if (!obj) return;
+    PrepareAutoClose(*obj);
+    Paused = true;
+    PlaySound(OpenSound, 1.0f);
+    obj->SetActive(true);
+}
+
+void Title::HidePanel(engine::GameObject* obj) {
+    PlaySound(CloseSound, 1.0f);
+    if (obj) obj->SetActive(false);
+    CheckPopupForResume();
+}
+
+void Title::CheckPopupForResume() {
+    engine::GameObject* popups = TheCanvas ? TheCanvas->gameObject->Find("Popups") : Popups.Get();
+    if (popups) {
+        for (engine::Transform* child : popups->transform.Children()) {
+            // Its own flag: a popup counts as open even while its parent is hidden.
+            if (child->gameObject->ActiveSelf() && !child->gameObject->IsDestroying()) return;
+        }
+    }
+    Paused = false;
+}
+
+void Title::PlaySound(const std::shared_ptr<engine::AudioClip>& clip, float volumn) {
+    if (!engine::Prefs::GetBool(Consts::Key_SoundOn, true)) return;
+    auto* source = gameObject->GetComponent<engine::AudioSource>();
+    if (!source) return;
+    source->clip = clip;
+    source->volume = volumn;
+    source->Play();
+}
+
+void Title::OnUnitDead() { GameOver(); }
+
+}  // namespace game

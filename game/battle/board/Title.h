@@ -1,0 +1,276 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+#include "engine/routine/Routine.h"
+#include "engine/tween/Sequence.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+class Canvas;
+class GameObject;
+class PointerEventData;
+class Template;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class AutoClose;
+class DataManager;
+class DragDropUI;
+class Enemy;
+class InstantMessageUI;
+class ObjectPooler;
+class SpawnEnemy;
+class Unit;
+
+// The kind of a reward request (Gold = 0, GameOver = 1, Auto = 2); the ad
+// service defines the enumerators.
+enum class VideoTypes;
+
+// The battle controller: the one hub of the battle screen. It owns the board
+// of hero cards, the summon stock, the living enemies, the stage counter, the
+// popups, the sounds and the global pause flag. Actors reach it through
+// GameManager::TitleScript or the reference set when they are made.
+//
+// Scene references are handles (or template pointers); the scene assigns
+// them before the controller wakes. Definitions are spread over one source
+// file per concern: Title.cpp (lifecycle, stock refill, popups), Title.Cards,
+// Title.Merge, Title.Auto, Title.Gold, and Title.Pending for the work of the
+// battle, panel, menu, tutorial and ad code that is still to come.
+class Title : public engine::Behaviour {
+public:
+    // ---- Screen and sounds --------------------------------------------------
+    engine::Handle<engine::Canvas> TheCanvas;
+    // The canvas child "Popups"; every popup is a direct child of it.
+    engine::Handle<engine::GameObject> Popups;
+    // The title emblem (its transform flies through the screen at start).
+    engine::Handle<engine::GameObject> TitleIcon;
+    std::shared_ptr<engine::AudioClip> OpenSound;
+    std::shared_ptr<engine::AudioClip> CloseSound;
+    std::shared_ptr<engine::AudioClip> MergeSound;
+    std::shared_ptr<engine::AudioClip> SummonSound;
+    std::shared_ptr<engine::AudioClip> TrySummonSound;
+    std::shared_ptr<engine::AudioClip> NewFriendSound;
+    std::shared_ptr<engine::AudioClip> NagativeSound;
+    // The defended character; its death ends the battle.
+    engine::Handle<Unit> Girl;
+    engine::Handle<InstantMessageUI> MessageUI;
+    engine::Handle<engine::Text> LblLog;
+
+    // ---- Summon stock ---------------------------------------------------------
+    int SummonStockMaxCount = 8;
+    float SummonStockFullTime = 4.0f;
+    // Not saved: every battle starts with a full stock.
+    int SummonStockCount = 8;
+    engine::Handle<engine::Text> LblStockCount;
+    engine::Handle<engine::Text> LblSummonStockProgress;
+    // A bold copy of the progress text; its parent's rectangle is the bar.
+    engine::Handle<engine::Text> lblSummonStateBold;
+    // The summon hint, shown while the stock is empty. Its parent also holds
+    // the summon area markers "summonLB" and "summonRT".
+    engine::Handle<engine::Text> LblSummonDesc;
+
+    // ---- Runtime state ----------------------------------------------------
+    // Freezes every actor, the stock refill and auto play.
+    bool Paused = false;
+
+    // ---- Board ----------------------------------------------------------------
+    // The cards in order of arrival; a card's place here is its slot index.
+    std::vector<engine::Handle<engine::GameObject>> HeroList;
+    // Cards of indices 0 to 9.
+    const engine::Template* CardTemplate = nullptr;
+    // Entry k makes the card of index k + 10.
+    std::vector<const engine::Template*> HeroTemplateList;
+    // The parent of every card; carries the grid layout of the arrange button.
+    engine::Handle<engine::GameObject> Heroes;
+
+    // ---- Drag and merge -------------------------------------------------------
+    // The drag image (children "img" and "heroImg"); never a pointer target.
+    engine::Handle<engine::GameObject> DragRepresent;
+    engine::Handle<engine::GameObject> DraggingCard;
+    bool IsDragging = false;
+    engine::Handle<ObjectPooler> Pool;
+    const engine::Template* GoldShineEffect = nullptr;
+    const engine::Template* HitCircleEffect = nullptr;
+
+    // ---- Boosts -----------------------------------------------------------
+    engine::Handle<engine::Text> LblAutoTimeLeft;
+
+    // ---- Stage and wave ---------------------------------------------------------
+    int CurrentStage = 0;
+    int CurrentStageTheme = 0;
+    bool IsGameOver = false;
+    // The living enemies in spawn order.
+    std::vector<engine::Handle<engine::GameObject>> EnemyList;
+    engine::Handle<SpawnEnemy> SpawningPool;
+    engine::Handle<engine::Text> LblStage;
+    engine::Handle<engine::Text> LblStageMaximum;
+    engine::Handle<engine::GameObject> PnlGoldTeeth;
+    const engine::Template* GoldTemplate = nullptr;
+
+    // ---- Attack and effects -----------------------------------------------
+    const engine::Template* MissileTemplate = nullptr;
+    engine::Handle<engine::GameObject> Missiles;
+    const engine::Template* MuzzleEffect = nullptr;
+    const engine::Template* HitEffect = nullptr;
+    const engine::Template* GroundExplosion = nullptr;
+    const engine::Template* FireBallExplosion = nullptr;
+    const engine::Template* RocketExplosion = nullptr;
+    const engine::Template* ParticleExplosion = nullptr;
+
+    // ---- Gold and panels --------------------------------------------------
+    engine::Handle<engine::Text> LblGold;
+    const engine::Template* GoldToTextTemplate = nullptr;
+    engine::Handle<engine::GameObject> PnlUpgrade;
+    engine::Handle<engine::Text> LblPopulation;
+    engine::Handle<engine::GameObject> PnlUnlockReward;
+
+    // ---- Lifecycle (Title.cpp) ----------------------------------------------
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void InitUI();
+    // Opens a popup and pauses the battle.
+    void ShowPanel(engine::GameObject* obj);
+    // Closes a popup; the battle resumes once no popup is open.
+    void HidePanel(engine::GameObject* obj);
+    void CheckPopupForResume();
+    void PlaySound(const std::shared_ptr<engine::AudioClip>& clip, float volumn);
+    // The defended character died.
+    void OnUnitDead();
+
+    // ---- Cards (Title.Cards.cpp) --------------------------------------------
+    // A new card of `index` on the board; `free` spends no summon. Null when
+    // the stock is empty (and not free) or no card can be made for `index`.
+    engine::GameObject* SummonCard(int index, bool free);
+    engine::GameObject* GetNewHeroInstance(int index);
+    void SetCardColor(engine::GameObject* obj, int index);
+    void OnSummonClick();
+    int GetSummonPossibleUnit();
+    int GetSummonPossiblity();
+    void UpdateStockCountText();
+    void SortCards();
+    void SaveCards();
+    void LoadCards();
+
+    // ---- Drag and merge (Title.Merge.cpp) -------------------------------------
+    void OnDragStarted(DragDropUI& drag);
+    void OnDraging(DragDropUI& drag, engine::PointerEventData& data);
+    // `drag` is the card under the finger.
+    void OnDrop(DragDropUI& drag);
+    void OnDragEnded();
+    void CheckUnlock(int index);
+    void AddMergeEffect(engine::Transform& tf);
+    engine::Routine AutoMerge(engine::Handle<engine::GameObject> obj0, engine::Handle<engine::GameObject> obj1);
+    void OnArrangeClick();
+
+    // ---- Boosts (Title.Auto.cpp) --------------------------------------------
+    void OnOneSecIsDone();
+    void OnAutoClick();
+    void OnAutoAdsClick();
+    // "hh:mm:ss" of a remaining time (hours of the day only).
+    static std::string FormatTimeLeft(double totalSeconds);
+
+    // ---- Gold and formulas (Title.Gold.cpp) ---------------------------------
+    void AddGold(int gold);
+    void OnGoldChanged();
+    void CreateGoldToText();
+    int GetLevel(int index);
+    int GetAtt(int index, int level);
+    int GetUpgradePrice(int index, int level);
+    int GetPopuplationUpgradePrice(int level);
+    int GetSummonUpgradePrice(int level);
+    int GetCurrentMaxPopulation();
+    int GetGoldTeethReward();
+    int GetUnlockReward(int index);
+    std::string GetUnitName(int index);
+
+    // ---- Stage, attack, panels, menus, tutorial, ads (Title.Pending.cpp) ------
+    void StartNextStage();
+    void GameOver();
+    void OnEnemyKilled(Enemy& enemy);
+    void OnGetFromGameOver();
+    void OnAdsFromGameOver();
+    void OnGetFromGoldTeeth();
+    void OnAdsFromGoldTeeth();
+    void Throw(engine::Transform& tf, int index, engine::Transform& target);
+    void AddMuzzleEffect(engine::Transform& tf, float angle, float offsetX, float offsetY);
+    void AddHitEffect(engine::Transform& tf);
+    void OnOpenUpgradeClick();
+    void OnCloseUpgrade();
+    void OnUtilClick();
+    void OnCloseUtil();
+    void UpdatePopulation();
+    void ShowUnlockReward(int index);
+    void OnGetForUnlockClick();
+    void OnGetAdsForUnlockClick();
+    void CheckMenuUnlock();
+    void OnSettingClick();
+    void OnStageClick();
+    void OnRankClick();
+    void OnPvpClick();
+    void ShowMessage(const std::string& msg);
+    void CheckTutorial();
+    void OnTutorialClick();
+    bool ShowVideo(VideoTypes vt, int value);
+
+    // Read-only views of private state, for the screen's tests and tools.
+    float SummonStockTimeElapsed() const { return _summonStockTimeElapsed; }
+    bool IsAutoPlayOn() const { return _isAutoPlayOn; }
+    bool IsFastPlayOn() const { return _isFastPlayOn; }
+    int DraggingSlotIndex() const { return _draggingSlotIndex; }
+    size_t AutoCloseRegisterCount() const { return _autoCloseRegisterList.size(); }
+
+private:
+    // Title.cpp
+    void RefillSummonStock(float dt);
+    // True when the reward request was paid with a scene reload, so the rest
+    // of this frame's update must not run.
+    bool PollVideo();
+    // Title.Cards.cpp
+    int DrawSummonIndex();
+    int IndexInHeroList(const engine::GameObject* card) const;
+    void RemoveFromHeroList(const engine::GameObject* card);
+    // Title.Merge.cpp
+    engine::GameObject* MakeMergedCard(int index, const engine::Transform& at);
+    void AfterMergeTutorial();
+    engine::Routine ArrangeCards();
+    // Title.Auto.cpp
+    void FillAutoPopup();
+    void ShowAutoTimeLeft();
+    // Title.Pending.cpp: hooks into widgets and services still to come.
+    void PrepareAutoClose(engine::GameObject& obj);
+    bool TakeVideoDone();
+    void SetVideoDone();
+    void TouchAdService();
+    void SetGoldNumber(int gold);
+    void ExpireGoldText(engine::GameObject& copy);
+    void PlayShine(engine::GameObject& shine);
+
+    float _summonStockTimeElapsed = 0.0f;
+    float _oneSedTimeChecker = 0.0f;
+    std::vector<engine::Handle<AutoClose>> _autoCloseRegisterList;
+    engine::Sequence _seq;
+    int _draggingSlotIndex = 0;
+    int _maxUnitIndex = 14;
+    bool _isAutoPlayOn = false;
+    bool _isFastPlayOn = false;
+    int _summonUpgradeMaxLevel = 30;
+    VideoTypes _videoType{};
+    int _videoValue = 0;
+    engine::Handle<DataManager> _currencyStore;
+    int _goldListener = 0;
+    int _girlListener = 0;
+};
+
+}  // namespace game

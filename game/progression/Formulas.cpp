@@ -1,0 +1,65 @@
+#include "game/progression/Formulas.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+
+namespace game {
+
+namespace {
+
+constexpr int64_t MaxAmount = std::numeric_limits<int32_t>::max();
+constexpr int64_t MinAmount = std::numeric_limits<int32_t>::min();
+
+int Clamp32(int64_t v) { return static_cast<int>(v > MaxAmount ? MaxAmount : (v < MinAmount ? MinAmount : v)); }
+
+}  // namespace
+
+int Formulas::Att(int index, int level) {
+    return Clamp32(static_cast<int64_t>(level) * (index + 1) + 2LL * index + 1);
+}
+
+int Formulas::UpgradePrice(int index, int level) {
+    // The step is worked in single precision on purpose: the curve's values
+    // past level 100 depend on its rounding.
+    const int k = static_cast<int>(static_cast<float>(index) + 1.5f);
+    const int64_t p = (static_cast<int64_t>(level) + k) * 100;
+    if (level <= 100) return Clamp32(p);
+    // p * level leaves 32 bits from about level 4600 on; in 64 bits the
+    // curve simply keeps growing until the amount is clamped.
+    const int64_t q = p * level;
+    const auto e = static_cast<int64_t>(static_cast<float>(q) * 0.0001f);
+    return Clamp32(p + e);
+}
+
+int Formulas::PopulationUpgradePrice(int level) { return Clamp32(static_cast<int64_t>(level) * 10000 + 10000); }
+
+int Formulas::SummonUpgradePrice(int level) { return Clamp32(static_cast<int64_t>(level) * 100000 + 100000); }
+
+int Formulas::MaxPopulation(int populationLevel) { return Clamp32(static_cast<int64_t>(populationLevel) + 30); }
+
+int Formulas::GoldTeethReward(int stage) { return Clamp32(static_cast<int64_t>(stage) * 100 + 100); }
+
+int Formulas::UnlockReward(int index) { return Clamp32(static_cast<int64_t>(index) * 1000 + 1000); }
+
+std::string Formulas::UnitName(int index) {
+    static const std::array<const char*, 15> names = {
+        "약한 시민", "평범한 시민", "건강한 시민", "젊은 친구", "건장한 청년", "힘센 삼촌", "깡패", "경찰",
+        "운동선수",  "국가대표",    "이병",        "일병",      "상병",        "병장",      "간닲",
+    };
+    if (index < 0 || index >= static_cast<int>(names.size())) return "시민";
+    return names[static_cast<size_t>(index)];
+}
+
+int Formulas::SummonPossibleUnit(int summonLevel) {
+    return static_cast<int>(static_cast<float>(summonLevel) * 0.1f) + 1;
+}
+
+int Formulas::SummonPossibility(int summonLevel) { return summonLevel % 10; }
+
+int Formulas::SummonIndex(int summonLevel, int draw) {
+    const int u = SummonPossibleUnit(summonLevel);
+    return draw < SummonPossibility(summonLevel) ? u : u - 1;
+}
+
+}  // namespace game
