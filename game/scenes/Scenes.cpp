@@ -2,7 +2,6 @@
 
 #include "engine/core/SceneManager.h"
 #include "game/scenes/InGameScene.h"
-#include "game/scenes/PlaceholderScene.h"
 #include "game/scenes/TitleScene.h"
 
 namespace game {
@@ -10,7 +9,6 @@ namespace game {
 void RegisterScenes() {
     engine::SceneManager::Register("Title", TitleScene::Build);
     engine::SceneManager::Register("InGame", InGameScene::Build);
-    engine::SceneManager::Register("Placeholder", PlaceholderScene::Build);
 }
 
 }  // namespace game

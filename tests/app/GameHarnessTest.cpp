@@ -3,6 +3,7 @@
 #include "support/GameHarness.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
 
@@ -13,16 +14,17 @@ namespace {
 using testsupport::GameHarness;
 
 TEST(GameHarnessTest, ClicksReachButtonsAndLabelsReadBack) {
-    GameHarness game({.scene = "Placeholder"});
+    GameHarness game({.scene = "InGame"});
     game.Step(2);
-    ASSERT_TRUE(game.IsActive("btnPress"));
-    EXPECT_TRUE(game.Click("btnPress"));
-    EXPECT_TRUE(game.Click("btnPress"));
-    EXPECT_EQ(game.Label("btnPress/lbl"), "2번 눌렀다");
+    EXPECT_EQ(game.Label("lblStage"), "<b>제 0막</b>");
+    ASSERT_TRUE(game.IsActive("btnBack"));
+    EXPECT_TRUE(game.Click("btnBack"));
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Title");
+    EXPECT_TRUE(game.IsActive("Bottom/btnSummon"));
 }
 
 TEST(GameHarnessTest, StoreSurvivesARestartAndLogsAreCaptured) {
-    GameHarness game({.scene = "Placeholder"});
+    GameHarness game({.scene = "InGame"});
     engine::Prefs::SetInt("Key_Gold", 42);
     engine::Log::Info("harness says {}", "hello");
     game.Step();
@@ -32,7 +34,7 @@ TEST(GameHarnessTest, StoreSurvivesARestartAndLogsAreCaptured) {
     game.Restart();
     EXPECT_EQ(engine::Prefs::GetInt("Key_Gold", 0), 42);
     game.Step();
-    EXPECT_TRUE(game.IsActive("btnPress"));
+    EXPECT_TRUE(game.IsActive("btnBack"));
 }
 
 }  // namespace
