@@ -1,6 +1,7 @@
 // The townguard program: parses the command line, boots the runtime and runs
 // the frame loop, or runs the store tool.
 
+#include "engine/ads/AdSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -33,7 +34,7 @@ constexpr int ExitScriptFailed = 3;
 
 constexpr const char* Usage =
     "usage: townguard [--headless] [--frames N | --seconds S] [--seed N] [--data-dir DIR]\n"
-    "                 [--script FILE] [--screenshot FILE] [--font-dir DIR] [--help] [--version]\n"
+    "                 [--script FILE] [--screenshot FILE] [--font-dir DIR] [--ad-unit ID] [--help] [--version]\n"
     "       townguard [--data-dir DIR] prefs list | get KEY | set KEY int|float|bool|string VALUE | delete KEY\n";
 
 struct Options {
@@ -45,6 +46,7 @@ struct Options {
     std::string script;
     std::string screenshot;
     std::string fontDir;
+    std::string adUnit;
     bool help = false;
     bool version = false;
     // Words after "prefs", when the store tool was asked for.
@@ -108,6 +110,10 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
                                   : arg == "--screenshot" ? options.screenshot
                                                           : options.fontDir;
             target = std::string(*v);
+        } else if (arg == "--ad-unit") {
+            auto v = value();
+            if (!v || v->empty()) return needs("an ad unit id");
+            options.adUnit = std::string(*v);
         } else {
             return fmt::format("unknown argument '{}' (try --help)", args[i]);
         }
@@ -160,6 +166,7 @@ int RunGame(const Options& options) {
     auto runtime = engine::Runtime::Create(runtimeOptions, error);
     if (!runtime) return Fail(ExitUsage, error);
 
+    if (!options.adUnit.empty()) engine::AdSettings::SetInterstitialUnitId(options.adUnit);
     game::RegisterScenes();
     engine::SceneManager::LoadSceneImmediately(game::DefaultSceneName);
 

@@ -20,7 +20,6 @@ namespace game {
 
 namespace {
 
-constexpr VideoTypes VideoAuto = static_cast<VideoTypes>(2);
 
 double SecondsLeft(const char* key) { return TimeManager::TotalSeconds(TimeManager::GetTimeLeft(key)); }
 
@@ -109,6 +108,6 @@ void Title::OnAutoClick() {
     FillAutoPopup();
 }
 
-void Title::OnAutoAdsClick() { ShowVideo(VideoAuto, 20); }
+void Title::OnAutoAdsClick() { ShowVideo(VideoTypes::Auto, 20); }
 
 }  // namespace game

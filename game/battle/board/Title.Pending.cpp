@@ -26,11 +26,6 @@ namespace game {
 
 namespace {
 
-constexpr VideoTypes VideoGold = static_cast<VideoTypes>(0);
-constexpr VideoTypes VideoGameOver = static_cast<VideoTypes>(1);
-
-// Stands in for the ad service's IsVideoDone until the service exists.
-bool videoDone = false;
 
 engine::GameObject* PopupNamed(const Title& title, const char* name) {
     engine::GameObject* popups =
@@ -70,7 +65,7 @@ void Title::OnGetFromGameOver() {
 
 void Title::OnAdsFromGameOver() {
     // Stand-in: the triple reward through the reward request.
-    if (ShowVideo(VideoGameOver, (CurrentStage + 1) * 300)) HidePanel(PopupNamed(*this, "pnlGameOver"));
+    if (ShowVideo(VideoTypes::GameOver, (CurrentStage + 1) * 300)) HidePanel(PopupNamed(*this, "pnlGameOver"));
 }
 
 void Title::OnGetFromGoldTeeth() {
@@ -81,7 +76,7 @@ void Title::OnGetFromGoldTeeth() {
 
 void Title::OnAdsFromGoldTeeth() {
     // Stand-in: the triple reward through the reward request.
-    if (ShowVideo(VideoGold, (CurrentStage + 1) * 300)) HidePanel(PnlGoldTeeth.Get());
+    if (ShowVideo(VideoTypes::Gold, (CurrentStage + 1) * 300)) HidePanel(PnlGoldTeeth.Get());
 }
 
 // ---- Attack and effects (replaced by the battle actors) -------------------------
@@ -145,93 +140,13 @@ void Title::OnGetForUnlockClick() {
 
 void Title::OnGetAdsForUnlockClick() {
     // Stand-in: the triple reward through the reward request.
-    if (ShowVideo(VideoGold, _videoValue)) HidePanel(PnlUnlockReward.Get());
+    if (ShowVideo(VideoTypes::Gold, _videoValue)) HidePanel(PnlUnlockReward.Get());
 }
 
 // ---- Menus, settings and messages (replaced by the interface shell) -------------
 
-void Title::CheckMenuUnlock() {
-    // Stand-in: the menu bar by progress, without the rest of the shell.
-    const int u = engine::Prefs::GetInt(Consts::Key_UnlockedIndex, -1);
-    engine::Log::Info("check menu unlock {0}", u);
-    engine::GameObject* bottom = TheCanvas ? TheCanvas->gameObject->Find("Bottom") : nullptr;
-    if (!bottom) return;
-    const std::array<std::pair<const char*, int>, 5> menu = {
-        {{"btnUpgrade", 2}, {"btnUtil", 3}, {"btnAuto", 5}, {"btnPvp", 6}, {"btnRank", 6}}};
-    for (const auto& [name, above] : menu) {
-        if (engine::GameObject* button = bottom->Find(name)) button->SetActive(u > above);
-    }
-}
-
-void Title::OnSettingClick() {
-    // Stand-in: opens the settings without refreshing the switches.
-    ShowPanel(PopupNamed(*this, "pnlSetting"));
-}
-
-void Title::OnStageClick() {
-    // Stand-in: shows the stage popup directly (it does not pause).
-    if (engine::GameObject* popup = PopupNamed(*this, "pnlStage")) popup->SetActive(true);
-}
-
-void Title::OnRankClick() {
-    PlaySound(NagativeSound, 1.0f);
-    ShowMessage("1만 다운로드 달성 시 열릴 것이오");
-}
-
-void Title::OnPvpClick() {
-    PlaySound(NagativeSound, 1.0f);
-    ShowMessage("3만 다운로드 달성 시 열릴 것이오");
-}
-
-void Title::ShowMessage(const std::string& msg) {
-    // Stand-in: the log label and the diagnostic log; the toast comes later.
-    if (LblLog) LblLog->SetText(LblLog->GetText() + msg);
-    engine::Log::Info("message: {0}", msg);
-}
-
 // ---- Tutorial (replaced by the tutorial) -----------------------------------------
 
-void Title::CheckTutorial() {
-    // Stand-in: no hints yet.
-}
-
-void Title::OnTutorialClick() {
-    // Stand-in: no hints yet.
-}
-
 // ---- Reward requests and widget hooks (replaced by the ad service and widgets) --
-
-bool Title::ShowVideo(VideoTypes vt, int value) {
-    _videoType = vt;
-    _videoValue = value;
-    SetVideoDone();
-    return true;
-}
-
-void Title::PrepareAutoClose(engine::GameObject&) {
-    // Stand-in: no self-closing popups yet, so nothing to reset or subscribe.
-}
-
-bool Title::TakeVideoDone() { return std::exchange(videoDone, false); }
-
-void Title::SetVideoDone() { videoDone = true; }
-
-void Title::TouchAdService() {
-    // Stand-in: the ad service does not exist yet.
-}
-
-void Title::SetGoldNumber(int gold) {
-    // Stand-in: without the counting widget the label jumps to the amount.
-    if (LblGold) LblGold->SetText(std::to_string(gold));
-}
-
-void Title::ExpireGoldText(engine::GameObject& copy) {
-    // Stand-in for the template's self-destruct timer: gone when its flight ends.
-    engine::Destroy(&copy, 1.5f);
-}
-
-void Title::PlayShine(engine::GameObject&) {
-    // Stand-in: the scale-and-fade widget comes later; the shine just shows.
-}
 
 }  // namespace game

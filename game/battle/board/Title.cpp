@@ -19,9 +19,6 @@ namespace game {
 
 namespace {
 
-constexpr VideoTypes VideoGold = static_cast<VideoTypes>(0);
-constexpr VideoTypes VideoGameOver = static_cast<VideoTypes>(1);
-constexpr VideoTypes VideoAuto = static_cast<VideoTypes>(2);
 
 const char* ProgressText(float r) {
     if (r < 0.25f) return "아직 멀었다";
@@ -123,11 +120,11 @@ void Title::RefillSummonStock(float dt) {
 
 bool Title::PollVideo() {
     if (!TakeVideoDone()) return false;
-    if (_videoType == VideoGold) {
+    if (_videoType == VideoTypes::Gold) {
         AddGold(_videoValue);
-    } else if (_videoType == VideoAuto) {
+    } else if (_videoType == VideoTypes::Auto) {
         TimeManager::AddTime(Consts::Key_AutoPlayTimeLeft, _videoValue);
-    } else if (_videoType == VideoGameOver) {
+    } else if (_videoType == VideoTypes::GameOver) {
         AddGold(_videoValue);
         engine::SceneManager::LoadScene("Title");
         return true;

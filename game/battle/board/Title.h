@@ -4,6 +4,7 @@
 #include "engine/core/Handle.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Sequence.h"
+#include "game/ads/VideoTypes.h"
 
 #include <memory>
 #include <string>
@@ -33,7 +34,6 @@ class Unit;
 
 // The kind of a reward request (Gold = 0, GameOver = 1, Auto = 2); the ad
 // service defines the enumerators.
-enum class VideoTypes;
 
 // The battle controller: the one hub of the battle screen. It owns the board
 // of hero cards, the summon stock, the living enemies, the stage counter, the
@@ -219,9 +219,20 @@ public:
     void OnStageClick();
     void OnRankClick();
     void OnPvpClick();
+    void CheckSetting();
+    void OnSoundClick();
+    void OnMusicClick();
+    void OnZombieHitClick();
+    void OnWeakThrowClick();
+    void OnResetClick();
+    void OnGoldClick();
     void ShowMessage(const std::string& msg);
+    // Does nothing; kept for the scene buttons that call it.
+    void ShowMessageLog(const std::string& msg);
     void CheckTutorial();
     void OnTutorialClick();
+    // The hint text of a tutorial step.
+    static std::string GetTutorialStr(int index);
     bool ShowVideo(VideoTypes vt, int value);
 
     // Read-only views of private state, for the screen's tests and tools.

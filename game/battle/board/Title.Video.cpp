@@ -1,0 +1,24 @@
+// Reward requests: recorded here, paid by the next frame's poll through the
+// ad service's flag. No advertisement is shown for them.
+
+#include "game/battle/board/Title.h"
+
+#include "game/ads/AdmobManager.h"
+#include "game/ads/VideoTypes.h"
+
+namespace game {
+
+bool Title::ShowVideo(VideoTypes vt, int value) {
+    _videoType = vt;
+    _videoValue = value;
+    SetVideoDone();
+    return true;
+}
+
+bool Title::TakeVideoDone() { return AdmobManager::Instance()->IsVideoDone.exchange(false); }
+
+void Title::SetVideoDone() { AdmobManager::Instance()->IsVideoDone.store(true); }
+
+void Title::TouchAdService() { AdmobManager::Instance(); }
+
+}  // namespace game

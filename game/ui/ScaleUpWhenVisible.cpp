@@ -1,0 +1,13 @@
+#include "game/ui/ScaleUpWhenVisible.h"
+
+#include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+
+namespace game {
+
+void ScaleUpWhenVisible::Start() {
+    transform->localScale = {InitScale, InitScale, InitScale};
+    engine::Tween::Scale(*transform, TargetScale, ScailingDur).SetEase(engine::Ease::OutBack).SetDelay(Delay);
+}
+
+}  // namespace game

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+
+#include <memory>
+
+namespace engine {
+class AudioClip;
+}
+
+namespace game {
+
+// Plays one clip on its object's audio source (added on demand), only while
+// sound effects are switched on.
+class SoundPlayer : public engine::Behaviour {
+public:
+    std::shared_ptr<engine::AudioClip> SoundClip;
+    float Volumn = 1.0f;
+    bool PlayAtStart = true;
+
+    void Play();
+    // Gives the object's audio source `clip`, then plays.
+    void Play(std::shared_ptr<engine::AudioClip> clip);
+
+    void Start() override;
+
+private:
+    // Adds an audio source that does not play by itself when there is a clip
+    // and no source.
+    void CheckSoundSource();
+};
+
+}  // namespace game
