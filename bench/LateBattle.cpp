@@ -1,0 +1,193 @@
+#include "LateBattle.h"
+
+#include "BattleLayout.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/runtime/Runtime.h"
+#include "game/battle/actors/BattleTemplates.h"
+#include "game/battle/actors/Enemy.h"
+#include "game/battle/actors/Missile.h"
+#include "game/battle/actors/SpawnEnemy.h"
+#include "game/battle/board/Title.h"
+#include "game/core/Consts.h"
+#include "game/core/GameManager.h"
+#include "game/core/TimeManager.h"
+#include "game/scenes/Scenes.h"
+#include "game/scenes/TitleScene.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace bench {
+
+namespace {
+
+constexpr int LateStage = 59;
+constexpr int BoardCards = 45;
+constexpr int HeroIndices = 15;
+
+}  // namespace
+
+std::unique_ptr<LateBattle> LateBattle::Create(const Options& options, std::string& why) {
+    std::unique_ptr<LateBattle> battle(new LateBattle());
+    if (!battle->Build(options, why)) return nullptr;
+    return battle;
+}
+
+LateBattle::~LateBattle() {
+    _runtime.reset();
+    engine::SceneManager::ResetState();
+    engine::Resources::ClearTemplates();
+}
+
+bool LateBattle::Build(const Options& options, std::string& why) {
+    engine::Runtime::Options runtime;
+    runtime.headless = true;
+    runtime.dataDir = _dir.Path();
+    runtime.seed = 59;
+    runtime.logToStderr = false;
+    _runtime = engine::Runtime::Create(runtime, why);
+    if (!_runtime) return false;
+
+    // A player deep into the game: no tutorial, room for 45 cards, every
+    // hero unlocked, the stage reached, auto play bought.
+    engine::PrefStore& store = _runtime->Store();
+    store.SetBool(game::Consts::Key_TutorialDone, true);
+    store.SetInt(game::Consts::Key_PopulationLevel, BoardCards - 30);
+    store.SetInt(game::Consts::Key_UnlockedIndex, HeroIndices - 1);
+    store.SetInt(game::Consts::Key_CurrentStage, LateStage);
+    game::TimeManager::AddTime(game::Consts::Key_AutoPlayTimeLeft, 24 * 60);
+    store.Commit();
+
+    engine::SceneManager::ResetState();
+    game::RegisterScenes();
+    if (!engine::SceneManager::Has("Title")) engine::SceneManager::Register("Title", game::TitleScene::Build);
+    engine::SceneManager::LoadSceneImmediately("Title");
+    Frame();
+
+    _title = engine::World::Current().FindObjectOfType<game::Title>();
+    if (!_title) {
+        why = "skipped: game not ready (no battle controller in the Title scene)";
+        return false;
+    }
+    game::Title& title = *_title;
+    // While the scene is still being written it may lack the fight's parts;
+    // they are wired the way the scene will wire them.
+    if (!title.MissileTemplate) {
+        game::BattleTemplates::RegisterAll();
+        game::BattleTemplates::AssignTo(title);
+        _completed = true;
+    }
+    if (!title.SpawningPool && title.Girl) {
+        game::BattleTemplates::BuildSpawner(title, *title.Girl->gameObject);
+        _completed = true;
+    }
+    game::GameManager& manager = *game::GameManager::Instance();
+    if (!engine::Resources::LoadTemplate("enemy/enemyPrefab (0)")) game::BattleTemplates::RegisterAll();
+    manager.EnemyTemplateList.resize(std::max<size_t>(manager.EnemyTemplateList.size(), 3));
+    for (size_t kind = 0; kind < 3; ++kind) {
+        if (manager.EnemyTemplateList[kind]) continue;
+        manager.EnemyTemplateList[kind] = engine::Resources::LoadTemplate("enemy/enemyPrefab (" + std::to_string(kind) + ")");
+        _completed = true;
+    }
+    if (!title.SpawningPool || !title.MissileTemplate || !title.Missiles || !title.Girl) {
+        why = "skipped: game not ready (the Title scene has no spawner, projectiles or girl yet)";
+        return false;
+    }
+
+    // The board: every index, three times over.
+    for (int i = static_cast<int>(title.HeroList.size()); i < BoardCards; ++i) title.SummonCard(i % HeroIndices, true);
+    if (static_cast<int>(title.HeroList.size()) < BoardCards) {
+        why = "skipped: game not ready (cards could not be summoned)";
+        return false;
+    }
+
+    // The girl outlasts the measurement.
+    title.Girl->HP = game::BigNum("1000000000000");
+
+    // The wave, standing on the field as the spawner would have made it; no
+    // rows are left, so the stage does not end while they live.
+    title.CurrentStage = LateStage;
+    game::SpawnEnemy& spawner = *title.SpawningPool;
+    spawner.EnemyInfoList.clear();
+    const std::deque<game::EnemyInfo> rows = game::SpawnEnemy::StageRows(LateStage);
+    const std::vector<engine::Vec2> places = BattleLayout::EnemyPositions(options.enemies);
+    engine::Transform* parent = spawner.Enemies ? &spawner.Enemies->transform : nullptr;
+    for (int i = 0; i < options.enemies; ++i) {
+        const game::EnemyInfo& info = rows[static_cast<size_t>(i) % rows.size()];
+        const engine::Template* original = game::GameManager::Instance()->GetEnemyTemplate(static_cast<int>(info.EnemyType));
+        if (!original) {
+            why = "skipped: game not ready (no enemy template " + std::to_string(static_cast<int>(info.EnemyType)) + " of " + std::to_string(manager.EnemyTemplateList.size()) + ")";
+            return false;
+        }
+        engine::GameObject* obj = engine::Instantiate(*original, parent);
+        if (auto* enemy = obj->GetComponent<game::Enemy>()) {
+            enemy->Init(info, false);
+            if (engine::GameObject* target = spawner.Target.Get()) enemy->Target = target->GetComponent<game::Unit>();
+            enemy->TitleScript = spawner.TheGameScript;
+        }
+        const engine::Vec2 p = places[static_cast<size_t>(i)];
+        obj->transform.SetPosition({p.x, p.y, 0.0f});
+        title.EnemyList.emplace_back(obj);
+    }
+    _missileNumber = BattleLayout::MissileCount(options.enemies);
+    for (int i = 0; i < _missileNumber; ++i) {
+        engine::GameObject* target = title.EnemyList[static_cast<size_t>(BattleLayout::MissileTarget(i, options.enemies))].Get();
+        const engine::Vec2 at = BattleLayout::MissileInFlight(i, places);
+        ThrowMissile(i, at, *target);
+    }
+    // Starts, bodies and the first contacts settle before anything is timed.
+    for (int i = 0; i < 3; ++i) Frame();
+    return true;
+}
+
+void LateBattle::Frame() { _runtime->Frame(); }
+
+void LateBattle::ThrowMissile(int i, engine::Vec2 at, engine::GameObject& target) {
+    game::Title& title = *_title;
+    engine::GameObject* obj = engine::Instantiate(*title.MissileTemplate, {at.x, at.y, 0.0f}, 0.0f, &title.Missiles->transform);
+    if (auto* missile = obj->GetComponent<game::Missile>()) missile->SetTarget(target.transform);
+}
+
+void LateBattle::ThrowFromBoard(int i) {
+    game::Title& title = *_title;
+    // The next living enemy in spawn order.
+    engine::GameObject* target = nullptr;
+    for (size_t tries = 0; tries < title.EnemyList.size() && !target; ++tries) {
+        _missileTarget = (_missileTarget + 7) % static_cast<int>(title.EnemyList.size());
+        engine::GameObject* candidate = title.EnemyList[static_cast<size_t>(_missileTarget)].Get();
+        if (candidate && !candidate->IsDestroying()) target = candidate;
+    }
+    if (target) ThrowMissile(i, BattleLayout::MissileStart(i), *target);
+}
+
+void LateBattle::TopUpMissiles() {
+    for (int i = MissilesInFlight(); i < _missileNumber; ++i) ThrowFromBoard(i);
+}
+
+int LateBattle::LivingEnemies() const {
+    int n = 0;
+    for (const auto& e : _title->EnemyList) n += (e && !e->IsDestroying()) ? 1 : 0;
+    return n;
+}
+
+int LateBattle::MissilesInFlight() const {
+    int n = 0;
+    for (engine::Transform* child : _title->Missiles->transform.Children()) {
+        auto* missile = child->gameObject->GetComponent<game::Missile>();
+        n += (missile && !child->gameObject->IsDestroying() && !missile->IsDestroyReserved()) ? 1 : 0;
+    }
+    return n;
+}
+
+int LateBattle::Cards() const { return static_cast<int>(_title->HeroList.size()); }
+
+bool LateBattle::GameOver() const { return _title->IsGameOver; }
+
+}  // namespace bench

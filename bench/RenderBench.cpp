@@ -1,0 +1,50 @@
+// One late-battle frame drawn by SDL's software renderer into the 720 x 1280
+// offscreen surface: its time, its draw calls and its texture switches. The
+// battle runs a frame between draws (outside the timing), so the drawing
+// sees moving sprites and changing labels as a player's screen does.
+
+#include "DrawCounter.h"
+#include "LateBattle.h"
+
+#include "engine/render/OffscreenRenderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+void RenderFrame(benchmark::State& state) {
+    std::string why;
+    auto battle = bench::LateBattle::Create({128}, why);
+    if (!battle) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    engine::OffscreenRenderer* renderer = engine::OffscreenRenderer::Shared(why);
+    if (!renderer) {
+        state.SkipWithError(("no software renderer: " + why).c_str());
+        return;
+    }
+    // The first draw rasterises every sprite and label; later ones reuse them.
+    renderer->Render();
+    int64_t draws = 0;
+    int64_t switches = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        battle->Frame();
+        state.ResumeTiming();
+        bench::DrawCounter::Start();
+        renderer->Render();
+        bench::DrawCounter::Stop();
+        draws += bench::DrawCounter::DrawCalls();
+        switches += bench::DrawCounter::TextureSwitches();
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = static_cast<double>(draws) / frames;
+    state.counters["texture_switches"] = static_cast<double>(switches) / frames;
+}
+
+}  // namespace
+
+BENCHMARK(RenderFrame)->Name("render_frame")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(120);

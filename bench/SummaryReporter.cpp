@@ -1,0 +1,105 @@
+#include "SummaryReporter.h"
+
+#include <fmt/format.h>
+
+#include <optional>
+
+#include <unistd.h>
+
+namespace bench {
+
+namespace {
+
+// A figure or the reason there is none.
+struct Figure {
+    std::optional<double> value;
+    std::string why;
+};
+
+Figure Missing(const std::string& benchmark) { return {std::nullopt, "not run: " + benchmark}; }
+
+}  // namespace
+
+SummaryReporter::SummaryReporter()
+    : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+void SummaryReporter::ReportRuns(const std::vector<Run>& reports) {
+    ConsoleReporter::ReportRuns(reports);
+    for (const Run& run : reports) {
+        if (run.run_type != Run::RT_Iteration) continue;
+        std::string key = run.run_name.function_name;
+        if (!run.run_name.args.empty()) key += "/" + run.run_name.args;
+        Result result;
+        if (run.error_occurred) {
+            result.skipped = run.error_message.empty() ? "skipped" : run.error_message;
+        } else {
+            result.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            for (const auto& [name, counter] : run.counters) result.counters[name] = counter.value;
+        }
+        _results[key] = std::move(result);
+    }
+}
+
+const SummaryReporter::Result* SummaryReporter::Find(const std::string& name) const {
+    auto it = _results.find(name);
+    return it == _results.end() ? nullptr : &it->second;
+}
+
+void SummaryReporter::PrintSummary(std::ostream& out) const {
+    auto time = [&](const std::string& name, double scale) -> Figure {
+        const Result* r = Find(name);
+        if (!r) return Missing(name);
+        if (!r->skipped.empty()) return {std::nullopt, r->skipped};
+        return {r->seconds * scale, {}};
+    };
+    auto counter = [&](const std::string& name, const std::string& which) -> Figure {
+        const Result* r = Find(name);
+        if (!r) return Missing(name);
+        if (!r->skipped.empty()) return {std::nullopt, r->skipped};
+        auto it = r->counters.find(which);
+        if (it == r->counters.end()) return {std::nullopt, "no counter " + which + " in " + name};
+        return {it->second, {}};
+    };
+    auto ratio = [](const Figure& a, const Figure& b) -> Figure {
+        if (!a.value) return a;
+        if (!b.value) return b;
+        if (*b.value <= 0.0) return {std::nullopt, "division by zero"};
+        return {*a.value / *b.value, {}};
+    };
+
+    const Figure frame = time("late_game_frame", 1e6);
+    const Figure physics = time("physics_only", 1e6);
+    // Cost per enemy: the frame's time divided by the enemies on the field.
+    auto perEnemy = [&](int enemies) -> Figure {
+        Figure f = time(fmt::format("scaling/enemies:{}", enemies), 1e6);
+        if (f.value) *f.value /= enemies;
+        return f;
+    };
+    const Figure perEnemy100 = perEnemy(100);
+    const Figure perEnemy10000 = perEnemy(10000);
+
+    const std::vector<std::pair<const char*, Figure>> figures{
+        {"late_game_frame_us", frame},
+        {"physics_only_us", physics},
+        {"frame_over_physics", ratio(frame, physics)},
+        {"cost_per_enemy_ratio_10000_vs_100", ratio(perEnemy10000, perEnemy100)},
+        {"allocs_per_frame", counter("allocs_per_frame", "allocs_per_frame")},
+        {"save_60_cards_ms", time("store/save_60_cards", 1e3)},
+        {"startup_headless_ms", time("startup/headless", 1e3)},
+        {"startup_render_ms", time("startup/render", 1e3)},
+        {"render_frame_ms", time("render_frame", 1e3)},
+        {"draw_calls", counter("render_frame", "draw_calls")},
+        {"texture_switches", counter("render_frame", "texture_switches")},
+    };
+    out << "\nsummary\n";
+    for (const auto& [name, figure] : figures) {
+        if (figure.value) {
+            out << fmt::format("{} {:.4g}\n", name, *figure.value);
+        } else {
+            out << fmt::format("{} {}\n", name, figure.why);
+        }
+    }
+    out.flush();
+}
+
+}  // namespace bench

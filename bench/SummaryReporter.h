@@ -1,0 +1,38 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// The console reporter, which also keeps the last result of every benchmark
+// so the run can end with its summary: one figure per line, "name value".
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    // Coloured only on a terminal, so a piped or saved run stays plain text.
+    SummaryReporter();
+    void ReportRuns(const std::vector<Run>& reports) override;
+
+    // Prints every figure, in a fixed order; a figure whose benchmarks did not
+    // run (or were skipped) says why instead of giving a value.
+    void PrintSummary(std::ostream& out) const;
+
+private:
+    struct Result {
+        double seconds = 0.0;  // real time per iteration
+        std::map<std::string, double> counters;
+        std::string skipped;  // why it did not run; empty when it did
+    };
+
+    const Result* Find(const std::string& name) const;
+
+    // Keyed by function name plus arguments ("scaling/enemies:100"), without
+    // the iteration and time suffixes.
+    std::map<std::string, Result> _results;
+};
+
+}  // namespace bench
