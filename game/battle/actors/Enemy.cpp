@@ -1,0 +1,127 @@
+#include "game/battle/actors/Enemy.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/battle/board/Title.h"
+#include "game/core/Consts.h"
+#include "game/core/GameManager.h"
+
+namespace game {
+
+void Enemy::Init(const EnemyInfo& info, bool setEnemyType) {
+    (void)setEnemyType;
+    HPMax = info.HP;
+    ATT = info.ATT;
+    MoveType = info.MoveType;
+    EnemyType = info.EnemyType;
+    HP.AddNum(HPMax);
+    Speed = info.Speed;
+}
+
+Title* Enemy::Controller() const {
+    if (Title* own = TitleScript.Get()) return own;
+    return GameManager::Instance()->TitleScript.Get();
+}
+
+void Enemy::Start() {
+    const bool special = EnemyType == EnemyTypes::Boss || EnemyType == EnemyTypes::GoldTeeth;
+    if (!special || !engine::Prefs::GetBool(Consts::Key_SoundOn, true)) return;
+    if (auto* source = gameObject->GetComponent<engine::AudioSource>()) source->Play();
+}
+
+void Enemy::Update() {
+    Title* title = Controller();
+    if (title && title->Paused) {
+        if (auto* body = gameObject->GetComponent<engine::Rigidbody2D>()) body->SetVelocity({0.0f, 0.0f});
+        return;
+    }
+    const float dt = engine::Time::deltaTime;
+    DoMoveHandler(dt);
+    CheckHitMat(dt);
+}
+
+void Enemy::CheckHitMat(float dt) {
+    if (_hitMatTimeChecker > 0.0f) {
+        _hitMatTimeChecker -= dt;
+        if (_hitMatTimeChecker <= 0.0f) SetMaterial(true);
+    }
+}
+
+void Enemy::SetMaterial(bool isNormal) {
+    if (auto* renderer = gameObject->GetComponent<engine::SpriteRenderer>()) {
+        renderer->color = isNormal ? engine::Color{1.0f, 1.0f, 1.0f, 1.0f} : engine::Color{1.0f, 0.2f, 0.2f, 1.0f};
+    }
+}
+
+void Enemy::SetVelocity(float vx, float vy, float dt) {
+    if (auto* body = gameObject->GetComponent<engine::Rigidbody2D>()) {
+        body->SetVelocity({vx, vy});
+        return;
+    }
+    // Without a body (it strayed out of sight) nothing moves the enemy but
+    // this step, so it walks by its transform at the same velocity.
+    engine::Vec3 p = transform->Position();
+    p.x += vx * dt;
+    p.y += vy * dt;
+    transform->SetPosition(p);
+}
+
+void Enemy::DoMoveHandler(float dt) {
+    Unit* target = Target.Get();
+    if (!target) return;
+
+    const engine::Vec3 targetPos = target->transform->Position();
+    const engine::Vec3 own = transform->Position();
+    if ((targetPos - own).SqrLength() > _distanceMax) {
+        // Only the first time: an enemy without a body has nothing left to
+        // lose, and the line would repeat every frame of its way back.
+        if (auto* body = gameObject->GetComponent<engine::Rigidbody2D>()) {
+            engine::Destroy(body);
+            Speed = ReturnSpeed;
+            MoveType = MoveTypes::FollowTarget;
+            engine::Log::Info("out of sight");
+        }
+    }
+
+    if (MoveType != MoveTypes::FollowTarget) return;
+    // In the plane: a depth difference must not slow the walk down.
+    const engine::Vec2 dir = (targetPos - own).XY().Normalized();
+    if (_knockBack <= 0) {
+        SetVelocity(Speed * dir.x, Speed * dir.y, dt);
+    } else {
+        SetVelocity(KnockBackFactor * Speed * dir.x, KnockBackFactor * Speed * dir.y, dt);
+        --_knockBack;
+    }
+}
+
+void Enemy::HandleCollision(const engine::Collision2D& collision) {
+    if (!collision.gameObject || collision.gameObject->tag.find("alli") == std::string::npos) return;
+    if (Unit* target = Target.Get()) target->BeAttacked(ATT);
+}
+
+void Enemy::OnCollisionEnter2D(const engine::Collision2D& collision) { HandleCollision(collision); }
+
+void Enemy::OnCollisionStay2D(const engine::Collision2D& collision) { HandleCollision(collision); }
+
+void Enemy::BeAttacked(int dmg) {
+    // Killed once: a second hit in the same frame must not pay the kill again.
+    if (gameObject->IsDestroying()) return;
+    HP.AddNum(-dmg);
+    --_knockBackLimit;
+    if (_knockBackLimit > 0) _knockBack = KnockBackFrames;
+    _hitMatTimeChecker = HitFlashSeconds;
+    SetMaterial(false);
+    if (HP.IsZeroOrUnder()) {
+        if (Title* title = Controller()) title->OnEnemyKilled(*this);
+        engine::Destroy(gameObject);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/core/Handle.h"
+#include "game/battle/actors/EnemyInfo.h"
+#include "game/battle/actors/EnemyTypes.h"
+#include "game/battle/actors/MoveTypes.h"
+#include "game/battle/actors/Unit.h"
+
+namespace engine {
+class Collision2D;
+}
+
+namespace game {
+
+class Title;
+
+// A unit that walks straight at its target and hurts it on contact, on every
+// physics step the contact lasts. Hits knock it back for a few frames and
+// tint it red for a moment; the hit that takes it to zero reports the kill
+// to the controller and removes it.
+class Enemy : public Unit {
+public:
+    static constexpr int KnockBackFrames = 4;
+    static constexpr float KnockBackFactor = -3.0f;
+    static constexpr float HitFlashSeconds = 0.1f;
+    // Speed of an enemy that strayed out of sight, on its way back.
+    static constexpr float ReturnSpeed = 2.0f;
+
+    int RewardGold = 5;
+    MoveTypes MoveType = MoveTypes::BounceWall;
+    EnemyTypes EnemyType = EnemyTypes::Normal;
+    float Speed = 1.0f;
+    engine::Handle<Unit> Target;
+    engine::Handle<Title> TitleScript;
+
+    // Takes the row's numbers; a new enemy's HP becomes its row's HP.
+    // `setEnemyType` is offered for rows that choose the picture; the
+    // picture is the template's own, so it changes nothing.
+    void Init(const EnemyInfo& info, bool setEnemyType);
+
+    void BeAttacked(int dmg) override;
+    void HandleCollision(const engine::Collision2D& collision);
+    void DoMoveHandler(float dt);
+    void CheckHitMat(float dt);
+    void SetMaterial(bool isNormal);
+
+    void Start() override;
+    void Update() override;
+    void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+    void OnCollisionStay2D(const engine::Collision2D& collision) override;
+
+    int KnockBack() const { return _knockBack; }
+    int KnockBackLimit() const { return _knockBackLimit; }
+    float HitMatTime() const { return _hitMatTimeChecker; }
+    float DistanceMax() const { return _distanceMax; }
+
+private:
+    Title* Controller() const;
+    // Sets the body's velocity, or moves the object itself once its body is
+    // gone.
+    void SetVelocity(float vx, float vy, float dt);
+
+    int _knockBackLimit = 10;
+    int _knockBack = 0;
+    // Squared: 400 is 20 world units.
+    float _distanceMax = 400.0f;
+    float _hitMatTimeChecker = 0.0f;
+};
+
+}  // namespace game

@@ -1,0 +1,97 @@
+#include "game/battle/actors/Hero.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "game/battle/actors/ActorEffects.h"
+#include "game/battle/actors/TitleCalls.h"
+#include "game/battle/board/Title.h"
+#include "game/core/Consts.h"
+#include "game/core/GameManager.h"
+
+#include <cmath>
+#include <limits>
+
+namespace game {
+
+namespace {
+
+// The attack code turns radians into degrees with 3.14, not pi; the laser's
+// aim and the muzzle flash keep that exact factor.
+constexpr float DegreesPerRadian = 180.0f / 3.14f;
+
+}  // namespace
+
+engine::Vec3 Hero::WorldPoint() const {
+    const engine::Vec3 screen = transform->Position();
+    if (const engine::Camera* camera = engine::Camera::Main()) return camera->ScreenToWorldPoint(screen);
+    return screen;
+}
+
+void Hero::Update() {
+    Title* title = GameManager::Instance()->TitleScript.Get();
+    if (!title) title = TitleScript.Get();
+    if (!title || title->Paused) return;
+
+    _attackerTimer -= engine::Time::deltaTime;
+    if (Index == LaserIndex) AimLaser(*title);
+    if (_attackerTimer < 0.0f) Attack(*title);
+}
+
+void Hero::AimLaser(Title& title) {
+    const engine::Vec3 from = WorldPoint();
+    engine::GameObject* closest = GetClosestEnemy(title.EnemyList, from, true);
+    if (!closest) return;
+    const engine::Vec3 to = closest->transform.Position();
+    const float a = std::atan2(to.y - from.y, to.x - from.x);
+    if (engine::GameObject* laser = gameObject->Find("laser")) laser->transform.localRotation = a * DegreesPerRadian - 90.0f;
+}
+
+void Hero::Attack(Title& title) {
+    // The timer restarts whether or not anything is in reach.
+    _attackerTimer = AttackInterval * engine::Random::Range(0.9f, 1.1f);
+
+    engine::Vec3 from = WorldPoint();
+    from.z = 0.0f;
+    engine::GameObject* target = GetClosestEnemy(title.EnemyList, from, false);
+    if (!target) return;
+
+    if (Index == LaserIndex) {
+        const engine::Vec3 to = target->transform.Position();
+        const float a = std::atan2(to.y - from.y, to.x - from.x);
+        title.AddMuzzleEffect(*transform, a * DegreesPerRadian + 180.0f, 0.0f, 0.2f);
+        if (auto* unit = target->GetComponent<Unit>()) unit->BeAttacked(ATT);
+        title.AddHitEffect(target->transform);
+    } else {
+        title.Throw(*transform, Index, target->transform);
+    }
+
+    if (engine::Prefs::GetBool(Consts::Key_WeakThrowOn, true) || Index > 9) ActorEffects::PlayOwnSound(*gameObject);
+}
+
+engine::GameObject* Hero::GetClosestEnemy(const std::vector<engine::Handle<engine::GameObject>>& enemies,
+                                          engine::Vec3 from, bool infinityRange) {
+    float best = infinityRange ? std::numeric_limits<float>::infinity() : Range;
+    engine::GameObject* closest = nullptr;
+    for (const auto& entry : enemies) {
+        engine::GameObject* enemy = entry.Get();
+        if (!enemy || enemy->IsDestroying()) {
+            // The list is cleaned (which may be `enemies` itself), so stop
+            // walking it at once.
+            Title* title = GameManager::Instance()->TitleScript.Get();
+            if (!title) title = TitleScript.Get();
+            if (title) TitleCalls::FlushEnemyList(*title);
+            return nullptr;
+        }
+        const float d = (enemy->transform.Position() - from).SqrLength();
+        if (d < best) {
+            best = d;
+            closest = enemy;
+        }
+    }
+    return closest;
+}
+
+}  // namespace game

@@ -1,0 +1,106 @@
+#include "game/battle/actors/SpawnEnemy.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/battle/actors/Enemy.h"
+#include "game/battle/actors/TitleCalls.h"
+#include "game/battle/board/Title.h"
+#include "game/core/GameManager.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace game {
+
+namespace {
+
+// Worked in 64 bits and held to the 32-bit range, so a very long run gets
+// the strongest enemies instead of negative hit points.
+int Clamped(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
+
+}  // namespace
+
+std::deque<EnemyInfo> SpawnEnemy::StageRows(int stage) {
+    const long long s = stage;
+    const int count = Clamped(2 * s + 10);
+    const long long hp = s <= 10 ? s + 30 : 10 * s + 300;
+    const bool bossStage = (s + 1) % 10 == 0;
+
+    std::deque<EnemyInfo> rows;
+    for (int k = 0; k < count; ++k) {
+        EnemyInfo info;
+        if (bossStage && k == count / 2) {
+            info.EnemyType = EnemyTypes::Boss;
+            info.HP = Clamped(13 * hp);
+            info.ATT = Clamped(5 * (s + 1));
+        } else {
+            info.EnemyType = k == count / 3 ? EnemyTypes::GoldTeeth : EnemyTypes::Normal;
+            info.HP = Clamped(hp);
+            info.ATT = Clamped(s + 1);
+        }
+        info.Speed = 0.3f;
+        rows.push_back(info);
+    }
+    return rows;
+}
+
+void SpawnEnemy::RefillEnemiesToSpawn(int stage) {
+    std::deque<EnemyInfo> rows = StageRows(stage);
+    for (const EnemyInfo& row : rows) EnemyInfoList.emplace_back(row);
+    engine::Log::Info("stage: {0}, enemyCount: {1}", stage, rows.size());
+}
+
+void SpawnEnemy::Start() {
+    _spawningIntervalChecker = SpawnInterval;
+    // The markers placed under the spawner are for the scene's author only.
+    for (engine::Transform* child : transform->Children()) {
+        if (auto* renderer = child->gameObject->GetComponent<engine::SpriteRenderer>()) engine::Destroy(renderer);
+    }
+}
+
+void SpawnEnemy::Update() {
+    Title* title = TheGameScript.Get();
+    if (title && (title->IsGameOver || title->Paused)) return;
+
+    if (_spawningIntervalChecker > 0.0f) {
+        _spawningIntervalChecker -= engine::Time::deltaTime;
+        return;
+    }
+
+    if (!EnemyInfoList.empty()) SpawnFirstEnemy();
+
+    const bool noEnemies = !Enemies || Enemies->transform.ChildCount() == 0;
+    if (EnemyInfoList.empty() && noEnemies && !GameManager::Instance()->IsScheduledEnemiesLeft && title) {
+        TitleCalls::NoSmallEnemiesLeft(*title);
+    }
+}
+
+void SpawnEnemy::SpawnFirstEnemy() {
+    const std::optional<EnemyInfo> info = EnemyInfoList.front();
+    EnemyInfoList.pop_front();
+    if (!info) return;
+
+    const engine::Template* original = GameManager::Instance()->GetEnemyTemplate(static_cast<int>(info->EnemyType));
+    if (!original) {
+        // Logged by the lookup; the row costs one enemy, not the wave.
+        _spawningIntervalChecker = SpawnInterval;
+        return;
+    }
+    engine::GameObject* obj = engine::Instantiate(*original, Enemies ? &Enemies->transform : nullptr);
+    if (auto* enemy = obj->GetComponent<Enemy>()) {
+        enemy->Init(*info, false);
+        if (engine::GameObject* target = Target.Get()) enemy->Target = target->GetComponent<Unit>();
+        enemy->TitleScript = TheGameScript;
+    }
+    const engine::Vec3 p = transform->Position();
+    const float r = engine::Random::Range(0.0f, 4.0f);
+    obj->transform.SetPosition({p.x + r - 2.0f, p.y, p.z});
+    if (Title* title = TheGameScript.Get()) title->EnemyList.emplace_back(obj);
+    _spawningIntervalChecker = SpawnInterval;
+}
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#include "game/battle/actors/Unit.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "game/battle/actors/Enemy.h"
+
+namespace game {
+
+void Unit::BeAttacked(int dmg) {
+    // A unit already on its way out has died once; several enemies touching
+    // it in the same physics step must not end the battle several times.
+    if (gameObject->IsDestroying()) return;
+    HP.AddNum(-dmg);
+    if (HP.IsZeroOrUnder()) {
+        Dead.Invoke();
+        engine::Destroy(gameObject);
+    }
+}
+
+void Unit::OnDead() { Dead.Invoke(); }
+
+void Unit::OnCollisionEnter2D(const engine::Collision2D& collision) {
+    if (!collision.collider || collision.collider->gameObject->tag != "Enemy") return;
+    if (auto* enemy = collision.collider->gameObject->GetComponent<Enemy>()) BeAttacked(enemy->ATT);
+}
+
+}  // namespace game
