@@ -1,6 +1,8 @@
 #include "game/ads/AdmobManager.h"
 
 #include "engine/ads/AdSettings.h"
+#include "engine/ads/HouseInterstitialAd.h"
+#include "game/ads/HouseAdCard.h"
 
 #include "engine/ads/AdProvider.h"
 #include "engine/ads/InterstitialAd.h"
@@ -76,6 +78,14 @@ void AdmobManager::Update() {
     if (_mailbox->initComplete.exchange(false)) InitInterstitial();
     if (_mailbox->replaceInterstitial.exchange(false)) InitInterstitial();
     ForwardLog();
+    ShowHouseAdCard();
+}
+
+void AdmobManager::ShowHouseAdCard() {
+    // The desktop's house ads have no screen of their own: the game draws the
+    // card while one is up.
+    auto* house = dynamic_cast<engine::HouseInterstitialAd*>(interstitial.get());
+    if (house && house->IsShowing() && !_card) _card = HouseAdCard::Open(*house);
 }
 
 void AdmobManager::OnDestroy() {

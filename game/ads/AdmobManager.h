@@ -13,6 +13,8 @@ class InterstitialAd;
 
 namespace game {
 
+class HouseAdCard;
+
 // The ad service: keeps one interstitial loaded, shows it when asked, makes a
 // new one after each showing and copies the SDK's event texts to the
 // diagnostic log and to the battle screen's log label. Also carries the flag
@@ -63,11 +65,14 @@ private:
     static void HandleOnAdLeavingApplication(Mailbox& box);
 
     void ForwardLog();
+    void ShowHouseAdCard();
 
     static inline engine::Handle<AdmobManager> _instance;
     bool _admobInit = false;
     // Shared with the SDK's callbacks, which may outlive this object.
     std::shared_ptr<Mailbox> _mailbox;
+    // The house ad's card while it is up.
+    engine::Handle<HouseAdCard> _card;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/ads/HouseInterstitialAd.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdmobManager.h"
 #include "game/battle/board/Title.h"
@@ -262,6 +263,29 @@ TEST_F(AdmobTest, HouseAdsLoadShowCloseAndReload) {
     shown->Close();
     ASSERT_TRUE(PumpUntil([&] { return ads->interstitial.get() != shown && ads->interstitial->IsLoaded(); }));
     EXPECT_TRUE(LogHas("HandleAdClosed event received") || LogHas("HandleAdLoaded event received"));
+}
+
+TEST_F(AdmobTest, HouseAdCardCoversTheScreenAndClosesItselfHeadless) {
+    UseHouse({.delay = 0ms, .fill = true});
+    MakeLogLabel();
+    auto* canvas = Make("Canvas")->AddComponent<engine::Canvas>();
+    AdmobManager* ads = AdmobManager::Instance();
+    ASSERT_TRUE(PumpUntil([&] { return ads->interstitial && ads->interstitial->IsLoaded(); }));
+
+    ads->ShowInterstitial();
+    auto* shown = dynamic_cast<engine::HouseInterstitialAd*>(ads->interstitial.get());
+    ASSERT_NE(shown, nullptr);
+    Frames(1);
+    engine::GameObject* card = canvas->gameObject->Find("pnlHouseAd");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->transform.SiblingIndex(), canvas->transform->ChildCount() - 1) << "drawn over everything";
+    EXPECT_NE(card->Find("card/btnClose"), nullptr);
+
+    Frames(50);  // under a second of game time
+    EXPECT_TRUE(shown->IsShowing());
+    Frames(15);
+    EXPECT_EQ(canvas->gameObject->Find("pnlHouseAd"), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return LogHas("HandleAdClosed event received") || ads->interstitial.get() != shown; }));
 }
 
 TEST_F(AdmobTest, HouseAdsWithoutFillReportTheFailure) {
