@@ -21,6 +21,7 @@
 #include "game/battle/board/Title.h"
 #include "game/core/GameManager.h"
 #include "game/core/ObjectPooler.h"
+#include "game/progression/PanelContent.h"
 
 #include <fmt/format.h>
 
@@ -238,48 +239,15 @@ void BuildDragRepresent(GameObject* canvas, Title* title) {
 }
 
 void BuildUpgradePanel(GameObject* popups, Title* title) {
-    const Vec2 size{640.0f, 980.0f};
-    GameObject* panel = MakePopup("pnlUpgrade", popups, "영웅 강화", size);
-    AddCloseButton(panel, title, size, [](Title& t) { t.OnCloseUpgrade(); });
-    GameObject* scroll = MakeObject("scrollView", panel, {360.0f, 600.0f}, {600.0f, 840.0f});
-    GameObject* viewport = MakeObject("Viewport", scroll, {360.0f, 600.0f}, {600.0f, 840.0f});
-    GameObject* content = MakeObject("Content", viewport, {360.0f, 600.0f}, {600.0f, 840.0f});
-    auto* layout = content->AddComponent<engine::VerticalLayout>();
-    layout->spacing = 8.0f;
-    GameObject* item = MakeObject("item (0)", content, {360.0f, 960.0f}, {580.0f, 96.0f});
-    AddImage(item, Color::Hex(0x2d4468));
-    AddImage(MakeObject("Image", item, {110.0f, 960.0f}, {80.0f, 80.0f}), Color::White(), false,
-             GameManager::GetUnitSprite(0));
-    MakeLabel("lblIndex", item, {110.0f, 925.0f}, {80.0f, 20.0f}, "0", 16.0f);
-    MakeLabel("lblLevel", item, {260.0f, 980.0f}, {180.0f, 30.0f}, "", 22.0f);
-    MakeLabel("lblAtt", item, {260.0f, 940.0f}, {180.0f, 30.0f}, "", 22.0f);
-    GameObject* up = MakeButton("btnUpgrade", item, {540.0f, 960.0f}, {150.0f, 70.0f}, "강화", title, nullptr);
-    MakeLabel("lblPrice", up, {540.0f, 945.0f}, {140.0f, 26.0f}, "", 20.0f, Color::Hex(0xffd84a));
-    GameObject* lock = MakeObject("lblLock", item, {360.0f, 960.0f}, {580.0f, 96.0f});
-    AddImage(lock, Color{0.0f, 0.0f, 0.0f, 0.7f});
-    MakeLabel("lbl", lock, {360.0f, 960.0f}, {300.0f, 40.0f}, "잠김", 28.0f);
-    MakeLabel("comingSoon", content, {360.0f, 860.0f}, {580.0f, 60.0f}, "곧 추가됩니다", 24.0f);
-    title->PnlUpgrade = panel;
+    GameObject* panel = MakeObject("pnlUpgrade", popups, {360.0f, 640.0f}, {720.0f, 1280.0f});
+    panel->SetActive(false);
+    PanelContent::BuildUpgradePanel(*panel, *title);
 }
 
 void BuildUtilPanel(GameObject* popups, Title* title) {
-    const Vec2 size{640.0f, 700.0f};
-    GameObject* panel = MakePopup("pnlUtil", popups, "편의 기능", size);
-    AddCloseButton(panel, title, size, [](Title& t) { t.OnCloseUtil(); });
-    GameObject* scroll = MakeObject("scrollView", panel, {360.0f, 680.0f}, {600.0f, 420.0f});
-    GameObject* viewport = MakeObject("Viewport", scroll, {360.0f, 680.0f}, {600.0f, 420.0f});
-    GameObject* content = MakeObject("Content", viewport, {360.0f, 680.0f}, {600.0f, 420.0f});
-    const std::array<std::pair<const char*, float>, 2> rows = {{{"itemSummon", 780.0f}, {"itemPopulation", 600.0f}}};
-    for (const auto& [name, y] : rows) {
-        GameObject* row = MakeObject(name, content, {360.0f, y}, {580.0f, 160.0f});
-        AddImage(row, Color::Hex(0x2d4468));
-        MakeLabel("lblLevel", row, {200.0f, y + 40.0f}, {240.0f, 34.0f}, "", 26.0f);
-        MakeLabel("lblDescription", row, {260.0f, y - 20.0f}, {400.0f, 60.0f}, "", 20.0f);
-        GameObject* up = MakeButton("btnUpgrade", row, {560.0f, y}, {140.0f, 90.0f}, "강화", title, nullptr);
-        MakeLabel("lblPrice", up, {560.0f, y - 25.0f}, {130.0f, 26.0f}, "", 18.0f, Color::Hex(0xffd84a));
-    }
-    MakeButton("btnArrange", panel, {360.0f, 390.0f}, {300.0f, 80.0f}, "정렬", title,
-               [](Title& t) { t.OnArrangeClick(); });
+    GameObject* panel = MakeObject("pnlUtil", popups, {360.0f, 640.0f}, {720.0f, 1280.0f});
+    panel->SetActive(false);
+    PanelContent::BuildUtilPanel(*panel, *title);
 }
 
 void BuildPopups(GameObject* canvas, Title* title) {
@@ -328,12 +296,9 @@ void BuildPopups(GameObject* canvas, Title* title) {
                    [](Title& t) { t.HidePanel(t.Popups ? t.Popups->Find("pnlStage") : nullptr); });
 
     const Vec2 unlockSize{600.0f, 560.0f};
-    GameObject* unlock = MakePopup("pnlUnlockReward", popups, "새 친구!", unlockSize);
-    GameObject* unlockContent = MakeObject("content", unlock, {360.0f, 700.0f}, {200.0f, 200.0f});
-    AddImage(MakeObject("imgIcon", unlockContent, {360.0f, 700.0f}, {140.0f, 140.0f}), Color::White(), false);
-    AddRewardButtons(unlock, title, [](Title& t) { t.OnGetForUnlockClick(); },
-                     [](Title& t) { t.OnGetAdsForUnlockClick(); }, "btnGetAds");
-    title->PnlUnlockReward = unlock;
+    GameObject* unlock = MakeObject("pnlUnlockReward", popups, {360.0f, 640.0f}, {720.0f, 1280.0f});
+    unlock->SetActive(false);
+    PanelContent::BuildUnlockRewardPanel(*unlock, *title);
 }
 
 void BuildTopLabels(GameObject* canvas, Title* title) {

@@ -33,10 +33,6 @@ engine::GameObject* PopupNamed(const Title& title, const char* name) {
     return popups ? popups->Find(name) : nullptr;
 }
 
-void SetChildText(engine::GameObject* root, const char* path, const std::string& text) {
-    engine::GameObject* obj = root ? root->Find(path) : nullptr;
-    if (auto* label = obj ? obj->GetComponent<engine::Text>() : nullptr) label->SetText(text);
-}
 
 }  // namespace
 
@@ -95,53 +91,8 @@ void Title::AddHitEffect(engine::Transform&) {
 
 // ---- Panels (replaced by the upgrade, utility and unlock panels) ----------------
 
-void Title::OnOpenUpgradeClick() {
-    // Stand-in: opens the panel without filling it.
-    ShowPanel(PnlUpgrade.Get());
-}
 
-void Title::OnCloseUpgrade() {
-    // Stand-in: closes the panel; the close counter comes with the panel.
-    HidePanel(PnlUpgrade.Get());
-}
 
-void Title::OnUtilClick() {
-    // Stand-in: opens the panel without filling it.
-    ShowPanel(PopupNamed(*this, "pnlUtil"));
-}
-
-void Title::OnCloseUtil() {
-    // Stand-in: closes the panel; the close counter and its ad come later.
-    HidePanel(PopupNamed(*this, "pnlUtil"));
-}
-
-void Title::UpdatePopulation() {
-    // Stand-in: the population label, as the utility panel will write it.
-    if (LblPopulation) LblPopulation->SetText(fmt::format("인구 {0}/{1}", HeroList.size(), GetCurrentMaxPopulation()));
-}
-
-void Title::ShowUnlockReward(int index) {
-    // Stand-in: opens the popup with the new picture and its triple amount.
-    engine::GameObject* popup = PnlUnlockReward.Get();
-    ShowPanel(popup);
-    _videoValue = (index + 1) * 3000;
-    if (engine::GameObject* icon = popup ? popup->Find("content/imgIcon") : nullptr) {
-        if (auto* image = icon->GetComponent<engine::Image>()) image->sprite = GameManager::GetUnitSprite(index);
-    }
-    SetChildText(popup, "btnGet/lbl", std::to_string(GetUnlockReward(index)));
-    SetChildText(popup, "btnGetAds/lbl", std::to_string(_videoValue));
-}
-
-void Title::OnGetForUnlockClick() {
-    // Stand-in: pays the plain reward of the index made last.
-    AddGold(GetUnlockReward(engine::Prefs::GetInt(Consts::Key_UnlockedIndex, -1)));
-    HidePanel(PnlUnlockReward.Get());
-}
-
-void Title::OnGetAdsForUnlockClick() {
-    // Stand-in: the triple reward through the reward request.
-    if (ShowVideo(VideoTypes::Gold, _videoValue)) HidePanel(PnlUnlockReward.Get());
-}
 
 // ---- Menus, settings and messages (replaced by the interface shell) -------------
 

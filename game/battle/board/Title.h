@@ -210,6 +210,17 @@ public:
     void OnCloseUpgrade();
     void OnUtilClick();
     void OnCloseUtil();
+    // Fills or refreshes every row of the upgrade list.
+    void UpdateUpgrade();
+    // A row's upgrade button; `lbl` is that row's "lblIndex" label.
+    void OnUpgradeUnit(engine::Text* lbl);
+    // The purchase sound and burst on an upgrade button.
+    void PlayUpgradeEffect(engine::GameObject* obj);
+    // Refreshes both rows of the utility panel and the population label.
+    void UpdateUtility();
+    // `obj` is the pressed button, carrying its sound and burst.
+    void OnUpgradePopulationClick(engine::GameObject* obj);
+    void OnUpgradeSummonClick(engine::GameObject* obj);
     void UpdatePopulation();
     void ShowUnlockReward(int index);
     void OnGetForUnlockClick();

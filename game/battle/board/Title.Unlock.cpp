@@ -1,0 +1,58 @@
+// The unlock reward popup: a first-made hero index pays a plain reward, or
+// three times as much through a reward request.
+
+#include "game/battle/board/Title.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ads/VideoTypes.h"
+#include "game/core/Consts.h"
+#include "game/core/GameManager.h"
+#include "game/progression/GoldMath.h"
+#include "game/ui/AutoClose.h"
+
+#include <string>
+
+namespace game {
+
+namespace {
+
+void SetLabel(engine::GameObject& root, const char* path, const std::string& text) {
+    engine::GameObject* obj = root.Find(path);
+    if (auto* label = obj ? obj->GetComponent<engine::Text>() : nullptr) label->SetText(text);
+}
+
+}  // namespace
+
+void Title::ShowUnlockReward(int index) {
+    engine::GameObject* popup = PnlUnlockReward.Get();
+    ShowPanel(popup);
+    const int reward = GetUnlockReward(index);
+    // Held from the moment the popup opens, so the triple button pays this
+    // popup's index even if the stored index moves on.
+    _videoValue = GoldMath::Mul(reward, 3);
+    if (!popup) return;
+    // Only unattended play lets the popup take its reward by itself.
+    if (auto* autoClose = popup->GetComponent<AutoClose>()) {
+        autoClose->SetEnabled(_isAutoPlayOn);
+        if (autoClose->Lbl) autoClose->Lbl->gameObject->SetActive(_isAutoPlayOn);
+    }
+    if (engine::GameObject* icon = popup->Find("content/imgIcon")) {
+        if (auto* image = icon->GetComponent<engine::Image>()) image->sprite = GameManager::GetUnitSprite(index);
+    }
+    SetLabel(*popup, "btnGet/lbl", std::to_string(reward));
+    SetLabel(*popup, "btnGetAds/lbl", std::to_string(_videoValue));
+}
+
+void Title::OnGetForUnlockClick() {
+    AddGold(GetUnlockReward(engine::Prefs::GetInt(Consts::Key_UnlockedIndex, -1)));
+    HidePanel(PnlUnlockReward.Get());
+}
+
+void Title::OnGetAdsForUnlockClick() {
+    if (ShowVideo(VideoTypes::Gold, _videoValue)) HidePanel(PnlUnlockReward.Get());
+}
+
+}  // namespace game

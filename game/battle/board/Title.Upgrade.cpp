@@ -1,0 +1,158 @@
+// The hero upgrade panel: one row per hero index with its grade, attack,
+// price and lock, and the purchase of one level per press.
+
+#include "game/battle/board/Title.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayout.h"
+#include "game/core/Consts.h"
+#include "game/core/DataManager.h"
+#include "game/core/GameManager.h"
+#include "game/progression/GoldMath.h"
+#include "game/progression/PanelContent.h"
+#include "game/progression/RowTemplate.h"
+#include "game/ui/UIParticle.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace game {
+
+namespace {
+
+void SetLabel(engine::GameObject& root, const char* path, const std::string& text) {
+    engine::GameObject* obj = root.Find(path);
+    if (auto* label = obj ? obj->GetComponent<engine::Text>() : nullptr) label->SetText(text);
+}
+
+// A row's button acts on the row's own index label. Rows arrive unwired
+// (the scene's first row as well as the copies), so the list wires each
+// row the first time it fills it.
+void WireRow(Title& title, engine::GameObject& row) {
+    engine::GameObject* btn = row.Find("btnUpgrade");
+    auto* button = btn ? btn->GetComponent<engine::Button>() : nullptr;
+    engine::GameObject* lblObj = row.Find("lblIndex");
+    auto* lbl = lblObj ? lblObj->GetComponent<engine::Text>() : nullptr;
+    if (!button || !lbl || button->onClick.Count() > 0) return;
+    engine::Handle<Title> owner = &title;
+    engine::Handle<engine::Text> label = lbl;
+    button->onClick.Subscribe(&title, [owner, label] {
+        if (Title* t = owner.Get()) t->OnUpgradeUnit(label.Get());
+    });
+}
+
+// The whole text as a decimal integer; nothing when it is not one.
+std::optional<int> ParseIndex(const std::string& text) {
+    int value = 0;
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc{} || end != last || first == last) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+void Title::OnOpenUpgradeClick() {
+    ShowPanel(PnlUpgrade.Get());
+    UpdateUpgrade();
+}
+
+void Title::UpdateUpgrade() {
+    engine::GameObject* list = PnlUpgrade ? PnlUpgrade->Find("scrollView/Viewport/Content") : nullptr;
+    if (!list) return;
+    const int unlocked = engine::Prefs::GetInt(Consts::Key_UnlockedIndex, -1);
+    engine::Log::Info("unlocked: {0}", unlocked);
+    engine::GameObject* templateRow = list->Find("item (0)");
+    // A live row cannot be copied: new rows are made from the recipe the
+    // first row was made from, or from the standard row when it names none.
+    const auto* source = templateRow ? templateRow->GetComponent<RowTemplate>() : nullptr;
+    const engine::Template* recipe =
+        templateRow ? (source && source->Recipe ? source->Recipe : &PanelContent::UpgradeRowTemplate()) : nullptr;
+
+    const int rowCount = static_cast<int>(HeroTemplateList.size()) + 10;
+    for (int i = 0; i < rowCount; ++i) {
+        const std::string name = fmt::format("item ({0})", i);
+        engine::GameObject* row = list->Find(name);
+        if (!row && recipe) {
+            row = engine::Instantiate(*recipe, &list->transform);
+            row->name = name;
+            if (engine::GameObject* img = row->Find("Image")) {
+                if (auto* image = img->GetComponent<engine::Image>()) image->sprite = GameManager::GetUnitSprite(i);
+            }
+            SetLabel(*row, "lblIndex", std::to_string(i));
+            engine::Log::Info("create item: {0}", i);
+        }
+        if (!row) continue;
+        WireRow(*this, *row);
+        const int level = GetLevel(i);
+        SetLabel(*row, "lblLevel", fmt::format("등급은 {0}", static_cast<int64_t>(level) + 1));
+        SetLabel(*row, "lblAtt", fmt::format("공격력은 {0}", GetAtt(i, level)));
+        SetLabel(*row, "btnUpgrade/lblPrice", std::to_string(GetUpgradePrice(i, level)));
+        if (engine::GameObject* lock = row->Find("lblLock")) lock->SetActive(unlocked < i);
+    }
+
+    // Kept after the newest rows.
+    if (engine::GameObject* comingSoon = list->Find("comingSoon")) comingSoon->transform.SetAsLastSibling();
+
+    // Room for every hero row and the closing row.
+    if (templateRow) {
+        const auto* layout = list->GetComponent<engine::VerticalLayout>();
+        const float spacing = layout ? layout->spacing : 0.0f;
+        list->transform.size.y =
+            (templateRow->transform.size.y + spacing) * static_cast<float>(HeroTemplateList.size() + 11);
+    }
+}
+
+void Title::OnUpgradeUnit(engine::Text* lbl) {
+    if (!lbl) return;
+    const std::optional<int> parsed = ParseIndex(lbl->GetText());
+    // No row holds a negative index; one would read as a negative price that
+    // pays the player for pressing.
+    if (!parsed || *parsed < 0) {
+        engine::Log::Warn("upgrade: not a hero index: \"{0}\"", lbl->GetText());
+        return;
+    }
+    const int index = *parsed;
+    const int level = GetLevel(index);
+    const int price = GetUpgradePrice(index, level);
+    DataManager* store = DataManager::Instance();
+    if (store->Gold() < price || !GoldMath::CanRaise(level)) {
+        PlaySound(NagativeSound, 1.0f);
+        return;
+    }
+    engine::Prefs::SetInt(fmt::format(Consts::Key_UnitLevelFormat, index), level + 1);
+    store->SetGold(GoldMath::Sub(store->Gold(), price));
+    UpdateUpgrade();
+    engine::Transform* row = lbl->transform->Parent();
+    PlayUpgradeEffect(row ? row->gameObject->Find("btnUpgrade") : nullptr);
+}
+
+void Title::PlayUpgradeEffect(engine::GameObject* obj) {
+    if (!obj) return;
+    if (engine::Prefs::GetBool(Consts::Key_SoundOn, true)) {
+        if (auto* source = obj->GetComponent<engine::AudioSource>()) source->Play();
+    }
+    if (auto* particles = obj->GetComponent<UIParticle>()) particles->Play();
+}
+
+void Title::OnCloseUpgrade() {
+    HidePanel(PnlUpgrade.Get());
+    // Brings the utility panel's interstitial closer; only that panel shows it.
+    const int count = GoldMath::Add(engine::Prefs::GetInt(Consts::Key_UpgradeCloseCount, 0), 1);
+    engine::Prefs::SetInt(Consts::Key_UpgradeCloseCount, count);
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+class Template;
+}  // namespace engine
+
+namespace game {
+
+class Title;
+
+// Builds the contents of the three progression popups under the popup objects
+// the battle scene makes ("Popups/pnlUpgrade", "Popups/pnlUtil",
+// "Popups/pnlUnlockReward"), with the child names the controller looks up.
+// A popup object may arrive bare: a dimmed full-screen backdrop that keeps
+// touches off the board is added when it has no image of its own.
+//
+// The close, arrange and reward buttons are wired to the controller here.
+// The upgrade buttons of the rows are left unwired: the controller wires each
+// row to its own index label when it fills the list, including the rows it
+// makes later.
+class PanelContent {
+public:
+    PanelContent() = delete;
+
+    // Hero upgrade list: "btnClose", "scrollView"/"Viewport"/"Content" with
+    // the row "item (0)" and the closing row "comingSoon". Sets
+    // title.PnlUpgrade to the popup.
+    static void BuildUpgradePanel(engine::GameObject& pnlUpgrade, Title& title);
+    // Utility list: "btnClose", "btnArrange", "scrollView"/"Viewport"/"Content"
+    // with the rows "itemSummon" and "itemPopulation".
+    static void BuildUtilPanel(engine::GameObject& pnlUtil, Title& title);
+    // Unlock reward: "content"/"imgIcon", "btnGet"/"lbl", "btnGetAds"/"lbl",
+    // and the countdown (an AutoClose pressing "btnGet") with its label
+    // "lblAutoClose". Sets title.PnlUnlockReward to the popup.
+    static void BuildUnlockRewardPanel(engine::GameObject& pnlUnlockReward, Title& title);
+
+    // One hero row: "Image", "lblIndex", "lblLevel", "lblAtt", "btnUpgrade"
+    // (with "lblPrice", an audio source and a particle burst) and "lblLock".
+    // Shows hero index 0 until the list fills it in.
+    static const engine::Template& UpgradeRowTemplate();
+    // The spark an upgrade button bursts into.
+    static const engine::Template& UpgradeSparkTemplate();
+};
+
+}  // namespace game
