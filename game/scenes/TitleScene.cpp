@@ -18,6 +18,7 @@
 #include "game/battle/actors/Hero.h"
 #include "game/battle/actors/Unit.h"
 #include "game/battle/board/DragDropUI.h"
+#include "game/battle/actors/BattleTemplates.h"
 #include "game/battle/board/Title.h"
 #include "game/core/GameManager.h"
 #include "game/core/ObjectPooler.h"
@@ -136,6 +137,11 @@ void BuildCard(GameObject& root, int pictureIndex) {
     AddText(lbl, "", 18.0f, Color::Hex(0x202020), true);
     root.AddComponent<Hero>();
     root.AddComponent<DragDropUI>();
+}
+
+void BuildHeroCard(GameObject& root, int index) {
+    BuildCard(root, index);
+    BattleTemplates::AddThrowSound(root, index);
 }
 
 const engine::Template& GoldShineTemplate() {
@@ -318,23 +324,24 @@ void BuildTopLabels(GameObject* canvas, Title* title) {
 }  // namespace
 
 const engine::Template& TitleScene::CardTemplate() {
-    static const engine::Template t("card", [](GameObject& root) { BuildCard(root, -1); });
+    static const engine::Template t("card", [](GameObject& root) {
+        BuildCard(root, -1);
+        BattleTemplates::AddThrowSound(root, 0);
+    });
     return t;
 }
 
 const engine::Template& TitleScene::HeroTemplate(int index) {
     static const std::array<engine::Template, 5> heroes = {
-        engine::Template("hero10", [](GameObject& root) { BuildCard(root, 10); }),
-        engine::Template("hero11", [](GameObject& root) { BuildCard(root, 11); }),
+        engine::Template("hero10", [](GameObject& root) { BuildHeroCard(root, 10); }),
+        engine::Template("hero11", [](GameObject& root) { BuildHeroCard(root, 11); }),
         engine::Template("hero12", [](GameObject& root) {
-            BuildCard(root, 12);
+            BuildHeroCard(root, 12);
             // The laser hero aims a beam child of its own.
-            GameObject* laser = GameObject::Create("laser", &root.transform);
-            laser->transform.size = {8.0f, 120.0f};
-            laser->SetActive(false);
+            BattleTemplates::AddLaser(root);
         }),
-        engine::Template("hero13", [](GameObject& root) { BuildCard(root, 13); }),
-        engine::Template("hero14", [](GameObject& root) { BuildCard(root, 14); }),
+        engine::Template("hero13", [](GameObject& root) { BuildHeroCard(root, 13); }),
+        engine::Template("hero14", [](GameObject& root) { BuildHeroCard(root, 14); }),
     };
     return heroes.at(static_cast<size_t>(index - 10));
 }
@@ -343,15 +350,17 @@ void TitleScene::Build() {
     // Every Awake waits until the whole scene is wired.
     engine::World::BuildScope scope;
 
+    // The enemy templates must exist before the game services first read them.
+    BattleTemplates::RegisterAll();
+
     GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->transform.localPosition = {0.0f, 0.0f, -10.0f};
-    cameraObject->AddComponent<engine::Camera>();
+    cameraObject->transform.localPosition = BattleTemplates::CameraPosition;
+    cameraObject->AddComponent<engine::Camera>()->orthographicSize = BattleTemplates::CameraOrthographicSize;
 
     GameObject* girlObject = GameObject::Create("Girl");
-    girlObject->transform.localPosition = {0.0f, 0.9f, 0.0f};
-    auto* girlSprite = girlObject->AddComponent<engine::SpriteRenderer>();
-    girlSprite->sprite = engine::Resources::LoadSprite("girl");
-    auto* girl = girlObject->AddComponent<Unit>();
+    girlObject->transform.localPosition = BattleTemplates::GirlPosition;
+    BattleTemplates::BuildGirl(*girlObject);
+    auto* girl = girlObject->GetComponent<Unit>();
 
     GameObject* poolObject = GameObject::Create("ObjectPooler");
     auto* pool = poolObject->AddComponent<ObjectPooler>();
@@ -371,6 +380,8 @@ void TitleScene::Build() {
 
     title->TheCanvas = theCanvas;
     title->Girl = girl;
+    BattleTemplates::AssignTo(*title);
+    BattleTemplates::BuildSpawner(*title, *girlObject);
     title->Pool = pool;
     title->Missiles = missiles;
     title->OpenSound = engine::AudioClip::Named("popup_open");

@@ -136,12 +136,13 @@ void Register(const std::string& path, engine::Template::Recipe recipe) {
 
 void AddMissileParts(engine::GameObject& root, const char* sprite) {
     root.tag = "Missile";
+    root.transform.localScale = {0.6f, 0.6f, 1.0f};
     AddSprite(root, sprite, MissileOrder);
     // Kinematic: moved by the missile itself, yet meets the enemies' bodies.
     auto* body = root.AddComponent<engine::Rigidbody2D>();
     body->bodyType = engine::Rigidbody2D::BodyType::Kinematic;
     auto* collider = root.AddComponent<engine::CircleCollider2D>();
-    collider->radius = 0.15f;
+    collider->radius = 0.25f;
     collider->isTrigger = true;
 }
 
@@ -220,7 +221,7 @@ void BattleTemplates::BuildExplosion(engine::GameObject& root, int type) {
 
 void BattleTemplates::BuildHitEffect(engine::GameObject& root) {
     AddSprite(root, "hit_spark", EffectOrder);
-    AddPop(root, 0.7f, 1.5f);
+    AddPop(root, 0.7f, 1.0f);
     AddSoundPlayer(root, "enemy_hit", 0.6f);
 }
 

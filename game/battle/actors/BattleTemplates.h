@@ -15,27 +15,30 @@ class Title;
 // Recipes of every object the fight uses, registered as templates, and the
 // world geometry they are made for.
 //
-// World geometry (world units; one unit is 100 canvas units):
-// - Camera at (0, 0, -10), orthographicSize 6.4: the screen shows x -3.6..3.6
-//   and y -6.4..6.4, so canvas point (cx, cy) is world ((cx - 360) / 100,
-//   (cy - 640) / 100).
-// - Spawner at (0, 6, 0), just under the top edge; enemies appear at x -2..2.
-// - Defended girl at (0, 0.9, 0), above the board. The board's summon area
-//   (canvas y 260..600) is world y -3.8..-0.4; a hero reaches about 3.16
-//   units, so the top row starts hitting enemies about 1.9 units before they
-//   reach the girl, and at 0.3 units per second a wave walks about 17 s.
+// World geometry (world units), which the battle scene must use:
+// - Camera at (0, 0, -10) with orthographicSize 4: the screen shows x
+//   -2.25..2.25 and y -4..4, one world unit is 160 canvas units, and canvas
+//   point (cx, cy) is world ((cx - 360) / 160, (cy - 640) / 160).
+// - Spawner at (0, 3.6, 0) (canvas y 1216, under the top labels); enemies
+//   appear at x -2..2, inside the screen.
+// - Defended girl at (0, 0, 0) (canvas y 640), just above the board: the
+//   summon area (canvas y 260..600) is world y -2.4..-0.25, and a hero
+//   reaches about 3.16 units (506 canvas units), so the upper cards cover
+//   most of the walk. At 0.3 units per second an enemy walks the 3.6 units
+//   in about 11 s; eight fresh level-0 cards clear stage 1 (shown) and lose
+//   the next one unless the player merges or upgrades.
 // - Enemies further than 20 units from the girl count as out of sight;
 //   nothing above gets near that.
-// Sizes: enemies are drawn about 0.6 units wide (the boss 1.1), projectiles
-// 0.4, the girl 0.8; coins, sparks and flashes under 0.5.
+// Sizes in world units: enemies 0.6 across (the boss 1.1), the girl 0.8,
+// projectiles 0.24, explosions about 1.2, coins 0.5.
 class BattleTemplates {
 public:
     BattleTemplates() = delete;
 
-    static constexpr float CameraOrthographicSize = 6.4f;
+    static constexpr float CameraOrthographicSize = 4.0f;
     static constexpr engine::Vec3 CameraPosition{0.0f, 0.0f, -10.0f};
-    static constexpr engine::Vec3 SpawnerPosition{0.0f, 6.0f, 0.0f};
-    static constexpr engine::Vec3 GirlPosition{0.0f, 0.9f, 0.0f};
+    static constexpr engine::Vec3 SpawnerPosition{0.0f, 3.6f, 0.0f};
+    static constexpr engine::Vec3 GirlPosition{0.0f, 0.0f, 0.0f};
 
     // Tag of the girl's collider: enemies hurt their target when they touch
     // anything whose tag contains "alli".

@@ -6,7 +6,6 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "game/battle/actors/ActorEffects.h"
-#include "game/battle/actors/TitleCalls.h"
 #include "game/battle/board/Title.h"
 #include "game/core/Consts.h"
 #include "game/core/GameManager.h"
@@ -82,7 +81,7 @@ engine::GameObject* Hero::GetClosestEnemy(const std::vector<engine::Handle<engin
             // walking it at once.
             Title* title = GameManager::Instance()->TitleScript.Get();
             if (!title) title = TitleScript.Get();
-            if (title) TitleCalls::FlushEnemyList(*title);
+            if (title) title->FlushEnemyList();
             return nullptr;
         }
         const float d = (enemy->transform.Position() - from).SqrLength();

@@ -5,7 +5,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "game/battle/actors/Explosion.h"
-#include "game/battle/actors/TitleCalls.h"
 #include "game/battle/actors/Unit.h"
 #include "game/battle/board/Title.h"
 #include "game/core/GameManager.h"
@@ -47,7 +46,13 @@ void Missile::Update() {
     transform->SetPosition(distance <= step || distance == 0.0f ? destination : position + toGo * (step / distance));
 
     // Also in follow mode the arrival test is against the aimed-at spot.
-    if ((transform->Position() - _targetPos).SqrLength() < ArrivalSqrDistance) RemoveMissile();
+    if ((transform->Position() - _targetPos).SqrLength() < ArrivalSqrDistance) {
+        RemoveMissile();
+    } else if (Follow && !target && (transform->Position() - destination).SqrLength() < ArrivalSqrDistance) {
+        // An explosive one whose target vanished would otherwise hover
+        // where the target was last seen for ever; it goes off there.
+        RemoveMissile();
+    }
 }
 
 void Missile::OnTriggerEnter2D(engine::Collider2D& other) {
@@ -80,7 +85,7 @@ engine::Routine Missile::DelayAndDestroy() {
     co_await engine::WaitForSeconds{RemoveDelay};
     if (Explosive) {
         if (Title* title = Controller()) {
-            if (engine::GameObject* obj = TitleCalls::AddExplosion(*title, *transform, ExplosionType)) {
+            if (engine::GameObject* obj = title->AddExplosion(*transform, ExplosionType)) {
                 if (auto* explosion = obj->GetComponent<Explosion>()) explosion->ATT = ATT;
             }
         }

@@ -7,7 +7,6 @@
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/battle/actors/Enemy.h"
-#include "game/battle/actors/TitleCalls.h"
 #include "game/battle/board/Title.h"
 #include "game/core/GameManager.h"
 
@@ -75,7 +74,7 @@ void SpawnEnemy::Update() {
 
     const bool noEnemies = !Enemies || Enemies->transform.ChildCount() == 0;
     if (EnemyInfoList.empty() && noEnemies && !GameManager::Instance()->IsScheduledEnemiesLeft && title) {
-        TitleCalls::NoSmallEnemiesLeft(*title);
+        title->NoSmallEnemiesLeft();
     }
 }
 

@@ -31,6 +31,7 @@ class InstantMessageUI;
 class ObjectPooler;
 class SpawnEnemy;
 class Unit;
+enum class ExplosionTypes : int;
 
 // The kind of a reward request (Gold = 0, GameOver = 1, Auto = 2); the ad
 // service defines the enumerators.
@@ -197,6 +198,17 @@ public:
 
     // ---- Stage, attack, panels, menus, tutorial, ads (Title.Pending.cpp) ------
     void StartNextStage();
+    // The wave is gone: advance, save and start the next stage.
+    void NoSmallEnemiesLeft();
+    // Drops destroyed enemies from EnemyList, keeping the order of the rest.
+    void FlushEnemyList();
+    void ShowGoldTeeth();
+    // The start button: hands the saved stage to the scene "InGame".
+    void OnStartClick();
+    // The pooled explosion of `type` at `tf`; null when none could be had.
+    engine::GameObject* AddExplosion(engine::Transform& tf, ExplosionTypes type);
+    // The explosion template configured for `type`.
+    const engine::Template* ExplosionTemplate(ExplosionTypes type) const;
     void GameOver();
     void OnEnemyKilled(Enemy& enemy);
     void OnGetFromGameOver();

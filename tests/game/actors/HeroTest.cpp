@@ -2,6 +2,8 @@
 
 #include "game/battle/actors/Hero.h"
 #include "game/battle/actors/Missile.h"
+#include "engine/audio/AudioSource.h"
+#include "game/ui/SoundPlayer.h"
 
 #include <fmt/format.h>
 
@@ -133,6 +135,27 @@ TEST_F(HeroTest, LaserHeroHitsDirectlyWithItsOwnAttackAndAimsEveryFrame) {
     Step();
     EXPECT_TRUE(Thrown().empty());
     EXPECT_EQ(enemy.HP.GetNumForSave(), "93") << "the summon-time attack, not the level's";
+}
+
+TEST_F(HeroTest, WeakThrowSwitchSilencesOnlyTheWeakHeroes) {
+    MakeController();
+    engine::Prefs::SetBool(Consts::Key_WeakThrowOn, false);
+    MakeEnemy({0.0f, 2.0f, 0.0f}, Row(100000));
+    struct Case {
+        int index;
+        bool heard;
+    };
+    for (const Case& c : std::vector<Case>{{0, false}, {9, false}, {10, true}, {14, true}}) {
+        SCOPED_TRACE(c.index);
+        Hero& hero = MakeHero(c.index);
+        BattleTemplates::AddThrowSound(*hero.gameObject, c.index);
+        Step();
+        hero.SetAttackerTimer(-0.01f);
+        Step();
+        auto* source = hero.gameObject->GetComponent<engine::AudioSource>();
+        EXPECT_EQ(source != nullptr && source->IsPlaying(), c.heard);
+        engine::Destroy(hero.gameObject);
+    }
 }
 
 }  // namespace game::battletest

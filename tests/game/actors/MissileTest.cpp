@@ -120,12 +120,15 @@ TEST_F(MissileTest, FollowMissileWhoseTargetVanishes) {
     engine::Handle<engine::GameObject> plainObject = plain.gameObject;
     engine::Handle<engine::GameObject> explosiveObject = explosive.gameObject;
     Step();
+    // The target moves, then vanishes: the aimed-at spot is never reached.
+    enemy.transform->SetPosition({1.5f, 2.0f, 0.0f});
+    Step();
     engine::Destroy(enemy.gameObject);
     Step(2);
     EXPECT_FALSE(plainObject) << "nothing left to follow";
     ASSERT_TRUE(explosiveObject) << "an explosive one flies on to where the target was";
     StepSeconds(1.0f);
-    EXPECT_FALSE(explosiveObject);
+    EXPECT_FALSE(explosiveObject) << "and goes off there";
 }
 
 TEST_F(MissileTest, SpinIsDrawnAroundTheTemplateValueAndAppliedPerFrame) {

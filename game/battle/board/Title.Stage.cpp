@@ -1,0 +1,185 @@
+// The stage loop of the battle: starting a wave and its labels, the clear,
+// the kill pay-out, the enemy list upkeep, the game over and the gold-teeth
+// popup with their reward buttons, and the hand-over to "InGame".
+
+#include "game/battle/board/Title.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/battle/actors/ActorEffects.h"
+#include "game/battle/actors/Enemy.h"
+#include "game/battle/actors/SpawnEnemy.h"
+#include "game/core/Consts.h"
+#include "game/core/DataManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/ObjectPooler.h"
+#include "game/ui/AutoClose.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+namespace game {
+
+namespace {
+
+constexpr VideoTypes VideoGold = static_cast<VideoTypes>(0);
+constexpr VideoTypes VideoGameOver = static_cast<VideoTypes>(1);
+
+engine::GameObject* PopupsRoot(const Title& title) {
+    if (engine::GameObject* popups = title.Popups.Get()) return popups;
+    return title.TheCanvas ? title.TheCanvas->gameObject->Find("Popups") : nullptr;
+}
+
+void SetLabel(engine::GameObject& root, const char* path, int amount) {
+    engine::GameObject* obj = root.Find(path);
+    if (auto* label = obj ? obj->GetComponent<engine::Text>() : nullptr) label->SetText(std::to_string(amount));
+}
+
+// The popup's countdown runs, and shows, only while auto play plays the
+// game unattended; otherwise the popup waits for the player.
+void ShowAutoClose(engine::GameObject& popup, bool on) {
+    auto* autoClose = popup.GetComponent<AutoClose>();
+    if (!autoClose) return;
+    autoClose->SetEnabled(on);
+    if (engine::Text* lbl = autoClose->Lbl.Get()) lbl->gameObject->SetActive(on);
+}
+
+// Both reward popups show the plain and the triple reward of this stage.
+void FillRewardLabels(engine::GameObject& popup, int stage) {
+    const int r = (stage + 1) * 100;
+    SetLabel(popup, "btnGet/lbl", r);
+    SetLabel(popup, "btnAds/lbl", 3 * r);
+}
+
+}  // namespace
+
+void Title::StartNextStage() {
+    const std::string maxKey = fmt::format(fmt::runtime(Consts::Key_MaxStage_Format), CurrentStageTheme);
+    int max = engine::Prefs::GetInt(maxKey, 0);
+    // The stored maximum only grows: a reset lowers the stage, not the record.
+    if (max < CurrentStage) {
+        engine::Prefs::SetInt(maxKey, CurrentStage);
+        max = CurrentStage;
+    }
+
+    if (SpawnEnemy* spawner = SpawningPool.Get()) spawner->RefillEnemiesToSpawn(CurrentStage);
+
+    if (engine::Text* label = LblStage.Get()) {
+        label->SetText(fmt::format("제 {0}막", CurrentStage + 1));
+        // The stage banner: big, then settling to its size a second later.
+        engine::Transform& tf = *label->transform;
+        // A quick clear starts a new banner; the old one must not fight it.
+        engine::Tween::KillAll(label->gameObject);
+        tf.localScale = {3.0f, 3.0f, 3.0f};
+        engine::Tween::Scale(tf, 1.0f, 0.5f).SetDelay(1.0f);
+    }
+    if (engine::Text* label = LblStageMaximum.Get()) label->SetText(fmt::format("넘어야 할 산 제{0}막", max + 1));
+}
+
+void Title::NoSmallEnemiesLeft() {
+    ++CurrentStage;
+    // Saved at once, so a restart resumes at the new stage.
+    engine::Prefs::SetInt(Consts::Key_CurrentStage, CurrentStage);
+    StartNextStage();
+}
+
+void Title::OnEnemyKilled(Enemy& enemy) {
+    if (auto it = std::find(EnemyList.begin(), EnemyList.end(), enemy.gameObject); it != EnemyList.end()) {
+        EnemyList.erase(it);
+    }
+
+    engine::GameObject* coin = nullptr;
+    if (ObjectPooler* pool = Pool.Get(); pool && GoldTemplate) coin = pool->GetPooledObject(GoldTemplate, *enemy.transform, 2.0f);
+    if (coin) {
+        engine::Transform* tf = &coin->transform;
+        engine::Tween::To([tf] { return tf->Position().y; },
+                          [tf](float y) {
+                              engine::Vec3 p = tf->Position();
+                              p.y = y;
+                              tf->SetPosition(p);
+                          },
+                          tf->Position().y + 0.2f, 1.5f, coin)
+            .SetEase(engine::Ease::OutBack);
+        ActorEffects::PlayPop(*coin);
+        const engine::Vec3 p = tf->Position();
+        tf->SetPosition({p.x, p.y, -12.0f});
+    }
+
+    // The kill writes the currency directly: no flying text, no log line.
+    DataManager* store = DataManager::Instance();
+    const long long gold = static_cast<long long>(store->Gold()) + enemy.RewardGold;
+    store->SetGold(static_cast<int>(std::clamp<long long>(gold, INT_MIN, INT_MAX)));
+
+    if (coin) {
+        const float s = enemy.EnemyType == EnemyTypes::Boss ? 4.0f : 1.0f;
+        coin->transform.localScale = {s, s, s};
+    }
+    if (enemy.EnemyType == EnemyTypes::GoldTeeth) ShowGoldTeeth();
+}
+
+void Title::FlushEnemyList() {
+    // An enemy destroyed this frame is already gone for the battle.
+    std::erase_if(EnemyList, [](const engine::Handle<engine::GameObject>& entry) {
+        return !entry || entry->IsDestroying();
+    });
+}
+
+void Title::GameOver() {
+    IsGameOver = true;
+    engine::GameObject* root = PopupsRoot(*this);
+    engine::GameObject* popup = root ? root->Find("pnlGameOver") : nullptr;
+    if (!popup) return;
+    ShowPanel(popup);
+    ShowAutoClose(*popup, _isAutoPlayOn);
+    FillRewardLabels(*popup, CurrentStage);
+}
+
+void Title::OnGetFromGameOver() {
+    AddGold(GetGoldTeethReward());
+    // The reload replaces the popup with the whole scene and restarts the
+    // lost stage from the store.
+    engine::SceneManager::LoadScene("Title");
+}
+
+void Title::OnAdsFromGameOver() {
+    if (ShowVideo(VideoGameOver, (CurrentStage + 1) * 300)) {
+        engine::GameObject* root = PopupsRoot(*this);
+        HidePanel(root ? root->Find("pnlGameOver") : nullptr);
+    }
+}
+
+void Title::ShowGoldTeeth() {
+    engine::GameObject* popup = PnlGoldTeeth.Get();
+    if (!popup) return;
+    ShowPanel(popup);
+    ShowAutoClose(*popup, _isAutoPlayOn);
+    FillRewardLabels(*popup, CurrentStage);
+}
+
+void Title::OnGetFromGoldTeeth() {
+    AddGold(GetGoldTeethReward());
+    HidePanel(PnlGoldTeeth.Get());
+}
+
+void Title::OnAdsFromGoldTeeth() {
+    if (ShowVideo(VideoGold, (CurrentStage + 1) * 300)) HidePanel(PnlGoldTeeth.Get());
+}
+
+void Title::OnStartClick() {
+    GameManager* manager = GameManager::Instance();
+    const int s = engine::Prefs::GetInt(Consts::Key_CurrentStage, manager->Stage + 1);
+    manager->Stage = s;
+    manager->IsFromTitle = true;
+    // Every tenth stage (shown as 10, 20, ...) is a boss stage.
+    manager->IsBoss = s % 10 == 9;
+    engine::SceneManager::LoadScene("InGame");
+}
+
+}  // namespace game

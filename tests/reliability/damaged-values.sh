@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# damaged-values.sh TOWNGUARD
+#
+# Starts the game on a played store in which one saved value has been
+# damaged: a wrong type, a negative, huge or unparsable value, or a row the
+# store itself cannot read. With every one the game must start, play a minute
+# of game time with auto play on and end normally (no crash, no hang, no
+# sanitizer report). Where the value is one the game never writes ("repair"
+# rows), the log must also get a new warning naming the key or the value.
+#
+# Row format: expect|key|type|value
+#   expect  repair: must be logged; play: only has to play
+#   type    int, float, bool, string: written with the store tool;
+#           raw: value is "TAG:SQL" written straight into the table (TAG is
+#           the store's type tag: 0 int, 1 float as its bit pattern, 2 bool,
+#           3 string)
+set -uo pipefail
+game=${1:?usage: damaged-values.sh TOWNGUARD}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/store-lib.sh"
+limit=${DAMAGED_TIMEOUT:-120}
+jobs=${DAMAGED_JOBS:-$(nproc)}
+
+read -r -d '' cases <<'EOF'
+repair|Key_Gold|string|lots
+repair|Key_Gold|float|1.5
+repair|Key_Gold|int|-1000
+play|Key_Gold|int|2147483647
+repair|Key_Gold|int|-2147483648
+repair|Key_Gold|raw|0:'12abc'
+repair|Key_Gem|string|x
+repair|Key_Gem|int|-5
+repair|Key_HeroCount|int|2147483647
+repair|Key_HeroCount|int|-1
+repair|Key_HeroCount|int|-2147483648
+repair|Key_HeroCount|string|many
+repair|Key_HeroCount|int|100000
+repair|Key_HeroCount|raw|0:99999999999
+repair|Key_MergingBladesFormat0|int|99
+repair|Key_MergingBladesFormat0|int|15
+repair|Key_MergingBladesFormat0|int|-2147483648
+repair|Key_MergingBladesFormat0|string|three
+repair|Key_MergingBladesFormat0|float|2.5
+repair|Key_MergingBladesPosXFormat0|raw|1:2143289344
+repair|Key_MergingBladesPosXFormat0|raw|1:2139095040
+repair|Key_MergingBladesPosYFormat0|raw|1:4286578688
+repair|Key_MergingBladesPosXFormat0|float|1e38
+repair|Key_MergingBladesPosYFormat0|float|-1e38
+repair|Key_MergingBladesPosXFormat0|string|left
+repair|Key_MergingBladesPosYFormat0|int|5
+repair|Key_CurrentStage|int|-1
+play|Key_CurrentStage|int|2000000000
+play|Key_CurrentStage|int|2147483647
+repair|Key_CurrentStage|int|-2147483648
+repair|Key_CurrentStage|string|x
+repair|Key_MaxStage_Format_0|int|-5
+play|Key_MaxStage_Format_0|int|2147483647
+repair|Key_MaxStage_Format_0|string|x
+play|Key_UnitLevelFormat0|int|2000000000
+play|Key_UnitLevelFormat14|int|2147483647
+repair|Key_UnitLevelFormat0|int|-2000000000
+repair|Key_UnitLevelFormat3|string|x
+repair|Key_UnlockedIndex|int|99
+repair|Key_UnlockedIndex|int|-100
+repair|Key_UnlockedIndex|int|2147483647
+repair|Key_UnlockedIndex|string|x
+repair|Key_PopulationLevel|int|-1
+repair|Key_PopulationLevel|int|-31
+repair|Key_PopulationLevel|int|-2147483648
+play|Key_PopulationLevel|int|2000000000
+repair|Key_PopulationLevel|string|x
+repair|Key_InitialUnitLevel|int|-1
+repair|Key_InitialUnitLevel|int|-100
+repair|Key_InitialUnitLevel|int|140
+play|Key_InitialUnitLevel|int|2000000000
+repair|Key_InitialUnitLevel|int|-2147483648
+repair|Key_InitialUnitLevel|string|x
+repair|Key_AutoPlayTimeLeft|string|garbage
+repair|Key_AutoPlayTimeLeft|string|9223372036854775807
+repair|Key_AutoPlayTimeLeft|string|-9223372036854775808
+repair|Key_AutoPlayTimeLeft|string|99999999999999999999
+repair|Key_AutoPlayTimeLeft|string| -8584010340734775808
+play|Key_AutoPlayTimeLeft|string|0
+play|Key_AutoPlayTimeLeft|string|-1
+play|Key_AutoPlayTimeLeft|string|
+repair|Key_AutoPlayTimeLeft|int|5
+repair|Key_FastPlayTimeLeft|string|garbage
+repair|Key_FastPlayTimeLeft|string|9223372036854775807
+play|Key_FastPlayTimeLeft|string|-6067993060854775809
+repair|Key_FastPlayTimeLeft|bool|true
+repair|Key_MusicOn|int|7
+repair|Key_SoundOn|string|yes
+repair|Key_WeakThrowOn|raw|2:5
+repair|Key_ZombieHitOn|float|1
+repair|Key_TutorialIndex|int|-1
+repair|Key_TutorialIndex|int|99
+repair|Key_TutorialIndex|int|2147483647
+repair|Key_TutorialIndex|string|x
+repair|Key_TutorialDone|int|2
+repair|Key_TutorialDone|string|yes
+play|Key_UpgradeCloseCount|int|2147483647
+repair|Key_UpgradeCloseCount|int|-5
+repair|Key_UpgradeCloseCount|string|x
+repair|Key_Gold|raw|7:1
+repair|Key_Gold|raw|0:x'00ff'
+repair|Key_HeroCount|raw|'int':3
+EOF
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/townguard-damaged.XXXXXX")
+trap '[ -n "${DAMAGED_KEEP:-}" ] || rm -rf "$work"' EXIT
+
+# A played store: a minute of auto play leaves cards, levels and stamps.
+base="$work/base"
+store_fresh "$game" "$base" || { echo "cannot prepare the store"; exit 1; }
+"$game" --headless --seconds 60 --data-dir "$base" --seed 3 >"$work/base.out" 2>&1 ||
+    { echo "the undamaged store does not play:"; cat "$work/base.out"; exit 1; }
+# Warnings of an undamaged run; a repair must log something beyond these.
+"$game" --headless --seconds 60 --data-dir "$(store_copy "$base" "$work/plain"; echo "$work/plain")" --seed 3 >/dev/null 2>&1
+known_warnings() { sed -E -n 's/^\[[^]]*\] (warning|error) //p' "$1" | sort -u; }
+known_warnings "$work/plain/townguard.log" >"$work/baseline"
+
+# Runs one case; prints "ok ..." or "FAIL ...".
+run_case() {
+    local n=$1 line=$2
+    local expect key type value
+    IFS='|' read -r expect key type value <<<"$line"
+    local dir="$work/case$n" what="$key = $type '$value'"
+    store_copy "$base" "$dir"
+    if [ "$type" = raw ]; then
+        sqlite3 "$dir/prefs.sqlite3" "INSERT OR REPLACE INTO prefs (key, type, value) VALUES ('$key', ${value%%:*}, ${value#*:})" ||
+            { echo "FAIL $what: cannot write the row"; return; }
+    elif ! "$game" --data-dir "$dir" prefs set "$key" "$type" "$value" >/dev/null 2>"$dir.set"; then
+        echo "FAIL $what: the store tool refused it: $(cat "$dir.set")"
+        return
+    fi
+    timeout -s KILL "$limit" "$game" --headless --seconds 60 --data-dir "$dir" --seed 3 >"$dir.out" 2>&1
+    local rc=$?
+    if [ "$rc" -eq 137 ]; then
+        echo "FAIL $what: HANG, still running after ${limit} s"
+        return
+    fi
+    if [ "$rc" -ne 0 ] || grep -qE 'runtime error|Sanitizer' "$dir.out"; then
+        echo "FAIL $what: CRASH (exit $rc):"
+        grep -m 5 -E 'runtime error|ERROR|SUMMARY|#[0-3] ' "$dir.out" | sed 's/^/    /'
+        [ -s "$dir.out" ] && tail -n 2 "$dir.out" | sed 's/^/    /'
+        return
+    fi
+    if [ "$expect" = repair ]; then
+        local shown=${value#*:}
+        if ! known_warnings "$dir/townguard.log" | comm -23 - "$work/baseline" |
+            grep -qF -e "$key" -e "${shown:-$key}"; then
+            echo "FAIL $what: played, but NO REPAIR LOGGED (no new warning naming the key or the value)"
+            return
+        fi
+    fi
+    echo "ok   $what"
+}
+export -f run_case known_warnings store_copy
+export game work limit base
+
+mkdir -p "$work/cases"
+total=0
+while IFS= read -r line; do
+    [ -n "$line" ] || continue
+    total=$((total + 1))
+    printf '%s\n' "$line" >"$work/cases/$total"
+done <<<"$cases"
+seq 1 "$total" | xargs -P "$jobs" -I{} bash -c 'run_case {} "$(cat "$work/cases/{}")"' >"$work/results"
+sort -k2 "$work/results"
+failed=$(grep -c '^FAIL' "$work/results")
+echo "damaged values: $((total - failed)) of $total tried start, play and repair as they should"
+[ "$failed" -eq 0 ]
