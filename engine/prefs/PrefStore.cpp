@@ -436,6 +436,11 @@ bool PrefStore::MoveDamagedFileAside(std::string& aside, std::string& error) {
     return true;
 }
 
+namespace {
+// A file full of junk must not flood the log.
+constexpr int MaxNamedUnreadable = 20;
+}  // namespace
+
 PrefStore::ConnectResult PrefStore::LoadValues(std::string& error) {
     Statement select;
     if (!Prepare(select, "SELECT key, type, value FROM prefs", error)) return ConnectResult::Failed;
@@ -469,8 +474,14 @@ PrefStore::ConnectResult PrefStore::LoadValues(std::string& error) {
             }
             break;
         }
-        if (value && sqlite3_column_type(s, 1) == SQLITE_INTEGER) _values.emplace(std::move(key), std::move(*value));
-        else ++skipped;
+        if (value && sqlite3_column_type(s, 1) == SQLITE_INTEGER) {
+            _values.emplace(std::move(key), std::move(*value));
+        } else if (++skipped <= MaxNamedUnreadable) {
+            // Named, so whoever edited the file by hand sees what was dropped;
+            // the key then reads as its default.
+            auto raw = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+            Log::Warn("ignored unreadable saved value {} (type {}): '{}'", key, tag, raw ? raw : "");
+        }
     }
     if (rc != SQLITE_DONE) {
         error = LastError();

@@ -14,6 +14,8 @@
 #include "engine/render/Window.h"
 #include "engine/ui/EventSystem.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <random>
 
@@ -42,7 +44,8 @@ std::unique_ptr<Runtime> Runtime::Create(const Options& options, std::string& er
     // cannot be made, opening the store says why.
     std::error_code ignored;
     std::filesystem::create_directories(options.dataDir, ignored);
-    const bool folderUsable = std::filesystem::is_directory(options.dataDir, ignored);
+    const bool folderUsable =
+        std::filesystem::is_directory(options.dataDir, ignored) && ::access(options.dataDir.c_str(), W_OK) == 0;
     Log::Init(options.logToStderr, folderUsable ? options.dataDir / "townguard.log" : std::filesystem::path());
     // A data folder we cannot use ends the run before a window opens.
     p.store = PrefStore::Open(options.dataDir, error);

@@ -2,6 +2,7 @@
 
 #include "engine/prefs/Prefs.h"
 #include "game/core/Consts.h"
+#include "game/core/SavedStateCheck.h"
 #include "game/core/ServiceInstance.h"
 
 namespace game {
@@ -28,6 +29,8 @@ void DataManager::SetGem(int value) {
 void DataManager::Init() { LoadProgress(); }
 
 void DataManager::LoadProgress() {
+    // Before anything reads the saved state, so every later read can trust it.
+    SavedStateCheck::Run();
     SetGold(Gold());
     SetGem(Gem());
 }

@@ -18,7 +18,7 @@ set -uo pipefail
 game=${1:?usage: damaged-values.sh TOWNGUARD}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/store-lib.sh"
-limit=${DAMAGED_TIMEOUT:-120}
+limit=${DAMAGED_TIMEOUT:-60}
 jobs=${DAMAGED_JOBS:-$(nproc)}
 
 read -r -d '' cases <<'EOF'
@@ -77,7 +77,9 @@ repair|Key_InitialUnitLevel|int|-2147483648
 repair|Key_InitialUnitLevel|string|x
 repair|Key_AutoPlayTimeLeft|string|garbage
 repair|Key_AutoPlayTimeLeft|string|9223372036854775807
-repair|Key_AutoPlayTimeLeft|string|-9223372036854775808
+# The smallest 64-bit value is the local-time mark with no ticks: the first
+# moment of year 1, a storable (long expired) end, so nothing to repair.
+play|Key_AutoPlayTimeLeft|string|-9223372036854775808
 repair|Key_AutoPlayTimeLeft|string|99999999999999999999
 repair|Key_AutoPlayTimeLeft|string| -8584010340734775808
 play|Key_AutoPlayTimeLeft|string|0

@@ -2,10 +2,10 @@
 # disk-faults.sh TOWNGUARD FAULT_RUN
 #
 # The disk fails under a running game: it fills up, the data folder turns
-# read-only, the store file is deleted; and a game starts on a read-only
-# folder. Each time the game must play on, say so in one log line, keep the
-# progress in memory and commit it once the disk works again, without losing
-# anything committed before the fault. fault_run plays the game and makes the
+# read-only, the store file is deleted. Each time the game must play on, say
+# so in one log line, keep the progress in memory and commit it once the disk
+# works again, without losing anything committed before the fault. A game
+# started on a folder it cannot write refuses with one line instead. fault_run plays the game and makes the
 # faults happen at fixed moments of game time.
 #
 # Full disks and read-only folders are made with mount (tmpfs, bind mounts);
@@ -114,8 +114,9 @@ if can_mount; then
         70 "umount '$dir'" >"$work/$name.out" 2>&1
     check_case "$name" "$dir" "$work/$name.out" "$lostLine" "$backLine" $?
 
-    # A game started on a read-only folder that holds a store: it plays from
-    # the store, says once that it cannot save, and leaves the file as it was.
+    # A game started on a folder it cannot write: it refuses to start with
+    # one line and exit code 2 rather than play progress it could never keep,
+    # and leaves the file as it was.
     name=read-only-at-start
     dir="$work/$name"
     store_copy "$base" "$dir"
@@ -124,10 +125,10 @@ if can_mount; then
         "$game" --headless --seconds 60 --data-dir "$dir" --seed 3 >"$work/$name.out" 2>&1
         rc=$?
         umount "$dir" && unset 'mounts[${#mounts[@]}-1]'
-        if [ "$rc" -ne 0 ]; then
-            fail "$name" "the game did not play (exit $rc): $(tail -n 1 "$work/$name.out")"
-        elif [ "$(grep -ciE 'cannot save|read-only|not writable' "$work/$name.out")" -ne 1 ]; then
-            fail "$name" "expected one log line about the read-only folder"
+        if [ "$rc" -ne 2 ]; then
+            fail "$name" "expected exit 2, got $rc: $(tail -n 1 "$work/$name.out")"
+        elif [ "$(wc -l <"$work/$name.out")" -ne 1 ]; then
+            fail "$name" "expected one line, got: $(cat "$work/$name.out")"
         elif [ "$(cat "$dir"/prefs.sqlite3* | md5sum)" != "$sum" ]; then
             fail "$name" "the store file changed"
         else

@@ -12,6 +12,7 @@
 #include "game/battle/board/DragDropUI.h"
 #include "game/core/Consts.h"
 #include "game/core/GameManager.h"
+#include "game/core/SavedStateCheck.h"
 #include "game/progression/Formulas.h"
 
 #include <fmt/format.h>
@@ -165,7 +166,12 @@ void Title::SaveCards() {
 }
 
 void Title::LoadCards() {
-    const int count = engine::Prefs::GetInt(Consts::Key_HeroCount, 0);
+    int count = engine::Prefs::GetInt(Consts::Key_HeroCount, 0);
+    // No board holds more; a larger count is damage and must not stall the start.
+    if (count > SavedStateCheck::MaxCards) {
+        engine::Log::Warn("saved card count {0} is damaged, reading {1} at most", count, SavedStateCheck::MaxCards);
+        count = SavedStateCheck::MaxCards;
+    }
     int loaded = 0;
     for (int i = 0; i < count; ++i) {
         const int index = engine::Prefs::GetInt(fmt::format(Consts::Key_MergingHeroFormat, i), -1);

@@ -1,0 +1,140 @@
+#include "game/core/SavedStateCheck.h"
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/prefs/Prefs.h"
+#include "game/core/Consts.h"
+#include "game/core/TimeManager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace game {
+
+namespace {
+
+using engine::PrefType;
+
+constexpr int MaxHeroIndex = 14;
+constexpr int MaxSummonLevel = 30;
+constexpr int MaxTutorialStep = 7;
+// The board holds level + 30 cards; more than MaxCards could never be shown.
+constexpr int MaxPopulationLevel = SavedStateCheck::MaxCards - 30;
+
+const char* TypeName(PrefType type) {
+    switch (type) {
+        case PrefType::Int: return "int";
+        case PrefType::Float: return "float";
+        case PrefType::Bool: return "bool";
+        case PrefType::String: return "string";
+    }
+    return "?";
+}
+
+class Checker {
+public:
+    explicit Checker(engine::PrefStore& store) : _store(store) {}
+
+    int Repairs() const { return _repairs; }
+
+    // A value of another type than the game reads is dropped, so the read's
+    // default applies and the next write stores the right type.
+    bool HasType(const std::string& key, PrefType type) {
+        auto entry = _store.Find(key);
+        if (!entry) return false;
+        if (entry->type == type) return true;
+        Repaired(key, fmt::format("{} {}", TypeName(entry->type), entry->text), "absent (default)");
+        _store.DeleteKey(key);
+        return false;
+    }
+
+    // Out of range reads as the nearest end, or as `outside` when given.
+    void IntInRange(const std::string& key, int min, int max, std::optional<int> outside = std::nullopt) {
+        if (!HasType(key, PrefType::Int)) return;
+        const int value = _store.GetInt(key, 0);
+        const int repaired = value >= min && value <= max ? value : outside.value_or(std::clamp(value, min, max));
+        if (repaired == value) return;
+        Repaired(key, std::to_string(value), std::to_string(repaired));
+        _store.SetInt(key, repaired);
+    }
+
+    void FloatInRange(const std::string& key, float min, float max, float fallback) {
+        if (!HasType(key, PrefType::Float)) return;
+        const float value = _store.GetFloat(key, 0.0f);
+        const float repaired = std::isfinite(value) ? std::clamp(value, min, max) : fallback;
+        if (repaired == value) return;
+        Repaired(key, fmt::format("{}", value), fmt::format("{}", repaired));
+        _store.SetFloat(key, repaired);
+    }
+
+    void Bool(const std::string& key) { HasType(key, PrefType::Bool); }
+
+    void TimeStamp(const std::string& key) {
+        if (!HasType(key, PrefType::String)) return;
+        const std::string text = _store.GetString(key, "");
+        if (text.empty()) return;
+        const auto moment = TimeManager::DecodeTimeStamp(text);
+        if (!moment) {
+            Repaired(key, text, "absent (now)");
+            _store.DeleteKey(key);
+            return;
+        }
+        // A moment outside the storable years reads clamped; store it so.
+        const std::string canonical = TimeManager::EncodeTimeStamp(*moment);
+        if (canonical == text) return;
+        Repaired(key, text, canonical);
+        _store.SetString(key, canonical);
+    }
+
+private:
+    void Repaired(const std::string& key, const std::string& from, const std::string& to) {
+        engine::Log::Warn("repaired saved {}: {} -> {}", key, from, to);
+        ++_repairs;
+    }
+
+    engine::PrefStore& _store;
+    int _repairs = 0;
+};
+
+}  // namespace
+
+int SavedStateCheck::Run() {
+    engine::PrefStore* store = engine::Prefs::Store();
+    if (!store) return 0;
+    Checker check(*store);
+
+    check.IntInRange(Consts::Key_Gold, 0, INT_MAX);
+    check.IntInRange(Consts::Key_Gem, 0, INT_MAX);
+    check.IntInRange(Consts::Key_HeroCount, 0, MaxCards);
+    const int cards = store->GetInt(Consts::Key_HeroCount, 0);
+    for (int i = 0; i < cards; ++i) {
+        // An unknown hero index is no card: it must not turn into a strong one.
+        check.IntInRange(fmt::format(Consts::Key_MergingHeroFormat, i), -1, MaxHeroIndex, -1);
+        // A card off the canvas could never be dragged back.
+        check.FloatInRange(fmt::format(Consts::Key_MergingHeroPosXFormat, i), 0.0f, 720.0f, 360.0f);
+        check.FloatInRange(fmt::format(Consts::Key_MergingHeroPosYFormat, i), 0.0f, 1280.0f, 640.0f);
+    }
+    check.IntInRange(Consts::Key_CurrentStage, 0, MaxStage);
+    check.IntInRange(fmt::format(Consts::Key_MaxStage_Format, 0), 0, MaxStage);
+    for (int i = 0; i <= MaxHeroIndex; ++i) check.IntInRange(fmt::format(Consts::Key_UnitLevelFormat, i), 0, INT_MAX - 1);
+    check.IntInRange(Consts::Key_UnlockedIndex, -1, MaxHeroIndex);
+    check.IntInRange(Consts::Key_PopulationLevel, 0, MaxPopulationLevel);
+    check.IntInRange(Consts::Key_InitialUnitLevel, 0, MaxSummonLevel);
+    check.IntInRange(Consts::Key_TutorialIndex, 0, MaxTutorialStep);
+    check.IntInRange(Consts::Key_UpgradeCloseCount, 0, INT_MAX);
+    check.TimeStamp(Consts::Key_AutoPlayTimeLeft);
+    check.TimeStamp(Consts::Key_FastPlayTimeLeft);
+    for (const char* key : {Consts::Key_MusicOn, Consts::Key_SoundOn, Consts::Key_WeakThrowOn, Consts::Key_ZombieHitOn,
+                            Consts::Key_TutorialDone}) {
+        check.Bool(key);
+    }
+    if (check.Repairs() > 0) engine::Log::Warn("repaired {} damaged saved values", check.Repairs());
+    return check.Repairs();
+}
+
+}  // namespace game

@@ -1,0 +1,91 @@
+// A damaged or hand-edited store: every value the game could not have
+// written is put right once at start-up, and each repair is logged.
+#include "CoreTestFixture.h"
+
+#include "engine/core/Log.h"
+#include "game/core/Consts.h"
+#include "game/core/SavedStateCheck.h"
+
+#include <climits>
+#include <cmath>
+#include <functional>
+
+namespace game::coretest {
+namespace {
+
+class SavedStateCheckTest : public CoreTest {};
+
+TEST_F(SavedStateCheckTest, RepairsWhatNoRunCouldHaveWrittenAndLogsEachRepair) {
+    using engine::Prefs;
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        std::function<bool()> repaired;
+        const char* logged;  // the key named in the repair line
+    };
+    const Case cases[] = {
+        {"card count far beyond any board", [] { Prefs::SetInt(Consts::Key_HeroCount, INT_MAX); },
+         [] { return Prefs::GetInt(Consts::Key_HeroCount, 0) == SavedStateCheck::MaxCards; }, Consts::Key_HeroCount},
+        {"hero index of 99",
+         [] {
+             Prefs::SetInt(Consts::Key_HeroCount, 1);
+             Prefs::SetInt("Key_MergingBladesFormat0", 99);
+         },
+         [] { return Prefs::GetInt("Key_MergingBladesFormat0", 0) == -1; }, "Key_MergingBladesFormat0"},
+        {"card position not a number",
+         [] {
+             Prefs::SetInt(Consts::Key_HeroCount, 1);
+             Prefs::SetFloat("Key_MergingBladesPosXFormat0", std::nanf(""));
+         },
+         [] { return Prefs::GetFloat("Key_MergingBladesPosXFormat0", 0) == 360.0f; }, "Key_MergingBladesPosXFormat0"},
+        {"a string where gold should be", [] { Prefs::SetString(Consts::Key_Gold, "lots"); },
+         [] { return !Prefs::HasKey(Consts::Key_Gold); }, Consts::Key_Gold},
+        {"negative gold", [] { Prefs::SetInt(Consts::Key_Gold, -5); },
+         [] { return Prefs::GetInt(Consts::Key_Gold, -1) == 0; }, Consts::Key_Gold},
+        {"negative population level", [] { Prefs::SetInt(Consts::Key_PopulationLevel, -3); },
+         [] { return Prefs::GetInt(Consts::Key_PopulationLevel, -1) == 0; }, Consts::Key_PopulationLevel},
+        {"summon level past its top", [] { Prefs::SetInt(Consts::Key_InitialUnitLevel, 2000000000); },
+         [] { return Prefs::GetInt(Consts::Key_InitialUnitLevel, 0) == 30; }, Consts::Key_InitialUnitLevel},
+        {"stage near the integer limit", [] { Prefs::SetInt(Consts::Key_CurrentStage, INT_MAX); },
+         [] { return Prefs::GetInt(Consts::Key_CurrentStage, 0) == SavedStateCheck::MaxStage; }, Consts::Key_CurrentStage},
+        {"unlocked index of 15", [] { Prefs::SetInt(Consts::Key_UnlockedIndex, 15); },
+         [] { return Prefs::GetInt(Consts::Key_UnlockedIndex, 0) == 14; }, Consts::Key_UnlockedIndex},
+        {"time stamp of garbage", [] { Prefs::SetString(Consts::Key_AutoPlayTimeLeft, "garbage"); },
+         [] { return !Prefs::HasKey(Consts::Key_AutoPlayTimeLeft); }, Consts::Key_AutoPlayTimeLeft},
+        {"time stamp of the largest 64-bit value",
+         [] { Prefs::SetString(Consts::Key_FastPlayTimeLeft, "9223372036854775807"); },
+         [] { return !Prefs::HasKey(Consts::Key_FastPlayTimeLeft); }, Consts::Key_FastPlayTimeLeft},
+        {"a switch stored as a number", [] { Prefs::SetInt(Consts::Key_SoundOn, 7); },
+         [] { return !Prefs::HasKey(Consts::Key_SoundOn); }, Consts::Key_SoundOn},
+    };
+    for (const Case& c : cases) {
+        for (const auto& entry : store->List()) store->DeleteKey(entry.key);
+        c.damage();
+        engine::LogCapture logs;
+        EXPECT_GE(SavedStateCheck::Run(), 1) << c.what;
+        EXPECT_TRUE(c.repaired()) << c.what;
+        EXPECT_TRUE(logs.Contains(std::string("repaired saved ") + c.logged)) << c.what;
+        EXPECT_EQ(SavedStateCheck::Run(), 0) << c.what << ": a repaired store needs nothing more";
+    }
+}
+
+TEST_F(SavedStateCheckTest, LeavesEverythingAGameWritesAlone) {
+    using engine::Prefs;
+    Prefs::SetInt(Consts::Key_Gold, 123456);
+    Prefs::SetInt(Consts::Key_HeroCount, 2);
+    Prefs::SetInt("Key_MergingBladesFormat0", 14);
+    Prefs::SetInt("Key_MergingBladesFormat1", -1);
+    Prefs::SetFloat("Key_MergingBladesPosXFormat0", 100.5f);
+    Prefs::SetFloat("Key_MergingBladesPosYFormat0", 300.25f);
+    Prefs::SetInt(Consts::Key_UnlockedIndex, -1);
+    Prefs::SetInt(Consts::Key_InitialUnitLevel, 30);
+    Prefs::SetBool(Consts::Key_TutorialDone, true);
+    Prefs::SetString(Consts::Key_AutoPlayTimeLeft, "");
+    engine::LogCapture logs;
+    EXPECT_EQ(SavedStateCheck::Run(), 0);
+    EXPECT_FALSE(logs.Contains("repaired"));
+    EXPECT_EQ(Prefs::GetInt(Consts::Key_Gold, 0), 123456);
+}
+
+}  // namespace
+}  // namespace game::coretest
