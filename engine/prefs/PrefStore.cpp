@@ -189,10 +189,19 @@ bool PrefStore::Commit() {
     if (ok) ok = WriteTransaction(error);
 
     if (!ok) {
+        // After a full disk or an I/O error SQLite's view of the file may stay
+        // wedged; the next attempt starts from a fresh connection and writes
+        // everything, so what reaches the disk is always whole.
+        Disconnect();
         if (!_failing) {
-            Log::Warn("Cannot save preferences to {}{}: {}; keeping changes in memory and retrying",
-                      _filePath.string(), lostFile ? " (the file was deleted or replaced)" : "", OneLine(error));
             _failing = true;
+            const auto now = std::chrono::steady_clock::now();
+            if (!_lastFailureLogged || now - *_lastFailureLogged >= std::chrono::minutes(1)) {
+                Log::Warn("Cannot save preferences to {}{}: {}; keeping changes in memory and retrying",
+                          _filePath.string(), lostFile ? " (the file was deleted or replaced)" : "", OneLine(error));
+                _lastFailureLogged = now;
+                _recoveryToLog = true;
+            }
         }
         return false;
     }
@@ -200,8 +209,11 @@ bool PrefStore::Commit() {
     _rewriteAll = false;
     ++_commitCount;
     if (_failing) {
-        Log::Info("Preferences saved to {} again; nothing was lost", _filePath.string());
         _failing = false;
+        if (_recoveryToLog) {
+            Log::Info("Preferences saved to {} again; nothing was lost", _filePath.string());
+            _recoveryToLog = false;
+        }
     } else if (lostFile) {
         Log::Warn("Preference file {} was deleted or replaced while running; recreated it from memory",
                   _filePath.string());
@@ -379,7 +391,11 @@ PrefStore::ConnectResult PrefStore::TryConnect(bool loadValues, std::string& err
     mode.reset();
 
     char* message = nullptr;
-    rc = sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, &message);
+    // The store is a few hundred rows written every frame: a short write-ahead
+    // log, checkpointed often and cut back after, keeps the files small on a
+    // nearly full disk instead of letting the log grow to megabytes.
+    rc = sqlite3_exec(raw, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=64; PRAGMA journal_size_limit=262144",
+                      nullptr, nullptr, &message);
     if (rc == SQLITE_OK) rc = sqlite3_exec(raw, SchemaSql, nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
         error = message ? message : LastError();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -138,6 +139,11 @@ private:
     bool _rewriteAll = false;
     // Inside a run of failed commits; logs once when it starts and ends.
     bool _failing = false;
+    // A disk that is nearly full can fail and recover over and over; the
+    // log hears of it once a minute at most.
+    std::optional<std::chrono::steady_clock::time_point> _lastFailureLogged;
+    // The failure in progress was logged, so its end is too.
+    bool _recoveryToLog = false;
     uint64_t _commitCount = 0;
 };
 

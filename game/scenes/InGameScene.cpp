@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -40,24 +41,46 @@ void InGameScene::Build() {
     cameraObject->transform.localPosition = {0.0f, 0.0f, -10.0f};
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->backgroundColor = Color::Hex(0x3a2f4a);
+    camera->orthographicSize = 4.0f;
+
+    // The battlefield, darkened, behind the stage card.
+    GameObject* bg = GameObject::Create("Background");
+    bg->transform.localScale = {0.625f, 0.625f, 1.0f};
+    auto* sr = bg->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = engine::Resources::LoadSprite("bg_battle");
+    sr->color = Color(0.45f, 0.42f, 0.5f, 1.0f);
+    sr->sortingOrder = -100;
 
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->transform.size = {engine::Canvas::Width, engine::Canvas::Height};
     canvas->AddComponent<engine::Canvas>();
 
+    auto* card = GameObject::Create("card", &canvas->transform);
+    card->transform.localPosition = {360.0f, 760.0f, 0.0f};
+    card->transform.size = {600.0f, 640.0f};
+    card->AddComponent<engine::Image>()->sprite = engine::Resources::LoadSprite("bg_panel_m");
+    auto* emblem = GameObject::Create("emblem", &canvas->transform);
+    emblem->transform.localPosition = {360.0f, 900.0f, 0.0f};
+    emblem->transform.size = {220.0f, 220.0f};
+    auto* emblemImage = emblem->AddComponent<engine::Image>();
+    emblemImage->sprite = engine::Resources::LoadSprite("emblem");
+    emblemImage->raycastTarget = false;
+
     const GameManager* manager = GameManager::Instance();
-    AddLabel(*canvas, "lblStage", {360.0f, 800.0f, 0.0f}, {600.0f, 120.0f}, 72.0f)
-        ->SetText(fmt::format("<b>제 {0}막</b>", manager->Stage));
-    AddLabel(*canvas, "lblBoss", {360.0f, 690.0f, 0.0f}, {600.0f, 60.0f}, 36.0f)
-        ->SetText(manager->IsBoss ? "<color=red>두목이 기다린다</color>" : "전투를 준비하라");
+    engine::Text* stage = AddLabel(*canvas, "lblStage", {360.0f, 700.0f, 0.0f}, {520.0f, 110.0f}, 72.0f);
+    stage->SetText(fmt::format("<b>제 {0}막</b>", manager->Stage));
+    stage->SetColor(Color::Hex(0x4a2c12));
+    engine::Text* boss = AddLabel(*canvas, "lblBoss", {360.0f, 600.0f, 0.0f}, {520.0f, 60.0f}, 36.0f);
+    boss->SetText(manager->IsBoss ? "<b><color=#c0301a>두목이 기다린다</color></b>" : "<b>전투를 준비하라</b>");
+    boss->SetColor(Color::Hex(0x7a5634));
 
     GameObject* buttonObject = GameObject::Create("btnBack", &canvas->transform);
-    buttonObject->transform.localPosition = {360.0f, 220.0f, 0.0f};
+    buttonObject->transform.localPosition = {360.0f, 300.0f, 0.0f};
     buttonObject->transform.size = {320.0f, 110.0f};
     auto* image = buttonObject->AddComponent<engine::Image>();
     image->sprite = engine::Resources::LoadSprite("btn_orange");
     auto* button = buttonObject->AddComponent<engine::Button>();
-    AddLabel(*buttonObject, "lbl", {0.0f, 0.0f, 0.0f}, {320.0f, 110.0f}, 40.0f)->SetText("돌아가기");
+    AddLabel(*buttonObject, "lbl", {0.0f, 0.0f, 0.0f}, {320.0f, 110.0f}, 40.0f)->SetText("<b>돌아가기</b>");
     button->onClick.Subscribe(button, [] { engine::SceneManager::LoadScene("Title"); });
 }
 

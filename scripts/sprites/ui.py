@@ -84,20 +84,27 @@ def close_btn():
         d.add(line(a, b, e, f, OL, 11), line(a, b, e, f, '#ffffff', 6))
     d.save('btn_close')
 
-def panel():
-    d = Doc(600, 800); wood = '#9a5a2a'
-    d.add(rect(6, 12, 588, 782, '#000', rx=40, sw=0, extra='opacity="0.25"'))
-    d.add(rect(4, 4, 592, 784, d.lg([(0, shade(wood, 0.25)), (1, shade(wood, -0.2))]), rx=40, sw=4))
-    for y in (60, 250, 450, 650):
-        d.add(line(12, y, 588, y, shade(wood, -0.3), 2, 'opacity="0.4"'))
-    d.add(rect(24, 24, 552, 744, d.lg([(0, '#fff8e6'), (1, '#f2e2c0')]), rx=26, sw=3.5))
-    d.add(rect(24, 24, 552, 92, d.lg([(0, '#ffb84a'), (1, '#e07a1a')]), rx=26, sw=3.5))
-    d.add(rect(27, 90, 546, 24, '#e07a1a', sw=0), line(26, 114, 574, 114, OL, 3.5))
-    d.add(rect(44, 32, 512, 28, d.lg([(0, '#ffffff', 0.5), (1, '#ffffff', 0.05)]), rx=14, sw=0))
-    d.add(rect(40, 132, 520, 620, '#000', rx=18, sw=0, extra='opacity="0.04"'))
-    for (x, y) in ((16, 16), (584, 16), (16, 776), (584, 776)):
+def panel(w=600, h=800, name='bg_panel'):
+    # The frame keeps its header, border and rivets at their drawn size for
+    # every popup shape, so each shape gets its own file instead of a stretch.
+    d = Doc(w, h); wood = '#9a5a2a'
+    d.add(rect(6, 12, w - 12, h - 18, '#000', rx=40, sw=0, extra='opacity="0.25"'))
+    d.add(rect(4, 4, w - 8, h - 16, d.lg([(0, shade(wood, 0.25)), (1, shade(wood, -0.2))]), rx=40, sw=4))
+    for f in (0.075, 0.3125, 0.5625, 0.8125):
+        y = round(h * f)
+        d.add(line(12, y, w - 12, y, shade(wood, -0.3), 2, 'opacity="0.4"'))
+    d.add(rect(24, 24, w - 48, h - 56, d.lg([(0, '#fff8e6'), (1, '#f2e2c0')]), rx=26, sw=3.5))
+    d.add(rect(24, 24, w - 48, 92, d.lg([(0, '#ffb84a'), (1, '#e07a1a')]), rx=26, sw=3.5))
+    d.add(rect(27, 90, w - 54, 24, '#e07a1a', sw=0), line(26, 114, w - 26, 114, OL, 3.5))
+    d.add(rect(44, 32, w - 88, 28, d.lg([(0, '#ffffff', 0.5), (1, '#ffffff', 0.05)]), rx=14, sw=0))
+    d.add(rect(40, 132, w - 80, h - 180, '#000', rx=18, sw=0, extra='opacity="0.04"'))
+    for (x, y) in ((16, 16), (w - 16, 16), (16, h - 24), (w - 16, h - 24)):
         d.add(circle(x, y, 7, d.rg(GOLD, cx=0.35, cy=0.3, r=0.8), 2.5))
-    d.save('bg_panel')
+    d.save(name)
+
+# The popup shapes the battle screen uses (width x height in canvas units).
+PANELS = {'bg_panel_s': (600, 460), 'bg_panel_m': (600, 640),
+          'bg_panel_w': (640, 760), 'bg_panel_l': (640, 1040)}
 
 def bottom():
     d = Doc(720, 300); wood = '#8a5028'
@@ -152,3 +159,4 @@ def bars():
 
 for n, c in BTN.items(): button(n, c)
 for f in (bg_battle, round_btn, close_btn, panel, bottom, slot, card_frame, bars): f()
+for n, (w, h) in PANELS.items(): panel(w, h, n)

@@ -9,7 +9,9 @@
 # rows), the log must also get a new warning naming the key or the value.
 #
 # Row format: expect|key|type|value
-#   expect  repair: must be logged; play: only has to play
+#   expect  repair: must be logged; play: only has to play (the smallest
+#           64-bit time stamp is the local-time mark with no ticks, the first
+#           moment of year 1: a storable, long expired end, nothing to repair)
 #   type    int, float, bool, string: written with the store tool;
 #           raw: value is "TAG:SQL" written straight into the table (TAG is
 #           the store's type tag: 0 int, 1 float as its bit pattern, 2 bool,
@@ -77,8 +79,6 @@ repair|Key_InitialUnitLevel|int|-2147483648
 repair|Key_InitialUnitLevel|string|x
 repair|Key_AutoPlayTimeLeft|string|garbage
 repair|Key_AutoPlayTimeLeft|string|9223372036854775807
-# The smallest 64-bit value is the local-time mark with no ticks: the first
-# moment of year 1, a storable (long expired) end, so nothing to repair.
 play|Key_AutoPlayTimeLeft|string|-9223372036854775808
 repair|Key_AutoPlayTimeLeft|string|99999999999999999999
 repair|Key_AutoPlayTimeLeft|string| -8584010340734775808

@@ -13,6 +13,7 @@
 #include "game/battle/actors/Enemy.h"
 #include "game/battle/actors/Explosion.h"
 #include "game/battle/actors/ExplosionTypes.h"
+#include "game/battle/actors/Hero.h"
 #include "game/battle/actors/Missile.h"
 #include "game/battle/actors/SpawnEnemy.h"
 #include "game/battle/actors/Unit.h"
@@ -29,6 +30,11 @@
 namespace game {
 
 namespace {
+
+// Every world size below is the size the actor has on a view of 160 canvas
+// units per world unit, times S: the battle's wider view keeps each actor as
+// large on the screen as that.
+constexpr float S = BattleTemplates::ActorScale;
 
 // Drawing order of the world: girl, enemies, projectiles, blasts, sparks,
 // coins.
@@ -87,9 +93,9 @@ struct EnemyLook {
 };
 
 constexpr std::array<EnemyLook, 3> EnemyLooks{{
-    {"enemy0", 0.6f, 0.4f, 5, nullptr},
-    {"enemy1", 0.6f, 0.75f, 50, "boss_enter"},
-    {"enemy2", 0.6f, 0.4f, 5, "goldteeth_enter"},
+    {"enemy0", 0.6f * S, 0.15f, 5, nullptr},
+    {"enemy1", 0.75f * S, 0.75f, 50, "boss_enter"},
+    {"enemy2", 0.6f * S, 0.15f, 5, "goldteeth_enter"},
 }};
 
 struct BulletSettings {
@@ -106,10 +112,10 @@ struct BulletSettings {
 // Each strong hero throws differently: homing, spinning, delayed, and each
 // explosion kind once.
 constexpr std::array<BulletSettings, 4> Bullets{{
-    {0, true, false, 0.0f, 7.0f, 0.0f, true, ExplosionTypes::Particle},
-    {1, false, true, 20.0f, 10.0f, 0.0f, true, ExplosionTypes::Ground},
-    {3, true, false, 0.0f, 8.0f, 0.0f, true, ExplosionTypes::Rocket},
-    {4, false, true, 12.0f, 6.0f, 0.2f, true, ExplosionTypes::FireBall},
+    {0, true, false, 0.0f, 7.0f * S, 0.0f, true, ExplosionTypes::Particle},
+    {1, false, true, 20.0f, 10.0f * S, 0.0f, true, ExplosionTypes::Ground},
+    {3, true, false, 0.0f, 8.0f * S, 0.0f, true, ExplosionTypes::Rocket},
+    {4, false, true, 12.0f, 6.0f * S, 0.2f, true, ExplosionTypes::FireBall},
 }};
 
 struct ExplosionLook {
@@ -136,7 +142,7 @@ void Register(const std::string& path, engine::Template::Recipe recipe) {
 
 void AddMissileParts(engine::GameObject& root, const char* sprite) {
     root.tag = "Missile";
-    root.transform.localScale = {0.6f, 0.6f, 1.0f};
+    root.transform.localScale = {0.6f * S, 0.6f * S, 1.0f};
     AddSprite(root, sprite, MissileOrder);
     // Kinematic: moved by the missile itself, yet meets the enemies' bodies.
     auto* body = root.AddComponent<engine::Rigidbody2D>();
@@ -150,12 +156,14 @@ void AddMissileParts(engine::GameObject& root, const char* sprite) {
 
 void BattleTemplates::BuildGirl(engine::GameObject& root) {
     root.tag = GirlTag;
-    root.transform.localScale = {0.8f, 0.8f, 1.0f};
+    root.transform.localScale = {0.8f * S, 0.8f * S, 1.0f};
     if (!root.GetComponent<engine::SpriteRenderer>()) AddSprite(root, "girl", GirlOrder);
     if (!root.GetComponent<Unit>()) root.AddComponent<Unit>();
-    // Solid, without a body of its own: the enemies' bodies run into it.
+    // Solid, without a body of its own: the enemies' bodies run into it. It
+    // covers her body, not the whole picture, so a zombie must really reach
+    // her.
     auto* collider = root.AddComponent<engine::CircleCollider2D>();
-    collider->radius = 0.4f;
+    collider->radius = 0.25f;
 }
 
 void BattleTemplates::BuildEnemy(engine::GameObject& root, int kind) {
@@ -177,7 +185,7 @@ void BattleTemplates::BuildMissile(engine::GameObject& root) {
     auto* missile = root.AddComponent<Missile>();
     missile->Rotate = true;
     missile->RotateSpeed = 8.0f;
-    missile->Speed = 6.0f;
+    missile->Speed = 6.0f * S;
 }
 
 void BattleTemplates::BuildBullet(engine::GameObject& root, int bulletIndex) {
@@ -200,9 +208,10 @@ void BattleTemplates::BuildExplosion(engine::GameObject& root, int type) {
     const ExplosionLook& look = ExplosionLooks.at(static_cast<size_t>(type));
     root.tag = "Explosion";
     root.AddComponent<Explosion>();
-    // Placed at 0.3 scale: radius 3 hurts within 0.9 units.
+    // Placed at 0.3 scale: it hurts within 0.9 * S units, about two
+    // zombies across.
     auto* collider = root.AddComponent<engine::CircleCollider2D>();
-    collider->radius = 3.0f;
+    collider->radius = 3.0f * S;
     auto* particles = root.AddComponent<engine::ParticleSystem>();
     particles->playOnAwake = false;
     particles->loop = false;
@@ -210,23 +219,23 @@ void BattleTemplates::BuildExplosion(engine::GameObject& root, int type) {
     particles->rateOverTime = 0.0f;
     particles->burstCount = 24;
     particles->startLifetime = {0.3f, 0.6f};
-    particles->startSpeed = {4.0f, 10.0f};
-    particles->startSize = {0.5f, 1.2f};
+    particles->startSpeed = {4.0f * S, 10.0f * S};
+    particles->startSize = {0.5f * S, 1.2f * S};
     particles->startColor = look.color;
     particles->damping = 3.0f;
     particles->sortingOrder = ExplosionOrder;
     AddSoundPlayer(root, look.sound, 0.8f);
-    AddScaledPicture(root, look.sprite, ExplosionOrder, 3.0f);
+    AddScaledPicture(root, look.sprite, ExplosionOrder, 3.0f * S);
 }
 
 void BattleTemplates::BuildHitEffect(engine::GameObject& root) {
     AddSprite(root, "hit_spark", EffectOrder);
-    AddPop(root, 0.7f, 1.0f);
+    AddPop(root, 0.7f * S, 1.0f * S);
     AddSoundPlayer(root, "enemy_hit", 0.6f);
 }
 
 void BattleTemplates::BuildMuzzleEffect(engine::GameObject& root) {
-    AddScaledPicture(root, "muzzle_flash", EffectOrder, 3.0f);
+    AddScaledPicture(root, "muzzle_flash", EffectOrder, 3.0f * S);
 }
 
 void BattleTemplates::BuildCoin(engine::GameObject& root) {
@@ -234,7 +243,7 @@ void BattleTemplates::BuildCoin(engine::GameObject& root) {
     // times for a boss) still holds while it pops.
     engine::GameObject* picture = engine::GameObject::Create("sprite", &root.transform);
     AddSprite(*picture, "coin", CoinOrder);
-    AddPop(*picture, 0.7f, 1.0f);
+    AddPop(*picture, 0.7f * S, 1.0f * S);
 }
 
 void BattleTemplates::AddLaser(engine::GameObject& heroRoot) {
@@ -249,10 +258,17 @@ void BattleTemplates::AddLaser(engine::GameObject& heroRoot) {
     image->raycastTarget = false;
 }
 
-void BattleTemplates::AddThrowSound(engine::GameObject& heroRoot, int index) {
-    const char* clip = index == 12 ? "laser" : index > 9 ? "throw_strong" : "throw_weak";
-    AddSoundPlayer(heroRoot, clip, 0.5f);
+void BattleTemplates::SetUpHero(engine::GameObject& heroRoot, int index) {
+    if (auto* hero = heroRoot.GetComponent<Hero>()) {
+        hero->Range = HeroRange;
+        hero->AttackInterval = HeroAttackInterval;
+    }
+    AddSoundPlayer(heroRoot, ThrowClip(index), 0.5f);
 }
+
+void BattleTemplates::AddThrowSound(engine::GameObject& heroRoot, int index) { SetUpHero(heroRoot, index); }
+
+const char* BattleTemplates::ThrowClip(int index) { return index == 12 ? "laser" : index > 9 ? "throw_strong" : "throw_weak"; }
 
 void BattleTemplates::RegisterAll() {
     Register(GirlPath, BuildGirl);

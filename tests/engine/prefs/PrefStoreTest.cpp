@@ -568,7 +568,11 @@ TEST_F(PrefStoreTest, RowsWrittenByHandWithTheWrongShapeAreSkipped) {
     ASSERT_TRUE(store);
     const std::vector<PrefEntry> expected = {{"good", PrefType::Int, "7"}};
     EXPECT_EQ(store->List(), expected);
-    ExpectLogLines(1);
+    // Each dropped row is named, then counted.
+    ExpectLogLines(6);
+    for (const char* key : {"unknownType", "intAsText", "intTooBig", "boolTwo", "stringAsInt"}) {
+        EXPECT_TRUE(log.Contains(std::string("ignored unreadable saved value ") + key)) << key;
+    }
     EXPECT_TRUE(BrokenFiles(dataDir).empty());
 }
 

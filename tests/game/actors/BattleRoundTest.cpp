@@ -35,6 +35,7 @@ protected:
             const float y = i < 4 ? 560.0f : 440.0f;
             card->transform.SetPosition({x, y, 0.0f});
             auto* hero = card->AddComponent<Hero>();
+            BattleTemplates::SetUpHero(*card, index);
             hero->Index = index;
             hero->ATT = t.GetAtt(index, t.GetLevel(index));
             hero->TitleScript = &t;
@@ -45,7 +46,7 @@ protected:
 TEST_F(BattleRoundTest, FreshBoardClearsTheFirstWave) {
     Boot({0, 1, 2, 3, 0, 1, 2, 3});
     int seconds = 0;
-    while (title->CurrentStage == 0 && !title->IsGameOver && seconds < 40) {
+    while (title->CurrentStage == 0 && !title->IsGameOver && seconds < 80) {
         StepSeconds(1.0f);
         ++seconds;
     }
@@ -59,7 +60,8 @@ TEST_F(BattleRoundTest, FreshBoardClearsTheFirstWave) {
 TEST_F(BattleRoundTest, ALoneWeakCardLosesTheGirl) {
     Boot({0});
     engine::Handle<Unit> girl = title->Girl;
-    StepSeconds(30.0f);
+    // The wave walks about forty seconds to her.
+    StepSeconds(60.0f);
     EXPECT_TRUE(title->IsGameOver);
     EXPECT_FALSE(girl);
     EXPECT_TRUE(title->Paused) << "the game-over popup holds the battle";

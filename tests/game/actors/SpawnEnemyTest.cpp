@@ -102,10 +102,11 @@ TEST_F(SpawnEnemyTest, ReleasesOneEnemyPerIntervalInsideTheStrip) {
         EXPECT_EQ(enemy->Target.Get(), &girl);
         EXPECT_EQ(enemy->TitleScript.Get(), &t);
         EXPECT_EQ(entry->transform.Parent(), &spawner.Enemies->transform);
-        // Walking since they appeared, but only 0.3 units per second.
+        // Walking since they appeared (at most 3.5 s at 0.3 units per second)
+        // and jostled a little by their neighbours.
         const engine::Vec3 p = entry->transform.Position();
         EXPECT_LE(std::abs(p.x - origin.x), 2.0f + 0.3f);
-        EXPECT_NEAR(p.y, origin.y, 1.0f);
+        EXPECT_NEAR(p.y, origin.y, 1.5f);
     }
     EXPECT_EQ(t.EnemyList[3]->GetComponent<Enemy>()->EnemyType, EnemyTypes::GoldTeeth);
 }
