@@ -106,7 +106,13 @@ void TimeManager::AddTime(std::string_view key, int min) {
 }
 
 TimeManager::Duration TimeManager::GetTimeLeft(std::string_view key) {
-    const Duration left = LoadTime(key) - Now();
+    // The end is read first: a timer never started reads as "now", and the
+    // moment taken after it is never earlier, so it has no time left. (In one
+    // expression the two calls may run in either order and leave a few
+    // microseconds of auto play on a fresh install.)
+    const LocalTime end = LoadTime(key);
+    const LocalTime now = Now();
+    const Duration left = end - now;
     return left > Duration::zero() ? left : Duration::zero();
 }
 

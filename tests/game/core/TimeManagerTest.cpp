@@ -104,6 +104,23 @@ TEST_F(TimeManagerTest, TimeLeftIsNeverNegative) {
     EXPECT_DOUBLE_EQ(TimeManager::TotalSeconds(90s + Ticks(5)), 90.0000005);
 }
 
+// The real clock moves between any two readings.
+class TickingClock : public engine::Clock {
+public:
+    TimePoint NowUtc() const override { return _now += std::chrono::microseconds(3); }
+    std::chrono::seconds UtcOffset(TimePoint) const override { return std::chrono::hours(9); }
+
+private:
+    mutable TimePoint _now = TimePoint(std::chrono::hours(24 * 365 * 56));
+};
+
+TEST_F(TimeManagerTest, ATimerNeverStartedHasNoTimeLeftOnAMovingClock) {
+    TickingClock ticking;
+    engine::Clock::SetCurrent(&ticking);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(TimeManager::GetTimeLeft(Consts::Key_AutoPlayTimeLeft), Ticks::zero());
+    engine::Clock::SetCurrent(&clock);
+}
+
 TEST_F(TimeManagerTest, UnreadableStampReadsAsNow) {
     for (const char* text : {"garbage", "12a", "-", "+", " -8584372036854775808", "-8584372036854775808 ",
                              "9223372036854775808", "-1", "1.5"}) {
