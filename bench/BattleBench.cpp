@@ -32,6 +32,8 @@ void ReportBattle(benchmark::State& state, const bench::LateBattle& battle) {
     state.counters["missiles_in_flight"] = battle.MissilesInFlight();
     state.counters["cards"] = battle.Cards();
     state.counters["game_over"] = battle.GameOver() ? 1 : 0;
+    state.counters["objects"] = static_cast<double>(engine::World::Current().Objects().size());
+    state.counters["behaviours"] = static_cast<double>(engine::World::Current().BehaviourCount());
     state.counters["scene_completed_by_bench"] = battle.CompletedScene() ? 1 : 0;
 }
 

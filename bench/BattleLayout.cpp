@@ -5,10 +5,18 @@
 
 namespace bench {
 
+namespace {
+
+int EnemyColumns(int enemies) { return std::max(10, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(enemies))))); }
+
+}  // namespace
+
 int BattleLayout::MissileCount(int enemies) { return (enemies * 200 + 64) / 128; }
 
+int BattleLayout::Boards(int enemies) { return std::max(1, (MissileCount(enemies) + MissilesPerBoard - 1) / MissilesPerBoard); }
+
 std::vector<engine::Vec2> BattleLayout::EnemyPositions(int enemies) {
-    const int columns = std::max(10, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(enemies)))));
+    const int columns = EnemyColumns(enemies);
     std::vector<engine::Vec2> out;
     out.reserve(static_cast<size_t>(enemies));
     const float left = GirlX - Spacing * static_cast<float>(columns - 1) / 2.0f;
@@ -22,15 +30,27 @@ std::vector<engine::Vec2> BattleLayout::EnemyPositions(int enemies) {
     return out;
 }
 
-engine::Vec2 BattleLayout::MissileStart(int i) {
-    // Spread over the board the way 45 cards fill it: 8 columns, 5 rows.
-    const int column = i % 8;
-    const int row = (i / 8) % 5;
-    return {-3.0f + 0.85f * static_cast<float>(column), -3.6f + 0.75f * static_cast<float>(row)};
+engine::Vec2 BattleLayout::MissileStart(int i, int enemies) {
+    // Spread over a board the way 45 cards fill it: 8 columns, 5 rows, so
+    // about five projectiles share a spot however large the battle.
+    constexpr int spotsPerBoard = BoardColumns * BoardRows;
+    const int boards = Boards(enemies);
+    const int spot = i % (spotsPerBoard * boards);
+    const int board = spot / spotsPerBoard;
+    const int column = spot % BoardColumns;
+    const int row = (spot % spotsPerBoard) / BoardColumns;
+    // Boards side by side as far as the field is wide, then further down.
+    const float fieldWidth = Spacing * static_cast<float>(EnemyColumns(enemies));
+    const float boardWidth = BoardCellWidth * static_cast<float>(BoardColumns);
+    const float boardHeight = BoardCellHeight * static_cast<float>(BoardRows);
+    const int across = std::clamp(static_cast<int>(fieldWidth / boardWidth), 1, boards);
+    const float boardX = boardWidth * (static_cast<float>(board % across) - static_cast<float>(across - 1) / 2.0f);
+    const float boardY = -boardHeight * static_cast<float>(board / across);
+    return {boardX - 3.0f + BoardCellWidth * static_cast<float>(column), boardY - 3.6f + BoardCellHeight * static_cast<float>(row)};
 }
 
 engine::Vec2 BattleLayout::MissileInFlight(int i, const std::vector<engine::Vec2>& enemyPositions) {
-    const engine::Vec2 from = MissileStart(i);
+    const engine::Vec2 from = MissileStart(i, static_cast<int>(enemyPositions.size()));
     if (enemyPositions.empty()) return from;
     const engine::Vec2 to = enemyPositions[static_cast<size_t>(MissileTarget(i, static_cast<int>(enemyPositions.size())))];
     // Evenly spread fractions of the way (the golden ratio's steps), never

@@ -136,11 +136,12 @@ bool LateBattle::Build(const Options& options, std::string& why) {
         obj->transform.SetPosition({p.x, p.y, 0.0f});
         title.EnemyList.emplace_back(obj);
     }
+    _enemies = options.enemies;
     _missileNumber = BattleLayout::MissileCount(options.enemies);
     for (int i = 0; i < _missileNumber; ++i) {
         engine::GameObject* target = title.EnemyList[static_cast<size_t>(BattleLayout::MissileTarget(i, options.enemies))].Get();
         const engine::Vec2 at = BattleLayout::MissileInFlight(i, places);
-        ThrowMissile(i, at, *target);
+        ThrowMissile(at, *target);
     }
     // Starts, bodies and the first contacts settle before anything is timed.
     for (int i = 0; i < 3; ++i) Frame();
@@ -149,7 +150,7 @@ bool LateBattle::Build(const Options& options, std::string& why) {
 
 void LateBattle::Frame() { _runtime->Frame(); }
 
-void LateBattle::ThrowMissile(int i, engine::Vec2 at, engine::GameObject& target) {
+void LateBattle::ThrowMissile(engine::Vec2 at, engine::GameObject& target) {
     game::Title& title = *_title;
     engine::GameObject* obj = engine::Instantiate(*title.MissileTemplate, {at.x, at.y, 0.0f}, 0.0f, &title.Missiles->transform);
     if (auto* missile = obj->GetComponent<game::Missile>()) missile->SetTarget(target.transform);
@@ -164,7 +165,7 @@ void LateBattle::ThrowFromBoard(int i) {
         engine::GameObject* candidate = title.EnemyList[static_cast<size_t>(_missileTarget)].Get();
         if (candidate && !candidate->IsDestroying()) target = candidate;
     }
-    if (target) ThrowMissile(i, BattleLayout::MissileStart(i), *target);
+    if (target) ThrowMissile(BattleLayout::MissileStart(i, _enemies), *target);
 }
 
 void LateBattle::TopUpMissiles() {

@@ -59,13 +59,15 @@ public:
 private:
     LateBattle() = default;
     bool Build(const Options& options, std::string& why);
-    void ThrowMissile(int i, engine::Vec2 at, engine::GameObject& target);
+    void ThrowMissile(engine::Vec2 at, engine::GameObject& target);
     void ThrowFromBoard(int i);
 
     BenchDir _dir;
     std::unique_ptr<engine::Runtime> _runtime;
     game::Title* _title = nullptr;
     int _missileTarget = 0;
+    // The battle's size, which decides the board's layout.
+    int _enemies = 0;
     int _missileNumber = 0;
     bool _completed = false;
 };

@@ -67,7 +67,7 @@ public:
         }
         const int missiles = BattleLayout::MissileCount(enemies);
         for (int i = 0; i < missiles; ++i) {
-            const engine::Vec2 s = BattleLayout::MissileStart(i);
+            const engine::Vec2 s = BattleLayout::MissileStart(i, enemies);
             const engine::Vec2 at = BattleLayout::MissileInFlight(i, places);
             b2BodyDef def;
             def.type = b2_kinematicBody;
@@ -96,6 +96,14 @@ public:
     }
 
     int64_t Steps() const { return _steps; }
+    // Box2D's pairs per body (boxes overlapping) and those whose shapes
+    // touch: at the same density both stay flat as the battle grows.
+    double PairsPerBody() const { return static_cast<double>(_world.GetContactCount()) / static_cast<double>(_world.GetBodyCount()); }
+    double TouchingPerBody() const {
+        int touching = 0;
+        for (const b2Contact* c = _world.GetContactList(); c; c = c->GetNext()) touching += c->IsTouching() ? 1 : 0;
+        return static_cast<double>(touching) / static_cast<double>(_world.GetBodyCount());
+    }
 
 private:
     void Step(float step) {
@@ -152,6 +160,8 @@ void RunBare(benchmark::State& state, int enemies, bool byVelocity = false) {
     const float dt = engine::Engine::HeadlessFrameTime;
     for (auto _ : state) battle.Frame(dt);
     state.counters["steps_per_frame"] = static_cast<double>(battle.Steps()) / static_cast<double>(state.iterations());
+    state.counters["pairs_per_body"] = battle.PairsPerBody();
+    state.counters["touching_per_body"] = battle.TouchingPerBody();
 }
 
 void PhysicsOnly(benchmark::State& state) { RunBare(state, LateWaveEnemies); }

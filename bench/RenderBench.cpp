@@ -3,10 +3,10 @@
 // battle runs a frame between draws (outside the timing), so the drawing
 // sees moving sprites and changing labels as a player's screen does.
 
-#include "DrawCounter.h"
 #include "LateBattle.h"
 
 #include "engine/render/OffscreenRenderer.h"
+#include "engine/render/SdlRenderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,11 +34,12 @@ void RenderFrame(benchmark::State& state) {
         state.PauseTiming();
         battle->Frame();
         state.ResumeTiming();
-        bench::DrawCounter::Start();
         renderer->Render();
-        bench::DrawCounter::Stop();
-        draws += bench::DrawCounter::DrawCalls();
-        switches += bench::DrawCounter::TextureSwitches();
+        // The renderer's own counts of what the frame asked of SDL. A turned
+        // sprite counts as its own texture, as a GPU would draw it, though
+        // the software renderer draws it from a turned copy.
+        draws += renderer->Renderer().DrawCallCount();
+        switches += renderer->Renderer().TextureSwitchCount();
     }
     const auto frames = static_cast<double>(state.iterations());
     state.counters["draw_calls"] = static_cast<double>(draws) / frames;

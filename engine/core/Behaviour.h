@@ -3,6 +3,8 @@
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 
+#include <cstdint>
+
 namespace engine {
 
 class GameObject;
@@ -33,13 +35,28 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
+    // The per-step and per-contact defaults note that they ran, so the
+    // engine stops calling them: most components (sprites, bodies,
+    // colliders) never override them, and a large battle has thousands. An
+    // override must not call these defaults, or it would be dropped too.
+    virtual void FixedUpdate() { _defaultHooks |= HookFixedUpdate; }
+    virtual void Update() { _defaultHooks |= HookUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    virtual void OnCollisionEnter2D(const Collision2D&) {}
-    virtual void OnCollisionStay2D(const Collision2D&) {}
-    virtual void OnTriggerEnter2D(Collider2D&) {}
+    virtual void OnCollisionEnter2D(const Collision2D&) { _defaultHooks |= HookCollisionEnter; }
+    virtual void OnCollisionStay2D(const Collision2D&) { _defaultHooks |= HookCollisionStay; }
+    virtual void OnTriggerEnter2D(Collider2D&) { _defaultHooks |= HookTriggerEnter; }
+
+    enum Hook : uint8_t {
+        HookFixedUpdate = 1,
+        HookUpdate = 2,
+        HookCollisionEnter = 4,
+        HookCollisionStay = 8,
+        HookTriggerEnter = 16,
+    };
+    // True once the engine has called the empty default of `hook`: this
+    // behaviour does not override it, and need not be called again.
+    bool HasDefault(Hook hook) const { return (_defaultHooks & hook) != 0; }
 
 private:
     friend class World;
@@ -47,6 +64,7 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _onEnableCalled = false;  // OnEnable ran and OnDisable has not since
+    uint8_t _defaultHooks = 0;  // Hook bits of the defaults that have run
 };
 
 }  // namespace engine

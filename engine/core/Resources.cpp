@@ -30,13 +30,16 @@ Vec2 SvgSize(const std::filesystem::path& file) {
     size_t svg = head.find("<svg");
     if (svg == std::string::npos) return {100, 100};
     head = head.substr(svg, head.find('>', svg) - svg);
-    auto attr = [&](const char* name) -> float {
-        std::regex re(std::string("\\s") + name + "\\s*=\\s*\"([0-9.]+)");
+    // Compiled once: building a std::regex costs far more than reading the
+    // file, and every sprite's first load comes here.
+    static const std::regex width("\\swidth\\s*=\\s*\"([0-9.]+)");
+    static const std::regex height("\\sheight\\s*=\\s*\"([0-9.]+)");
+    auto attr = [&](const std::regex& re) -> float {
         std::smatch m;
         if (std::regex_search(head, m, re)) return std::stof(m[1]);
         return 100.0f;
     };
-    return {attr("width"), attr("height")};
+    return {attr(width), attr(height)};
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ World::~World() {
     // Tear down without callbacks: the game is over, nothing should run now.
     _routines.reset();
     _behaviours.clear();
+    _fixedUpdaters.clear();
+    _updaters.clear();
     _pendingStart.clear();
     _objects.clear();
     gCurrent = nullptr;
@@ -57,6 +59,8 @@ bool World::IsLive(const Behaviour& b) { return !b.IsDestroying() && !b.gameObje
 
 void World::OnComponentAdded(Behaviour& b) {
     _behaviours.push_back(&b);
+    _fixedUpdaters.push_back(&b);
+    _updaters.push_back(&b);
     if (_buildDepth > 0) {
         _pendingAwake.push_back(&b);
     } else if (b.gameObject->ActiveInHierarchy()) {
@@ -173,20 +177,26 @@ void World::RunStarts() {
     std::erase(_pendingStart, nullptr);
 }
 
-void World::RunFixedUpdates() {
-    const size_t count = _behaviours.size();
+template <class Call>
+void World::RunStepHook(std::vector<Behaviour*>& list, uint8_t hook, Call&& call) {
+    const auto which = static_cast<Behaviour::Hook>(hook);
+    // Behaviours added during the pass wait for the next one.
+    const size_t count = list.size();
+    bool anyDefault = false;
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = _behaviours[i];
-        if (b->_started && IsLive(*b) && b->IsActiveAndEnabled()) b->FixedUpdate();
+        Behaviour* b = list[i];
+        if (b->_started && IsLive(*b) && b->IsActiveAndEnabled()) call(*b);
+        anyDefault = anyDefault || b->HasDefault(which);
     }
+    if (anyDefault) std::erase_if(list, [which](Behaviour* b) { return b->HasDefault(which); });
+}
+
+void World::RunFixedUpdates() {
+    RunStepHook(_fixedUpdaters, Behaviour::HookFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
 }
 
 void World::RunUpdates() {
-    const size_t count = _behaviours.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = _behaviours[i];
-        if (b->_started && IsLive(*b) && b->IsActiveAndEnabled()) b->Update();
-    }
+    RunStepHook(_updaters, Behaviour::HookUpdate, [](Behaviour& b) { b.Update(); });
 }
 
 void World::AdvanceDelayedDestroys(float dt) {
@@ -245,6 +255,8 @@ void World::RemoveDestroyed() {
             _routines->StopAll(*b);
         }
         std::erase_if(_behaviours, [](Behaviour* b) { return b->IsDestroying(); });
+        std::erase_if(_fixedUpdaters, [](Behaviour* b) { return b->IsDestroying(); });
+        std::erase_if(_updaters, [](Behaviour* b) { return b->IsDestroying(); });
         std::erase_if(_pendingStart, [](Behaviour* b) { return b && b->IsDestroying(); });
         std::erase_if(_pendingAwake, [](Behaviour* b) { return b->IsDestroying(); });
         // Lone behaviours leave their objects.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Handle.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,10 +78,19 @@ private:
     void SetActiveInHierarchy(GameObject& object, bool active);
     void MarkDestroying(GameObject& object);
     void FlushAwakes();
+    // Calls `hook` on each started, live, active behaviour of `list`, then
+    // drops the ones whose default ran.
+    template <class Call>
+    void RunStepHook(std::vector<Behaviour*>& list, uint8_t hook, Call&& call);
 
     std::unique_ptr<RoutineScheduler> _routines;
     std::vector<std::unique_ptr<GameObject>> _objects;
-    std::vector<Behaviour*> _behaviours;       // creation order, for updates
+    std::vector<Behaviour*> _behaviours;       // creation order
+    // The behaviours that may override FixedUpdate / Update, in creation
+    // order: one leaves its list once its default has run, so a battle's
+    // thousands of sprites, bodies and colliders are not visited each step.
+    std::vector<Behaviour*> _fixedUpdaters;
+    std::vector<Behaviour*> _updaters;
     std::vector<Behaviour*> _pendingStart;
     std::vector<Behaviour*> _pendingAwake;     // inside a build scope
     std::vector<Object*> _destroyQueue;

@@ -302,9 +302,24 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             if (!contact->IsTouching()) continue;
             if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) continue;
             if (std::binary_search(begunSorted.begin(), begunSorted.end(), contact)) continue;
+            // A crowd touches itself all the time; most pairs have nobody to
+            // tell. A handler added meanwhile hears the next step's stay.
+            if (!MayHandle(*ColliderOf(contact->GetFixtureA())->gameObject, Behaviour::HookCollisionStay) &&
+                !MayHandle(*ColliderOf(contact->GetFixtureB())->gameObject, Behaviour::HookCollisionStay)) {
+                continue;
+            }
             AddEvent(*contact, Kind::Stay);
         }
         begun.clear();
+    }
+
+    // Whether a behaviour on `object` may override `hook` (none has been
+    // seen running its empty default).
+    static bool MayHandle(const GameObject& object, Behaviour::Hook hook) {
+        for (const auto& component : object.Components()) {
+            if (!component->HasDefault(hook)) return true;
+        }
+        return false;
     }
 
     static bool PairLive(const Event& e) {
@@ -315,17 +330,20 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
     // Calls every enabled behaviour on `self`'s object while the pair lasts.
     // Returns false once the pair is gone.
+    // `hook` names the callback, so behaviours known not to override it
+    // (sprites, bodies, the colliders themselves) are passed over.
     template <class Call>
-    static bool DeliverTo(const Event& e, Collider2D& self, Call&& call) {
+    static bool DeliverTo(const Event& e, Collider2D& self, Behaviour::Hook hook, Call&& call) {
         GameObject& object = *self.gameObject;
         // Components added by a callback wait for the next contact; none are
         // removed before the frame ends.
         const size_t count = object.Components().size();
         for (size_t i = 0; i < count; ++i) {
-            // First, as a callback may have torn the object down entirely.
-            if (!PairLive(e)) return false;
             if (i >= object.Components().size()) break;
             Behaviour& b = *object.Components()[i];
+            if (b.HasDefault(hook)) continue;
+            // Before each call, as a callback may have torn the object down.
+            if (!PairLive(e)) return false;
             if (b.IsDestroying() || !b.IsActiveAndEnabled()) continue;
             call(b);
         }
@@ -337,8 +355,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         Collider2D& a = *e.a.Get();
         Collider2D& b = *e.b.Get();
         if (e.kind == Kind::Trigger) {
-            if (!DeliverTo(e, a, [&b](Behaviour& x) { x.OnTriggerEnter2D(b); })) return;
-            DeliverTo(e, b, [&a](Behaviour& x) { x.OnTriggerEnter2D(a); });
+            if (!DeliverTo(e, a, Behaviour::HookTriggerEnter, [&b](Behaviour& x) { x.OnTriggerEnter2D(b); })) return;
+            DeliverTo(e, b, Behaviour::HookTriggerEnter, [&a](Behaviour& x) { x.OnTriggerEnter2D(a); });
             return;
         }
         Collision2D toA;
@@ -356,11 +374,15 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         toB.point = e.point;
         toB.normal = e.normal;
         if (e.kind == Kind::Enter) {
-            if (!DeliverTo(e, a, [&toA](Behaviour& x) { x.OnCollisionEnter2D(toA); })) return;
-            DeliverTo(e, b, [&toB](Behaviour& x) { x.OnCollisionEnter2D(toB); });
+            if (!DeliverTo(e, a, Behaviour::HookCollisionEnter, [&toA](Behaviour& x) { x.OnCollisionEnter2D(toA); })) {
+                return;
+            }
+            DeliverTo(e, b, Behaviour::HookCollisionEnter, [&toB](Behaviour& x) { x.OnCollisionEnter2D(toB); });
         } else {
-            if (!DeliverTo(e, a, [&toA](Behaviour& x) { x.OnCollisionStay2D(toA); })) return;
-            DeliverTo(e, b, [&toB](Behaviour& x) { x.OnCollisionStay2D(toB); });
+            if (!DeliverTo(e, a, Behaviour::HookCollisionStay, [&toA](Behaviour& x) { x.OnCollisionStay2D(toA); })) {
+                return;
+            }
+            DeliverTo(e, b, Behaviour::HookCollisionStay, [&toB](Behaviour& x) { x.OnCollisionStay2D(toB); });
         }
     }
 

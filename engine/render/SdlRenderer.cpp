@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteTextures.h"
 #include "engine/render/TextRasterizer.h"
+#include "engine/render/TurnedTextures.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
@@ -53,7 +54,13 @@ bool Live(const Behaviour& b) { return b.IsEnabled() && !b.IsDestroying(); }
 }  // namespace
 
 struct SdlRenderer::Caches {
-    explicit Caches(SDL_Renderer* r) : sprites(r), text(fonts) {}
+    explicit Caches(SDL_Renderer* r) : sprites(r), text(fonts), turned(r) {
+        // Only SDL's software renderer turns a copy by building a new
+        // surface each time; a GPU turns it for free.
+        SDL_RendererInfo info{};
+        turnCopies = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+    TurnedTextures* Turned() { return turnCopies ? &turned : nullptr; }
     ~Caches() { ClearTexts(); }
 
     void ClearTexts() {
@@ -67,6 +74,8 @@ struct SdlRenderer::Caches {
     FontCache fonts;
     TextRasterizer text;
     std::unordered_map<const Text*, TextEntry> texts;
+    TurnedTextures turned;
+    bool turnCopies = false;
     uint64_t fontGeneration = 0;
 };
 
@@ -75,22 +84,55 @@ namespace {
 // Draws `texture` with its centre at `centre` (output pixels), `size` pixels,
 // turned `degrees` counter-clockwise as seen on screen, about `pivot`
 // (relative to the destination's top left; nullptr: its centre).
-void Blit(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, float degrees,
-          const SDL_FPoint* pivot, bool flipX, bool flipY, Color color, SDL_BlendMode blend = SDL_BLENDMODE_BLEND) {
+// `turned` (software renderers only) keeps turned copies of sprites, drawn
+// plainly instead of being turned again each frame.
+void Blit(SdlRenderer::DrawCounts& counts, TurnedTextures* turned, SDL_Renderer* r, SDL_Texture* texture,
+          const SDL_Rect* src, SDL_FRect dst, float degrees, const SDL_FPoint* pivot, bool flipX, bool flipY,
+          Color color, SDL_BlendMode blend = SDL_BLENDMODE_BLEND) {
     if (!texture || dst.w <= 0.0f || dst.h <= 0.0f) return;
     const uint8_t alpha = ToByte(color.a);
     if (alpha == 0) return;
     SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
     SDL_SetTextureAlphaMod(texture, alpha);
     SDL_SetTextureBlendMode(texture, blend);
+    ++counts.drawCalls;
+    if (texture != counts.lastTexture) ++counts.textureSwitches;
+    counts.lastTexture = texture;
     if (degrees == 0.0f && !flipX && !flipY) {
+        // Textures are made at about the size they are shown; one within a
+        // pixel of it is drawn at exactly its own size, on whole pixels, so
+        // the software renderer copies it row by row instead of stretching
+        // it (much faster, and no visible change).
+        int tw = 0;
+        int th = 0;
+        if (!src && SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0 &&
+            std::abs(dst.w - static_cast<float>(tw)) < 1.0f && std::abs(dst.h - static_cast<float>(th)) < 1.0f) {
+            const float cx = dst.x + dst.w * 0.5f;
+            const float cy = dst.y + dst.h * 0.5f;
+            dst = {std::round(cx - static_cast<float>(tw) * 0.5f), std::round(cy - static_cast<float>(th) * 0.5f),
+                   static_cast<float>(tw), static_cast<float>(th)};
+        }
         // The plain path: much cheaper on the software renderer.
         SDL_RenderCopyF(r, texture, src, &dst);
         return;
     }
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     // SDL turns clockwise on a y-down screen; the game turns counter-clockwise.
-    SDL_RenderCopyExF(r, texture, src, &dst, -static_cast<double>(degrees), pivot, static_cast<SDL_RendererFlip>(flip));
+    const double screenDegrees = -static_cast<double>(degrees);
+    if (turned && !src && !pivot) {
+        if (const TurnedTextures::Turned t = turned->Get(texture, dst.w, dst.h, screenDegrees, flip); t.texture) {
+            SDL_SetTextureColorMod(t.texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+            SDL_SetTextureAlphaMod(t.texture, alpha);
+            SDL_SetTextureBlendMode(t.texture, blend);
+            // The turned box, scaled as the texture is, about the same centre.
+            const float w = static_cast<float>(t.width) * dst.w / static_cast<float>(t.sourceWidth);
+            const float h = static_cast<float>(t.height) * dst.h / static_cast<float>(t.sourceHeight);
+            const SDL_FRect at{dst.x + (dst.w - w) * 0.5f, dst.y + (dst.h - h) * 0.5f, w, h};
+            SDL_RenderCopyF(r, t.texture, nullptr, &at);
+            return;
+        }
+    }
+    SDL_RenderCopyExF(r, texture, src, &dst, screenDegrees, pivot, static_cast<SDL_RendererFlip>(flip));
 }
 
 SDL_FRect Centred(Vec2 centre, Vec2 size) { return {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y}; }
@@ -108,6 +150,8 @@ int64_t SdlRenderer::SpriteRasterCount() const { return _caches->sprites.RasterC
 void SdlRenderer::ClearCaches() {
     _caches->ClearTexts();
     _caches->sprites.Clear();
+    _caches->sprites.TakeFreed();
+    _caches->turned.Clear();
     _caches->fonts.Clear();
 }
 
@@ -122,6 +166,7 @@ void SdlRenderer::DrawFrame() {
     if (SDL_GetRendererOutputSize(_target, &ow, &oh) != 0) return;
     _letterbox = Letterbox::Fit(ow, oh);
 
+    _counts = DrawCounts{};
     SDL_RenderSetClipRect(_target, nullptr);
     SDL_SetRenderDrawColor(_target, 0, 0, 0, 255);
     SDL_RenderClear(_target);
@@ -137,7 +182,12 @@ void SdlRenderer::DrawFrame() {
     Camera* camera = World::HasCurrent() ? Camera::Main() : nullptr;
     const Color bg = camera ? camera->backgroundColor : Color::Black();
     SDL_SetRenderDrawColor(_target, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+    // Opaque: written, not blended, which the software renderer does many
+    // times faster over the whole screen.
+    SDL_SetRenderDrawBlendMode(_target, SDL_BLENDMODE_NONE);
     SDL_RenderFillRect(_target, &view);
+    SDL_SetRenderDrawBlendMode(_target, SDL_BLENDMODE_BLEND);
+    ++_counts.drawCalls;
 
     if (World::HasCurrent()) {
         if (camera) DrawWorld(*camera);
@@ -149,6 +199,7 @@ void SdlRenderer::DrawFrame() {
         }
     }
     SDL_RenderSetClipRect(_target, nullptr);
+    _lastFrameCounts = _counts;
 
     // Forget labels that were not drawn for a while (destroyed or hidden).
     ++_frames;
@@ -163,6 +214,8 @@ void SdlRenderer::DrawFrame() {
         }
     }
     _caches->sprites.EndFrame();
+    // A sprite texture freed may be followed by another at its address.
+    _caches->turned.EndFrame(_caches->sprites.TakeFreed());
 }
 
 void SdlRenderer::DrawWorld(const Camera& camera) {
@@ -217,8 +270,8 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sr, const Camera& camera) {
         return;
     }
     SDL_Texture* texture = _caches->sprites.Get(*sr.sprite, size.x, size.y);
-    Blit(_target, texture, nullptr, Centred(centre, size), t.Rotation(), nullptr, sr.flipX != (scale.x < 0.0f),
-         scale.y < 0.0f, sr.color);
+    Blit(_counts, _caches->Turned(), _target, texture, nullptr, Centred(centre, size), t.Rotation(), nullptr,
+         sr.flipX != (scale.x < 0.0f), scale.y < 0.0f, sr.color);
 }
 
 void SdlRenderer::DrawParticles(const ParticleSystem& ps, const Camera& camera) {
@@ -234,7 +287,8 @@ void SdlRenderer::DrawParticles(const ParticleSystem& ps, const Camera& camera) 
         const Vec2 centre = _letterbox.CanvasToOutput(camera.WorldToScreenPoint(p.position).XY());
         if (centre.x + d < 0 || centre.y + d < 0 || centre.x - d > ow || centre.y - d > oh) continue;
         SDL_Texture* texture = ps.sprite ? _caches->sprites.Get(*ps.sprite, size.x, size.y) : _caches->sprites.SoftDot();
-        Blit(_target, texture, nullptr, Centred(centre, size), p.rotation, nullptr, false, false, p.color, blend);
+        Blit(_counts, _caches->Turned(), _target, texture, nullptr, Centred(centre, size), p.rotation, nullptr, false,
+             false, p.color, blend);
     }
 }
 
@@ -283,8 +337,22 @@ void SdlRenderer::DrawImage(const Image& image) {
     const bool flipX = scale.x < 0.0f;
     const bool flipY = scale.y < 0.0f;
 
-    if (image.fillMethod == Image::FillMethod::None || image.fillAmount >= 1.0f) {
-        Blit(_target, texture, nullptr, dst, t.Rotation(), nullptr, flipX, flipY, image.color);
+    const bool whole = image.fillMethod == Image::FillMethod::None || image.fillAmount >= 1.0f;
+    if (whole && !image.sprite && t.Rotation() == 0.0f) {
+        // A plain rectangle is filled rather than stretched from the white
+        // texture: the software renderer fills many times faster than it
+        // scales and tints, and an opaque one is written without blending.
+        const uint8_t alpha = ToByte(image.color.a);
+        if (alpha == 0) return;
+        SDL_SetRenderDrawColor(_target, ToByte(image.color.r), ToByte(image.color.g), ToByte(image.color.b), alpha);
+        if (alpha == 255) SDL_SetRenderDrawBlendMode(_target, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRectF(_target, &dst);
+        if (alpha == 255) SDL_SetRenderDrawBlendMode(_target, SDL_BLENDMODE_BLEND);
+        ++_counts.drawCalls;
+        return;
+    }
+    if (whole) {
+        Blit(_counts, _caches->Turned(), _target, texture, nullptr, dst, t.Rotation(), nullptr, flipX, flipY, image.color);
         return;
     }
     const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
@@ -307,7 +375,7 @@ void SdlRenderer::DrawImage(const Image& image) {
         src.y = th - keep;
         src.h = keep;
     }
-    Blit(_target, texture, &src, dst, t.Rotation(), &pivot, flipX, flipY, image.color);
+    Blit(_counts, _caches->Turned(), _target, texture, &src, dst, t.Rotation(), &pivot, flipX, flipY, image.color);
 }
 
 void SdlRenderer::DrawText(const Text& text) {
@@ -351,7 +419,8 @@ void SdlRenderer::DrawText(const Text& text) {
     if (text.GetAlignment() == Text::TextAlign::Right) left = centre.x + rectWidth * 0.5f - size.x;
     const SDL_FRect dst{left, centre.y - size.y * 0.5f, size.x, size.y};
     const SDL_FPoint pivot{centre.x - left, size.y * 0.5f};
-    Blit(_target, entry.texture, nullptr, dst, t.Rotation(), &pivot, scale.x < 0.0f, scale.y < 0.0f, Color::White());
+    Blit(_counts, _caches->Turned(), _target, entry.texture, nullptr, dst, t.Rotation(), &pivot, scale.x < 0.0f,
+         scale.y < 0.0f, Color::White());
 }
 
 }  // namespace engine

@@ -46,6 +46,17 @@ public:
     // How many times a sprite picture was rasterised, loaded or generated.
     int64_t SpriteRasterCount() const;
     int64_t FramesDrawn() const { return _frames; }
+    // What the last frame drawn asked of SDL: draw calls (copies and filled
+    // rectangles) and texture switches (a copy whose texture differs from
+    // the previous copy's), the two figures a batching GPU backend pays for.
+    int64_t DrawCallCount() const { return _lastFrameCounts.drawCalls; }
+    int64_t TextureSwitchCount() const { return _lastFrameCounts.textureSwitches; }
+
+    struct DrawCounts {
+        int64_t drawCalls = 0;
+        int64_t textureSwitches = 0;
+        const void* lastTexture = nullptr;
+    };
     SDL_Renderer* Target() const { return _target; }
 
 private:
@@ -61,6 +72,8 @@ private:
     SDL_Renderer* _target;
     std::unique_ptr<Caches> _caches;
     Letterbox _letterbox;
+    DrawCounts _counts;           // the frame being drawn
+    DrawCounts _lastFrameCounts;  // the last frame finished
     int64_t _textRasterCount = 0;
     int64_t _frames = 0;
 };

@@ -72,14 +72,18 @@ SpriteTextures::~SpriteTextures() { Clear(); }
 
 void SpriteTextures::Clear() {
     for (auto& [sprite, list] : _entries) {
-        for (Entry& e : list) {
-            if (e.texture) SDL_DestroyTexture(e.texture);
-        }
+        for (Entry& e : list) Free(e.texture);
     }
     _entries.clear();
-    if (_white) SDL_DestroyTexture(_white);
-    if (_softDot) SDL_DestroyTexture(_softDot);
+    Free(_white);
+    Free(_softDot);
     _white = _softDot = nullptr;
+}
+
+void SpriteTextures::Free(SDL_Texture* texture) {
+    if (!texture) return;
+    SDL_DestroyTexture(texture);
+    _freed.push_back(texture);
 }
 
 size_t SpriteTextures::TextureCount() const {
@@ -166,7 +170,7 @@ SDL_Texture* SpriteTextures::Get(const Sprite& sprite, float pixelWidth, float p
     // Entries made for another sprite that lived at this address are stale.
     std::erase_if(list, [&](Entry& e) {
         if (e.file == sprite.file && e.shape == sprite.shape) return false;
-        if (e.texture) SDL_DestroyTexture(e.texture);
+        Free(e.texture);
         return true;
     });
     Entry* best = nullptr;
@@ -205,7 +209,7 @@ void SpriteTextures::EndFrame(int64_t maxIdleFrames) {
     for (auto it = _entries.begin(); it != _entries.end();) {
         std::erase_if(it->second, [&](Entry& e) {
             if (_frame - e.lastUsed <= maxIdleFrames) return false;
-            if (e.texture) SDL_DestroyTexture(e.texture);
+            Free(e.texture);
             return true;
         });
         it = it->second.empty() ? _entries.erase(it) : std::next(it);

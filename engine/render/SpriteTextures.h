@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -40,6 +41,10 @@ public:
     // How many times a picture was rasterised or loaded (for tests).
     int64_t RasterCount() const { return _rasterCount; }
     size_t TextureCount() const;
+    // The textures handed out and freed since the last call, so a cache
+    // keyed by texture pointers can forget them before the addresses are
+    // reused.
+    std::vector<SDL_Texture*> TakeFreed() { return std::exchange(_freed, {}); }
 
 private:
     struct Entry {
@@ -53,6 +58,7 @@ private:
 
     SDL_Texture* Make(const Sprite& sprite, int width, int height);
     SDL_Texture* FromSurface(SDL_Surface* surface);
+    void Free(SDL_Texture* texture);
 
     SDL_Renderer* _renderer;
     std::unordered_map<const Sprite*, std::vector<Entry>> _entries;
@@ -60,6 +66,7 @@ private:
     SDL_Texture* _softDot = nullptr;
     int64_t _frame = 0;
     int64_t _rasterCount = 0;
+    std::vector<SDL_Texture*> _freed;
 };
 
 }  // namespace engine

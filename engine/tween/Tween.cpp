@@ -17,10 +17,7 @@ Tween MakeVec3(Transform& target, Vec3 to, float duration, Vec3 (*get)(const Tra
     auto core = std::make_shared<TweenCore>();
     core->duration = std::max(0.0f, duration);
     core->target = target.gameObject->GetAnchor();
-    auto from = std::make_shared<Vec3>();
-    Transform* t = &target;
-    core->capture = [t, from, get] { *from = get(*t); };
-    core->apply = [t, from, to, set](float e) { set(*t, Vec3::Lerp(*from, to, e)); };
+    core->vec3 = {&target, get, set, Vec3{}, to};
     TweenManager::Current().Add(core);
     return Tween(core);
 }

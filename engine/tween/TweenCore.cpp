@@ -11,6 +11,22 @@ float TweenCore::TotalSpan() const {
     return delay + std::max(end, duration);
 }
 
+void TweenCore::Capture() {
+    if (vec3.target) {
+        vec3.from = vec3.get(*vec3.target);
+    } else if (capture) {
+        capture();
+    }
+}
+
+void TweenCore::Apply(float eased) {
+    if (vec3.target) {
+        vec3.set(*vec3.target, Vec3::Lerp(vec3.from, vec3.to, eased));
+    } else if (apply) {
+        apply(eased);
+    }
+}
+
 bool TweenCore::GoTo(float time) {
     if (killed || completed) return true;
     if (TargetGone()) {
@@ -23,7 +39,7 @@ bool TweenCore::GoTo(float time) {
 
     if (!started) {
         started = true;
-        if (capture) capture();
+        Capture();
     }
 
     if (isSequence) {
@@ -53,15 +69,15 @@ bool TweenCore::GoTo(float time) {
         if (loops < 0 || passes < loops) {
             float frac = pass - static_cast<float>(passes);
             bool backwards = loopType == LoopType::Yoyo && (passes % 2 == 1);
-            if (apply) apply(Evaluate(ease, backwards ? 1.0f - frac : frac));
+            Apply(Evaluate(ease, backwards ? 1.0f - frac : frac));
             return false;
         }
         bool endsBackwards = loopType == LoopType::Yoyo && (loops % 2 == 0);
-        if (apply) apply(endsBackwards ? 0.0f : 1.0f);
+        Apply(endsBackwards ? 0.0f : 1.0f);
         Complete();
         return true;
     }
-    if (apply) apply(Evaluate(ease, std::min(pass, 1.0f)));
+    Apply(Evaluate(ease, std::min(pass, 1.0f)));
     if (pass >= 1.0f) {
         Complete();
         return true;

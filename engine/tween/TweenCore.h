@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/core/Vec3.h"
 #include "engine/tween/Ease.h"
 
 #include <functional>
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace engine {
+
+class Transform;
 
 enum class LoopType { Restart, Yoyo };
 
@@ -23,6 +26,18 @@ struct TweenCore {
 
     std::function<void()> capture;      // reads the start value when the tween starts
     std::function<void(float)> apply;   // writes the value at eased progress
+
+    // The common case, a Vec3 property of a transform (move, scale), without
+    // the std::function state above: such a tween costs one allocation, the
+    // core itself, where the general form costs four.
+    struct Vec3Property {
+        Transform* target = nullptr;  // nullptr: use capture / apply
+        Vec3 (*get)(const Transform&) = nullptr;
+        void (*set)(Transform&, Vec3) = nullptr;
+        Vec3 from{};
+        Vec3 to{};
+    };
+    Vec3Property vec3;
     std::function<void()> onComplete;
 
     std::shared_ptr<Anchor> target;     // stops quietly once this is gone
@@ -48,6 +63,10 @@ struct TweenCore {
     // Moves to `time` (delay included). Returns true when finished.
     bool GoTo(float time);
     void Complete();
+
+private:
+    void Capture();
+    void Apply(float eased);
 };
 
 }  // namespace engine

@@ -14,9 +14,9 @@ Text::Text() : _version(g_nextVersion++) { raycastTarget = false; }
 
 void Text::Changed() { _version = g_nextVersion++; }
 
-void Text::SetText(std::string text) {
+void Text::SetText(std::string_view text) {
     if (text == _text) return;
-    _text = std::move(text);
+    _text.assign(text);
     Changed();
 }
 

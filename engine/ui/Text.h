@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -19,7 +20,9 @@ public:
 
     Text();
 
-    void SetText(std::string text);
+    // Takes a view so a label set every frame to the text it already shows
+    // (a literal, or another label's text) costs no temporary string.
+    void SetText(std::string_view text);
     const std::string& GetText() const { return _text; }
     // Line height in canvas units.
     void SetFontSize(float size);

@@ -57,6 +57,37 @@ TEST_F(LifecycleTest, HooksRunInOrderFromCreationToDestruction) {
         << "a destroyed behaviour gets no more updates";
 }
 
+// Behaviours that keep the empty per-step hooks are passed over once the
+// engine has seen a default run; every override, however it is inherited,
+// must still be called on every step.
+struct UpdatesOnly : Behaviour {
+    void Update() override { g_calls.push_back("updatesOnly.Update"); }
+};
+struct InheritsUpdates : UpdatesOnly {};
+struct StepsOnly : Behaviour {
+    void FixedUpdate() override { g_calls.push_back("stepsOnly.FixedUpdate"); }
+};
+
+TEST_F(LifecycleTest, OverriddenStepHooksRunEveryFrameAndDefaultsAreSkipped) {
+    auto* go = GameObject::Create("a");
+    auto* plain = go->AddComponent<Behaviour>();
+    auto* updates = go->AddComponent<UpdatesOnly>();
+    go->AddComponent<InheritsUpdates>();
+    auto* steps = go->AddComponent<StepsOnly>();
+    for (int frame = 0; frame < 3; ++frame) {
+        g_calls.clear();
+        engine.Frame(0.02f);
+        EXPECT_EQ(g_calls, (std::vector<std::string>{"stepsOnly.FixedUpdate", "updatesOnly.Update", "updatesOnly.Update"}))
+            << "frame " << frame;
+    }
+    EXPECT_TRUE(plain->HasDefault(Behaviour::HookUpdate));
+    EXPECT_TRUE(plain->HasDefault(Behaviour::HookFixedUpdate));
+    EXPECT_FALSE(updates->HasDefault(Behaviour::HookUpdate));
+    EXPECT_TRUE(updates->HasDefault(Behaviour::HookFixedUpdate));
+    EXPECT_FALSE(steps->HasDefault(Behaviour::HookFixedUpdate));
+    EXPECT_TRUE(steps->HasDefault(Behaviour::HookUpdate));
+}
+
 TEST_F(LifecycleTest, InactiveObjectsWakeOnlyWhenFirstActivated) {
     auto* go = GameObject::Create("a");
     go->SetActive(false);

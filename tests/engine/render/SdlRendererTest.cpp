@@ -17,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -409,6 +411,84 @@ TEST(SdlRendererTest, ParticlesAreDrawnWhereTheyAre) {
     ps->Clear();
     offscreen->Render();
     EXPECT_TRUE(Near(offscreen->PixelAt(460, 540), {0, 0, 0, 255}));
+}
+
+// Turned sprites are drawn from turned copies kept between frames; the copy
+// must land where the turn puts it, carry the tint and transparency once,
+// and follow the sprite as it keeps turning.
+TEST(SdlRendererTest, TurnedSpritesLandWhereTheTurnPutsThemWithTheirTint) {
+    auto offscreen = MakeOffscreen();
+    ASSERT_TRUE(offscreen);
+    Engine engine;
+    MakeCamera();
+    const Color orange(1, 0.5f, 0);
+    // 2 x 0.2 world units: 200 x 20 output pixels before turning.
+    auto* bar = MakeSprite("bar", Sprite::Shape::Rect, {200, 20}, {0, 0, 0}, orange);
+    const Pixel bg = Rgb(kBackground);
+    const Pixel fill = Rgb(orange);
+    const Pixel halfFill = Rgb(Color::Lerp(kBackground, orange, 0.5f));
+    struct Step {
+        const char* name;
+        float degrees;
+        float alpha;
+        Pixel alongAxis;  // 80 pixels along the turned bar's length
+        Pixel acrossAxis; // 80 pixels across it
+    };
+    const Step steps[] = {
+        {"flat", 0.0f, 1.0f, fill, bg},
+        {"a quarter turn", 90.0f, 1.0f, fill, bg},
+        {"drawn again from the kept copy", 90.0f, 1.0f, fill, bg},
+        {"see-through keeps its alpha once", 90.0f, 0.5f, halfFill, bg},
+        {"half a quarter turn", 45.0f, 1.0f, fill, bg},
+        {"turned on past a full circle", 405.0f, 1.0f, fill, bg},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        bar->transform->localRotation = step.degrees;
+        bar->color = Color(orange.r, orange.g, orange.b, step.alpha);
+        offscreen->Render();
+        // Counter-clockwise on screen: the bar's +x end goes up (smaller y).
+        const float radians = step.degrees * 3.14159265f / 180.0f;
+        const int ax = 360 + static_cast<int>(std::lround(80.0f * std::cos(radians)));
+        const int ay = 640 - static_cast<int>(std::lround(80.0f * std::sin(radians)));
+        const int cx = 360 - static_cast<int>(std::lround(80.0f * std::sin(radians)));
+        const int cy = 640 - static_cast<int>(std::lround(80.0f * std::cos(radians)));
+        EXPECT_TRUE(Near(offscreen->PixelAt(ax, ay), step.alongAxis)) << "along";
+        EXPECT_TRUE(Near(offscreen->PixelAt(cx, cy), step.acrossAxis)) << "across";
+        EXPECT_TRUE(Near(offscreen->PixelAt(360, 640), step.alongAxis)) << "centre";
+    }
+}
+
+// The renderer's own count of what a frame asked of SDL.
+TEST(SdlRendererTest, CountsDrawCallsAndTextureSwitchesPerFrame) {
+    struct Case {
+        const char* name;
+        std::vector<Sprite::Shape> shapes;  // in drawing order
+        int64_t draws;                      // the background fill included
+        int64_t switches;
+    };
+    const Case cases[] = {
+        {"nothing but the background", {}, 1, 0},
+        {"one texture twice", {Sprite::Shape::Rect, Sprite::Shape::Rect}, 3, 1},
+        {"alternating textures", {Sprite::Shape::Rect, Sprite::Shape::Circle, Sprite::Shape::Rect}, 4, 3},
+    };
+    auto offscreen = MakeOffscreen();
+    ASSERT_TRUE(offscreen);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        MakeCamera();
+        float x = -2.0f;
+        for (Sprite::Shape shape : c.shapes) {
+            MakeSprite("s", shape, {100, 100}, {x, 0, 0}, Color(1, 0, 0));
+            x += 1.5f;
+        }
+        for (int frame = 0; frame < 2; ++frame) {
+            offscreen->Render();
+            EXPECT_EQ(offscreen->Renderer().DrawCallCount(), c.draws);
+            EXPECT_EQ(offscreen->Renderer().TextureSwitchCount(), c.switches);
+        }
+    }
 }
 
 TEST(SdlRendererTest, WithoutCameraOrWorldTheFrameIsBlack) {
