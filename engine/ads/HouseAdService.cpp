@@ -63,7 +63,10 @@ void HouseAdService::Run() {
             return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
         });
         if (next->due > std::chrono::steady_clock::now()) {
-            _wake.wait_until(lock, next->due);
+            // A copy: the wait lets go of the lock, and a task posted meanwhile
+            // may move the vector and the element `next` points at.
+            const auto due = next->due;
+            _wake.wait_until(lock, due);
             continue;
         }
         Task task = std::move(*next);

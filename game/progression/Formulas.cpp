@@ -25,11 +25,13 @@ int Formulas::UpgradePrice(int index, int level) {
     const int k = static_cast<int>(static_cast<float>(index) + 1.5f);
     const int64_t p = (static_cast<int64_t>(level) + k) * 100;
     if (level <= 100) return Clamp32(p);
-    // p * level leaves 32 bits from about level 4600 on; in 64 bits the
-    // curve simply keeps growing until the amount is clamped.
-    const int64_t q = p * level;
-    const auto e = static_cast<int64_t>(static_cast<float>(q) * 0.0001f);
-    return Clamp32(p + e);
+    // p * level leaves 32 bits from about level 4600 on and 64 bits near
+    // level 10^9; in double the curve simply keeps growing until the amount
+    // is clamped (every price past the 32-bit range is the same anyway).
+    const double q = static_cast<double>(p) * static_cast<double>(level);
+    const float e = static_cast<float>(q) * 0.0001f;
+    if (e >= static_cast<float>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    return Clamp32(p + static_cast<int64_t>(e));
 }
 
 int Formulas::PopulationUpgradePrice(int level) { return Clamp32(static_cast<int64_t>(level) * 10000 + 10000); }
