@@ -144,9 +144,11 @@ TEST_F(TitleStageTest, KillsPayTheirGoldWithACoin) {
     Enemy& normal = MakeEnemy({1.0f, 2.0f, 0.0f}, EnemyInfo(EnemyTypes::Normal, 1, 1, 0.0f));
     Enemy& boss = MakeEnemy({-1.0f, 2.0f, 0.0f}, EnemyInfo(EnemyTypes::Boss, 1, 1, 0.0f));
     ASSERT_EQ(title->EnemyList.size(), 2u);
+    // The killed enemy is gone after the frame; keep what is checked later.
+    const int normalReward = normal.RewardGold;
 
     normal.BeAttacked(1);
-    EXPECT_EQ(Gold(), before + normal.RewardGold);
+    EXPECT_EQ(Gold(), before + normalReward);
     ASSERT_EQ(title->EnemyList.size(), 1u);
     EXPECT_EQ(title->EnemyList[0].Get(), boss.gameObject);
     engine::GameObject* coin = ActiveCoin();
@@ -155,9 +157,11 @@ TEST_F(TitleStageTest, KillsPayTheirGoldWithACoin) {
     EXPECT_FLOAT_EQ(coin->transform.Position().z, -12.0f);
     EXPECT_NEAR(coin->transform.Position().x, 1.0f, 1e-4f);
 
+    engine::Handle<Enemy> bossLeft(&boss);
     StepSeconds(2.5f);  // the coin goes back to the pool
+    ASSERT_TRUE(bossLeft) << "the boss must still be on the field";
     boss.BeAttacked(1);
-    EXPECT_EQ(Gold(), before + normal.RewardGold + boss.RewardGold);
+    EXPECT_EQ(Gold(), before + normalReward + boss.RewardGold);
     coin = ActiveCoin();
     ASSERT_NE(coin, nullptr);
     EXPECT_FLOAT_EQ(coin->transform.localScale.x, 4.0f);

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -137,15 +138,16 @@ TEST_F(TitleShellTest, SettingSwitchesFlipTheirKeyTextAndColour) {
     struct Case {
         const char* button;
         const char* key;
-        void (Title::*handler)();
+        std::function<void(Title&)> handler;
         const char* onText;
         const char* offText;
     };
     const std::vector<Case> cases = {
-        {"btnSound", Consts::Key_SoundOn, &Title::OnSoundClick, "모든 효과음을 켰다", "모든 효과음을 껐다"},
-        {"btnMusic", Consts::Key_MusicOn, &Title::OnMusicClick, "음악을 켰다", "음악을 껐다"},
-        {"btnHit", Consts::Key_ZombieHitOn, &Title::OnZombieHitClick, "좀비 피격 소리를 켰다", "좀비 피격 소리를 껐다"},
-        {"btnThrow", Consts::Key_WeakThrowOn, &Title::OnWeakThrowClick, "평민 물건 던지는 소리를 켰다",
+        {"btnSound", Consts::Key_SoundOn, [](Title& t) { t.OnSoundClick(); }, "모든 효과음을 켰다", "모든 효과음을 껐다"},
+        {"btnMusic", Consts::Key_MusicOn, [](Title& t) { t.OnMusicClick(); }, "음악을 켰다", "음악을 껐다"},
+        {"btnHit", Consts::Key_ZombieHitOn, [](Title& t) { t.OnZombieHitClick(); }, "좀비 피격 소리를 켰다",
+         "좀비 피격 소리를 껐다"},
+        {"btnThrow", Consts::Key_WeakThrowOn, [](Title& t) { t.OnWeakThrowClick(); }, "평민 물건 던지는 소리를 켰다",
          "평민 물건 던지는 소리를 껐다"},
     };
     const engine::Color grey{0.5f, 0.5f, 0.5f, 1.0f};
@@ -155,11 +157,11 @@ TEST_F(TitleShellTest, SettingSwitchesFlipTheirKeyTextAndColour) {
         auto* image = button->GetComponent<engine::Image>();
         auto* text = button->Find("Text")->GetComponent<engine::Text>();
         EXPECT_EQ(text->GetText(), c.onText) << "absent keys read as on";
-        (title->*c.handler)();
+        c.handler(*title);
         EXPECT_FALSE(engine::Prefs::GetBool(c.key, true));
         EXPECT_EQ(text->GetText(), c.offText);
         EXPECT_EQ(image->color, grey);
-        (title->*c.handler)();
+        c.handler(*title);
         EXPECT_TRUE(engine::Prefs::GetBool(c.key, false));
         EXPECT_EQ(text->GetText(), c.onText);
         EXPECT_EQ(image->color, engine::Color::White());
