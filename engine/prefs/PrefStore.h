@@ -20,6 +20,17 @@ namespace engine {
 
 enum class PrefType { Int, Float, Bool, String };
 
+// The type's word as the command line and the log write it: int, float, bool, string.
+constexpr const char* PrefTypeName(PrefType type) {
+    switch (type) {
+        case PrefType::Int: return "int";
+        case PrefType::Float: return "float";
+        case PrefType::Bool: return "bool";
+        case PrefType::String: return "string";
+    }
+    return "?";
+}
+
 // One stored value as the command line shows it: ints in decimal, floats with
 // the fewest digits that read back to the same bits, bools as "true"/"false",
 // strings as they are.

@@ -22,19 +22,9 @@ constexpr int ExitUsage = 2;
 constexpr const char* Usage =
     "usage: prefs list | prefs get KEY | prefs set KEY int|float|bool|string VALUE | prefs delete KEY";
 
-const char* TypeName(PrefType type) {
-    switch (type) {
-    case PrefType::Int: return "int";
-    case PrefType::Float: return "float";
-    case PrefType::Bool: return "bool";
-    case PrefType::String: return "string";
-    }
-    return "?";
-}
-
 std::optional<PrefType> ParseType(std::string_view word) {
     for (PrefType type : {PrefType::Int, PrefType::Float, PrefType::Bool, PrefType::String}) {
-        if (word == TypeName(type)) return type;
+        if (word == PrefTypeName(type)) return type;
     }
     return std::nullopt;
 }
@@ -92,7 +82,7 @@ int Set(PrefStore& store, const std::vector<std::string>& args, std::ostream& er
     for (size_t i = 4; i < args.size(); ++i) value += " " + args[i];
 
     auto refuse = [&](std::string_view rule) {
-        err << "prefs: " << Quoted(value) << " is not a valid " << TypeName(*type) << " (" << rule << ")\n";
+        err << "prefs: " << Quoted(value) << " is not a valid " << PrefTypeName(*type) << " (" << rule << ")\n";
         return ExitUsage;
     };
     switch (*type) {
@@ -141,7 +131,7 @@ int PrefsCommand::Run(PrefStore& store, const std::vector<std::string>& args, st
 
     if (command == "list") {
         for (const PrefEntry& entry : store.List()) {
-            out << entry.key << '\t' << TypeName(entry.type) << '\t' << entry.text << '\n';
+            out << entry.key << '\t' << PrefTypeName(entry.type) << '\t' << entry.text << '\n';
         }
         return ExitOk;
     }

@@ -26,16 +26,6 @@ constexpr int MaxTutorialStep = 7;
 // The board holds level + 30 cards; more than MaxCards could never be shown.
 constexpr int MaxPopulationLevel = SavedStateCheck::MaxCards - 30;
 
-const char* TypeName(PrefType type) {
-    switch (type) {
-        case PrefType::Int: return "int";
-        case PrefType::Float: return "float";
-        case PrefType::Bool: return "bool";
-        case PrefType::String: return "string";
-    }
-    return "?";
-}
-
 class Checker {
 public:
     explicit Checker(engine::PrefStore& store) : _store(store) {}
@@ -48,7 +38,7 @@ public:
         auto entry = _store.Find(key);
         if (!entry) return false;
         if (entry->type == type) return true;
-        Repaired(key, fmt::format("{} {}", TypeName(entry->type), entry->text), "absent (default)");
+        Repaired(key, fmt::format("{} {}", engine::PrefTypeName(entry->type), entry->text), "absent (default)");
         _store.DeleteKey(key);
         return false;
     }
