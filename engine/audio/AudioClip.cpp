@@ -159,15 +159,16 @@ std::optional<OggInfo> ParseOgg(const std::vector<uint8_t>& bytes) {
 bool DecodeWav(const std::vector<uint8_t>& bytes, std::vector<int16_t>& samples, int& sampleRate, int& channels,
                std::string& error) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length)) {
         error = SDL_GetError();
         return false;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS,
+                          wavFormat.channels, wavFormat.freq) < 0) {
         error = SDL_GetError();
         SDL_FreeWAV(buffer);
         return false;
@@ -184,8 +185,8 @@ bool DecodeWav(const std::vector<uint8_t>& bytes, std::vector<int16_t>& samples,
     const size_t converted = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
     samples.resize(converted / sizeof(int16_t));
     std::memcpy(samples.data(), work.data(), samples.size() * sizeof(int16_t));
-    sampleRate = spec.freq;
-    channels = spec.channels;
+    sampleRate = wavFormat.freq;
+    channels = wavFormat.channels;
     if (channels <= 0 || sampleRate <= 0) {
         error = "bad format";
         return false;

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/Box2DConvert.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <numbers>
 #include <vector>
 
 namespace engine {
@@ -23,17 +23,7 @@ namespace {
 
 PhysicsWorld* gCurrent = nullptr;
 
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
-
-b2BodyType ToBox2D(Rigidbody2D::BodyType type) {
-    switch (type) {
-        case Rigidbody2D::BodyType::Kinematic: return b2_kinematicBody;
-        case Rigidbody2D::BodyType::Static: return b2_staticBody;
-        case Rigidbody2D::BodyType::Dynamic: break;
-    }
-    return b2_dynamicBody;
-}
+using box2d::ToBox2D;
 
 Collider2D* ColliderOf(b2Fixture* fixture) {
     return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
@@ -51,7 +41,7 @@ void Follow(b2Body& body, const Transform& transform, Vec2& lastPosition, float&
     const Vec2 p = transform.Position().XY();
     const float r = transform.Rotation();
     if (p == lastPosition && r == lastRotation) return;
-    body.SetTransform(b2Vec2(p.x, p.y), r * kDegToRad);
+    body.SetTransform(b2Vec2(p.x, p.y), r * box2d::DegToRad);
     lastPosition = p;
     lastRotation = r;
 }
@@ -105,9 +95,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         b2BodyDef def;
         def.type = ToBox2D(rb.bodyType);
         def.position.Set(p.x, p.y);
-        def.angle = r * kDegToRad;
+        def.angle = r * box2d::DegToRad;
         def.linearVelocity.Set(rb._velocity.x, rb._velocity.y);
-        def.angularVelocity = rb.freezeRotation ? 0.0f : rb._angularVelocity * kDegToRad;
+        def.angularVelocity = rb.freezeRotation ? 0.0f : rb._angularVelocity * box2d::DegToRad;
         def.fixedRotation = rb.freezeRotation;
         def.allowSleep = false;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
@@ -131,7 +121,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         // body carries on.
         const b2Vec2& v = rb._body->GetLinearVelocity();
         rb._velocity = {v.x, v.y};
-        rb._angularVelocity = rb._body->GetAngularVelocity() * kRadToDeg;
+        rb._angularVelocity = rb._body->GetAngularVelocity() * box2d::RadToDeg;
         for (b2Fixture* f = rb._body->GetFixtureList(); f; f = f->GetNext()) {
             Collider2D* c = ColliderOf(f);
             c->_fixture = nullptr;
@@ -162,7 +152,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             b2BodyDef def;
             def.type = b2_staticBody;
             def.position.Set(c._lastPosition.x, c._lastPosition.y);
-            def.angle = c._lastRotation * kDegToRad;
+            def.angle = c._lastRotation * box2d::DegToRad;
             c._ownBody = world.CreateBody(&def);
             body = c._ownBody;
             c._rigidbody.Reset();
@@ -256,7 +246,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             rb->_bodyAngle = angle;
             Transform& t = *rb->transform;
             t.SetPosition(Vec3(p.x, p.y, t.Position().z));
-            if (!rb->freezeRotation) t.SetRotation(angle * kRadToDeg);
+            if (!rb->freezeRotation) t.SetRotation(angle * box2d::RadToDeg);
             // What the transform reads back, so only a real move by game code
             // counts as a teleport at the next step.
             rb->_lastPosition = t.Position().XY();

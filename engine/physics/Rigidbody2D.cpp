@@ -1,28 +1,11 @@
 #include "engine/physics/Rigidbody2D.h"
 
+#include "engine/physics/Box2DConvert.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <box2d/box2d.h>
 
-#include <numbers>
-
 namespace engine {
-
-namespace {
-
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
-
-b2BodyType ToBox2D(Rigidbody2D::BodyType type) {
-    switch (type) {
-        case Rigidbody2D::BodyType::Kinematic: return b2_kinematicBody;
-        case Rigidbody2D::BodyType::Static: return b2_staticBody;
-        case Rigidbody2D::BodyType::Dynamic: break;
-    }
-    return b2_dynamicBody;
-}
-
-}  // namespace
 
 Rigidbody2D::~Rigidbody2D() {
     if (_physics) _physics->Unregister(*this);
@@ -40,7 +23,7 @@ void Rigidbody2D::SetBodyType(BodyType type) {
     bodyType = type;
     if (!_body || _appliedType == type) return;
     const bool wasStatic = _appliedType == BodyType::Static;
-    _body->SetType(ToBox2D(type));
+    _body->SetType(box2d::ToBox2D(type));
     _appliedType = type;
     _massDirty = true;  // Box2D recomputed it from the shapes
     if (type == BodyType::Static) {
@@ -49,7 +32,7 @@ void Rigidbody2D::SetBodyType(BodyType type) {
     } else if (wasStatic) {
         // A velocity set while static waited for the body to move again.
         _body->SetLinearVelocity(b2Vec2(_velocity.x, _velocity.y));
-        _body->SetAngularVelocity(freezeRotation ? 0.0f : _angularVelocity * kDegToRad);
+        _body->SetAngularVelocity(freezeRotation ? 0.0f : _angularVelocity * box2d::DegToRad);
     }
 }
 
@@ -65,12 +48,12 @@ void Rigidbody2D::SetVelocity(Vec2 velocity) {
 }
 
 float Rigidbody2D::GetAngularVelocity() const {
-    return _body ? _body->GetAngularVelocity() * kRadToDeg : _angularVelocity;
+    return _body ? _body->GetAngularVelocity() * box2d::RadToDeg : _angularVelocity;
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     _angularVelocity = degreesPerSecond;
-    if (_body) _body->SetAngularVelocity(degreesPerSecond * kDegToRad);
+    if (_body) _body->SetAngularVelocity(degreesPerSecond * box2d::DegToRad);
 }
 
 }  // namespace engine

@@ -51,12 +51,12 @@ class Doc:
             return min(xs), min(ys), max(xs), max(ys)
         def rep(m):
             tag = m.group(0); kind, k = m.group(1), int(m.group(2))
-            spec = self.pend[k]
-            stops = spec[1]
+            gradient = self.pend[k]
+            stops = gradient[1]
             st_ = ''.join('<stop offset="%g" stop-color="%s" stop-opacity="%g"/>' % (o, c, a) for o, c, a in stops)
             self.n += 1; gid = 'q%d' % self.n
-            if spec[0] == 'R':
-                _, _, cx, cy, r, units = spec
+            if gradient[0] == 'R':
+                _, _, cx, cy, r, units = gradient
                 if units:
                     gx, gy, gr = cx, cy, r
                 else:
@@ -64,7 +64,7 @@ class Doc:
                     gx, gy, gr = x0 + cx * w, y0 + cy * h, r * max(w, h)
                 self.defs.append('<radialGradient id="%s" cx="%.2f" cy="%.2f" r="%.2f" gradientUnits="userSpaceOnUse">%s</radialGradient>' % (gid, gx, gy, gr, st_))
             else:
-                _, _, ax, ay, bx, by, units = spec
+                _, _, ax, ay, bx, by, units = gradient
                 if not units:
                     x0, y0, x1, y1 = bbox(tag); w, h = x1 - x0, y1 - y0
                     ax, ay, bx, by = x0 + ax * w, y0 + ay * h, x0 + bx * w, y0 + by * h
