@@ -15,6 +15,17 @@ int BattleLayout::MissileCount(int enemies) { return (enemies * 200 + 64) / 128;
 
 int BattleLayout::Boards(int enemies) { return std::max(1, (MissileCount(enemies) + MissilesPerBoard - 1) / MissilesPerBoard); }
 
+float BattleLayout::SightSquared(int enemies) {
+    constexpr float gameSight = 400.0f;
+    float farthest = 0.0f;
+    for (const engine::Vec2 p : EnemyPositions(enemies)) {
+        const float dx = p.x - GirlX;
+        const float dy = p.y - GirlY;
+        farthest = std::max(farthest, dx * dx + dy * dy);
+    }
+    return farthest < gameSight ? gameSight : farthest * 1.2f;
+}
+
 std::vector<engine::Vec2> BattleLayout::EnemyPositions(int enemies) {
     const int columns = EnemyColumns(enemies);
     std::vector<engine::Vec2> out;
@@ -41,12 +52,13 @@ engine::Vec2 BattleLayout::MissileStart(int i, int enemies) {
     const int row = (spot % spotsPerBoard) / BoardColumns;
     // Boards side by side as far as the field is wide, then further down.
     const float fieldWidth = Spacing * static_cast<float>(EnemyColumns(enemies));
-    const float boardWidth = BoardCellWidth * static_cast<float>(BoardColumns);
-    const float boardHeight = BoardCellHeight * static_cast<float>(BoardRows);
+    const float boardWidth = BoardCell * static_cast<float>(BoardColumns);
+    const float boardHeight = BoardCell * static_cast<float>(BoardRows);
     const int across = std::clamp(static_cast<int>(fieldWidth / boardWidth), 1, boards);
     const float boardX = boardWidth * (static_cast<float>(board % across) - static_cast<float>(across - 1) / 2.0f);
     const float boardY = -boardHeight * static_cast<float>(board / across);
-    return {boardX - 3.0f + BoardCellWidth * static_cast<float>(column), boardY - 3.6f + BoardCellHeight * static_cast<float>(row)};
+    const float left = boardX - BoardCell * static_cast<float>(BoardColumns - 1) / 2.0f;
+    return {left + BoardCell * static_cast<float>(column), boardY + BoardTopY - BoardCell * static_cast<float>(row)};
 }
 
 engine::Vec2 BattleLayout::MissileInFlight(int i, const std::vector<engine::Vec2>& enemyPositions) {

@@ -118,6 +118,7 @@ bool LateBattle::Build(const Options& options, std::string& why) {
     spawner.EnemyInfoList.clear();
     const std::deque<game::EnemyInfo> rows = game::SpawnEnemy::StageRows(LateStage);
     const std::vector<engine::Vec2> places = BattleLayout::EnemyPositions(options.enemies);
+    const float sight = BattleLayout::SightSquared(options.enemies);
     engine::Transform* parent = spawner.Enemies ? &spawner.Enemies->transform : nullptr;
     for (int i = 0; i < options.enemies; ++i) {
         const game::EnemyInfo& info = rows[static_cast<size_t>(i) % rows.size()];
@@ -129,6 +130,7 @@ bool LateBattle::Build(const Options& options, std::string& why) {
         engine::GameObject* obj = engine::Instantiate(*original, parent);
         if (auto* enemy = obj->GetComponent<game::Enemy>()) {
             enemy->Init(info, false);
+            enemy->SetDistanceMax(sight);
             if (engine::GameObject* target = spawner.Target.Get()) enemy->Target = target->GetComponent<game::Unit>();
             enemy->TitleScript = spawner.TheGameScript;
         }
