@@ -42,6 +42,9 @@ public:
     BareBattle(int enemies, bool byVelocity) : _world(b2Vec2(0.0f, 0.0f)), _byVelocity(byVelocity) {
         using bench::BattleLayout;
         _world.SetContactListener(&_listener);
+        // As the engine's world: discrete collision, no sleeping.
+        _world.SetContinuousPhysics(false);
+        _world.SetAllowSleeping(false);
         _listener.begun.reserve(4096);
 
         b2BodyDef girlDef;

@@ -74,6 +74,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         // A sleeping body would not notice a static collider moved onto it by
         // game code, and zero gravity leaves little to save by sleeping.
         world.SetAllowSleeping(false);
+        world.SetContinuousPhysics(false);
     }
 
     // Only notes the contact: game code must not run while Box2D is stepping.
