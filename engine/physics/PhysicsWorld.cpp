@@ -74,6 +74,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         // A sleeping body would not notice a static collider moved onto it by
         // game code, and zero gravity leaves little to save by sleeping.
         world.SetAllowSleeping(false);
+        // Discrete collision, a rigidbody's usual default: nothing dynamic
+        // here is fast enough to tunnel, and the time-of-impact pass against
+        // every overlapping static collider (the girl, explosions) was a
+        // fifth of a late battle's frame.
         world.SetContinuousPhysics(false);
     }
 
