@@ -1,5 +1,6 @@
 #include "engine/render/SdlRenderer.h"
 
+#include "engine/render/BakedTextures.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -51,23 +52,41 @@ bool UnderCanvas(const GameObject& object) {
 
 bool Live(const Behaviour& b) { return b.IsEnabled() && !b.IsDestroying(); }
 
+// The copies a software renderer draws instead of turning, tinting or
+// stretching a texture each frame (both null on a GPU), and the sprites'
+// opacity.
+struct Prepared {
+    TurnedTextures* turned;
+    BakedTextures* baked;
+    const SpriteTextures& sprites;
+};
+
 }  // namespace
 
 struct SdlRenderer::Caches {
-    explicit Caches(SDL_Renderer* r) : sprites(r), text(fonts), turned(r) {
+    explicit Caches(SDL_Renderer* r) : sprites(r), text(fonts), turned(r), baked(r) {
+        sprites.SetOnFree([this](SDL_Texture* t) { baked.Forget(t); });
         // Only SDL's software renderer turns a copy by building a new
         // surface each time; a GPU turns it for free.
         SDL_RendererInfo info{};
         turnCopies = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
-    TurnedTextures* Turned() { return turnCopies ? &turned : nullptr; }
-    ~Caches() { ClearTexts(); }
+    Prepared Copies() { return {turnCopies ? &turned : nullptr, turnCopies ? &baked : nullptr, sprites}; }
+    ~Caches() {
+        ClearTexts();
+        // The sprites' textures outlive the baked copies' cache.
+        sprites.SetOnFree({});
+    }
 
     void ClearTexts() {
-        for (auto& [label, entry] : texts) {
-            if (entry.texture) SDL_DestroyTexture(entry.texture);
-        }
+        for (auto& [label, entry] : texts) DestroyText(entry.texture);
         texts.clear();
+    }
+    void DestroyText(SDL_Texture* texture) {
+        if (!texture) return;
+        baked.Forget(texture);
+        freedTexts.push_back(texture);
+        SDL_DestroyTexture(texture);
     }
 
     SpriteTextures sprites;
@@ -75,6 +94,8 @@ struct SdlRenderer::Caches {
     TextRasterizer text;
     std::unordered_map<const Text*, TextEntry> texts;
     TurnedTextures turned;
+    BakedTextures baked;
+    std::vector<SDL_Texture*> freedTexts;
     bool turnCopies = false;
     uint64_t fontGeneration = 0;
 };
@@ -84,9 +105,9 @@ namespace {
 // Draws `texture` with its centre at `centre` (output pixels), `size` pixels,
 // turned `degrees` counter-clockwise as seen on screen, about `pivot`
 // (relative to the destination's top left; nullptr: its centre).
-// `turned` (software renderers only) keeps turned copies of sprites, drawn
-// plainly instead of being turned again each frame.
-void Blit(SdlRenderer::DrawCounts& counts, TurnedTextures* turned, SDL_Renderer* r, SDL_Texture* texture,
+// The caches' turned and baked copies (software renderers only) are drawn
+// plainly instead of being turned, tinted or stretched again each frame.
+void Blit(SdlRenderer::DrawCounts& counts, const Prepared& copies, SDL_Renderer* r, SDL_Texture* texture,
           const SDL_Rect* src, SDL_FRect dst, float degrees, const SDL_FPoint* pivot, bool flipX, bool flipY,
           Color color, SDL_BlendMode blend = SDL_BLENDMODE_BLEND) {
     if (!texture || dst.w <= 0.0f || dst.h <= 0.0f) return;
@@ -105,12 +126,29 @@ void Blit(SdlRenderer::DrawCounts& counts, TurnedTextures* turned, SDL_Renderer*
         // it (much faster, and no visible change).
         int tw = 0;
         int th = 0;
-        if (!src && SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0 &&
-            std::abs(dst.w - static_cast<float>(tw)) < 1.0f && std::abs(dst.h - static_cast<float>(th)) < 1.0f) {
+        const bool exact = !src && SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0 &&
+                           std::abs(dst.w - static_cast<float>(tw)) < 1.0f &&
+                           std::abs(dst.h - static_cast<float>(th)) < 1.0f;
+        const auto onWholePixels = [&](float w, float h) {
             const float cx = dst.x + dst.w * 0.5f;
             const float cy = dst.y + dst.h * 0.5f;
-            dst = {std::round(cx - static_cast<float>(tw) * 0.5f), std::round(cy - static_cast<float>(th) * 0.5f),
-                   static_cast<float>(tw), static_cast<float>(th)};
+            return SDL_FRect{std::round(cx - w * 0.5f), std::round(cy - h * 0.5f), w, h};
+        };
+        if (exact) dst = onWholePixels(static_cast<float>(tw), static_cast<float>(th));
+        const BakedTextures::Tint tint{ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha};
+        const bool tinted = !(tint == BakedTextures::Tint{});
+        if (copies.baked && !src && blend == SDL_BLENDMODE_BLEND && (tinted || !exact)) {
+            const int w = static_cast<int>(std::lround(dst.w));
+            const int h = static_cast<int>(std::lround(dst.h));
+            if (SDL_Texture* baked = copies.baked->Get(texture, w, h, tint)) {
+                const SDL_FRect at = onWholePixels(static_cast<float>(w), static_cast<float>(h));
+                SDL_RenderCopyF(r, baked, nullptr, &at);
+                return;
+            }
+        }
+        // An opaque picture drawn untinted is written, not blended.
+        if (!tinted && blend == SDL_BLENDMODE_BLEND && copies.sprites.IsOpaque(texture)) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         }
         // The plain path: much cheaper on the software renderer.
         SDL_RenderCopyF(r, texture, src, &dst);
@@ -119,15 +157,27 @@ void Blit(SdlRenderer::DrawCounts& counts, TurnedTextures* turned, SDL_Renderer*
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     // SDL turns clockwise on a y-down screen; the game turns counter-clockwise.
     const double screenDegrees = -static_cast<double>(degrees);
-    if (turned && !src && !pivot) {
-        if (const TurnedTextures::Turned t = turned->Get(texture, dst.w, dst.h, screenDegrees, flip); t.texture) {
+    if (copies.turned && !src && !pivot) {
+        if (const TurnedTextures::Turned t = copies.turned->Get(texture, dst.w, dst.h, screenDegrees, flip); t.texture) {
             SDL_SetTextureColorMod(t.texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
             SDL_SetTextureAlphaMod(t.texture, alpha);
             SDL_SetTextureBlendMode(t.texture, blend);
-            // The turned box, scaled as the texture is, about the same centre.
-            const float w = static_cast<float>(t.width) * dst.w / static_cast<float>(t.sourceWidth);
-            const float h = static_cast<float>(t.height) * dst.h / static_cast<float>(t.sourceHeight);
-            const SDL_FRect at{dst.x + (dst.w - w) * 0.5f, dst.y + (dst.h - h) * 0.5f, w, h};
+            // The turned box, scaled as the texture is, about the same centre;
+            // a copy made within a pixel of the drawn size is drawn at its
+            // own size on whole pixels, as an unturned one is.
+            const bool ownSize = std::abs(dst.w - static_cast<float>(t.sourceWidth)) < 1.0f &&
+                                 std::abs(dst.h - static_cast<float>(t.sourceHeight)) < 1.0f;
+            float w = static_cast<float>(t.width);
+            float h = static_cast<float>(t.height);
+            if (!ownSize) {
+                w *= dst.w / static_cast<float>(t.sourceWidth);
+                h *= dst.h / static_cast<float>(t.sourceHeight);
+            }
+            SDL_FRect at{dst.x + (dst.w - w) * 0.5f, dst.y + (dst.h - h) * 0.5f, w, h};
+            if (ownSize) {
+                at.x = std::round(at.x);
+                at.y = std::round(at.y);
+            }
             SDL_RenderCopyF(r, t.texture, nullptr, &at);
             return;
         }
@@ -151,7 +201,9 @@ void SdlRenderer::ClearCaches() {
     _caches->ClearTexts();
     _caches->sprites.Clear();
     _caches->sprites.TakeFreed();
+    _caches->freedTexts.clear();
     _caches->turned.Clear();
+    _caches->baked.Clear();
     _caches->fonts.Clear();
 }
 
@@ -206,7 +258,7 @@ void SdlRenderer::DrawFrame() {
     if (_frames % 60 == 0) {
         for (auto it = _caches->texts.begin(); it != _caches->texts.end();) {
             if (_frames - it->second.lastUsed > kTextIdleFrames) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                _caches->DestroyText(it->second.texture);
                 it = _caches->texts.erase(it);
             } else {
                 ++it;
@@ -214,8 +266,12 @@ void SdlRenderer::DrawFrame() {
         }
     }
     _caches->sprites.EndFrame();
-    // A sprite texture freed may be followed by another at its address.
-    _caches->turned.EndFrame(_caches->sprites.TakeFreed());
+    // A texture freed may be followed by another at its address.
+    std::vector<SDL_Texture*> freed = _caches->sprites.TakeFreed();
+    freed.insert(freed.end(), _caches->freedTexts.begin(), _caches->freedTexts.end());
+    _caches->freedTexts.clear();
+    _caches->turned.EndFrame(freed);
+    _caches->baked.EndFrame();
 }
 
 void SdlRenderer::DrawWorld(const Camera& camera) {
@@ -270,7 +326,7 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sr, const Camera& camera) {
         return;
     }
     SDL_Texture* texture = _caches->sprites.Get(*sr.sprite, size.x, size.y);
-    Blit(_counts, _caches->Turned(), _target, texture, nullptr, Centred(centre, size), t.Rotation(), nullptr,
+    Blit(_counts, _caches->Copies(), _target, texture, nullptr, Centred(centre, size), t.Rotation(), nullptr,
          sr.flipX != (scale.x < 0.0f), scale.y < 0.0f, sr.color);
 }
 
@@ -287,7 +343,7 @@ void SdlRenderer::DrawParticles(const ParticleSystem& ps, const Camera& camera) 
         const Vec2 centre = _letterbox.CanvasToOutput(camera.WorldToScreenPoint(p.position).XY());
         if (centre.x + d < 0 || centre.y + d < 0 || centre.x - d > ow || centre.y - d > oh) continue;
         SDL_Texture* texture = ps.sprite ? _caches->sprites.Get(*ps.sprite, size.x, size.y) : _caches->sprites.SoftDot();
-        Blit(_counts, _caches->Turned(), _target, texture, nullptr, Centred(centre, size), p.rotation, nullptr, false,
+        Blit(_counts, _caches->Copies(), _target, texture, nullptr, Centred(centre, size), p.rotation, nullptr, false,
              false, p.color, blend);
     }
 }
@@ -352,7 +408,7 @@ void SdlRenderer::DrawImage(const Image& image) {
         return;
     }
     if (whole) {
-        Blit(_counts, _caches->Turned(), _target, texture, nullptr, dst, t.Rotation(), nullptr, flipX, flipY, image.color);
+        Blit(_counts, _caches->Copies(), _target, texture, nullptr, dst, t.Rotation(), nullptr, flipX, flipY, image.color);
         return;
     }
     const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
@@ -375,7 +431,7 @@ void SdlRenderer::DrawImage(const Image& image) {
         src.y = th - keep;
         src.h = keep;
     }
-    Blit(_counts, _caches->Turned(), _target, texture, &src, dst, t.Rotation(), &pivot, flipX, flipY, image.color);
+    Blit(_counts, _caches->Copies(), _target, texture, &src, dst, t.Rotation(), &pivot, flipX, flipY, image.color);
 }
 
 void SdlRenderer::DrawText(const Text& text) {
@@ -391,7 +447,7 @@ void SdlRenderer::DrawText(const Text& text) {
     const bool fresh = entry.version == text.Version() && entry.wrapWidth == wrapWidth &&
                        std::abs(rasterScale / entry.rasterScale - 1.0f) <= kTextScaleTolerance;
     if (!fresh) {
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        _caches->DestroyText(entry.texture);
         entry = TextEntry{};
         entry.version = text.Version();
         entry.rasterScale = rasterScale;
@@ -419,7 +475,7 @@ void SdlRenderer::DrawText(const Text& text) {
     if (text.GetAlignment() == Text::TextAlign::Right) left = centre.x + rectWidth * 0.5f - size.x;
     const SDL_FRect dst{left, centre.y - size.y * 0.5f, size.x, size.y};
     const SDL_FPoint pivot{centre.x - left, size.y * 0.5f};
-    Blit(_counts, _caches->Turned(), _target, entry.texture, nullptr, dst, t.Rotation(), &pivot, scale.x < 0.0f,
+    Blit(_counts, _caches->Copies(), _target, entry.texture, nullptr, dst, t.Rotation(), &pivot, scale.x < 0.0f,
          scale.y < 0.0f, Color::White());
 }
 

@@ -66,6 +66,18 @@ SDL_Surface* EllipseSurface(int w, int h) {
     });
 }
 
+bool IsOpaqueSurface(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] & s->format->Amask) != s->format->Amask) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 SpriteTextures::~SpriteTextures() { Clear(); }
@@ -82,6 +94,8 @@ void SpriteTextures::Clear() {
 
 void SpriteTextures::Free(SDL_Texture* texture) {
     if (!texture) return;
+    if (_onFree) _onFree(texture);
+    _opaque.erase(texture);
     SDL_DestroyTexture(texture);
     _freed.push_back(texture);
 }
@@ -94,9 +108,11 @@ size_t SpriteTextures::TextureCount() const {
 
 SDL_Texture* SpriteTextures::FromSurface(SDL_Surface* surface) {
     if (!surface) return nullptr;
+    const bool opaque = IsOpaqueSurface(surface);
     SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, surface);
     SDL_FreeSurface(surface);
     if (!t) return nullptr;
+    if (opaque) _opaque.insert(t);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;

@@ -5,8 +5,10 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -45,6 +47,11 @@ public:
     // keyed by texture pointers can forget them before the addresses are
     // reused.
     std::vector<SDL_Texture*> TakeFreed() { return std::exchange(_freed, {}); }
+    // Called with each texture just before it is destroyed.
+    void SetOnFree(std::function<void(SDL_Texture*)> onFree) { _onFree = std::move(onFree); }
+    // Whether every pixel of the texture is opaque, so drawing it untinted
+    // need not blend.
+    bool IsOpaque(SDL_Texture* texture) const { return _opaque.contains(texture); }
 
 private:
     struct Entry {
@@ -67,6 +74,8 @@ private:
     int64_t _frame = 0;
     int64_t _rasterCount = 0;
     std::vector<SDL_Texture*> _freed;
+    std::unordered_set<SDL_Texture*> _opaque;
+    std::function<void(SDL_Texture*)> _onFree;
 };
 
 }  // namespace engine

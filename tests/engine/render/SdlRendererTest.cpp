@@ -459,6 +459,36 @@ TEST(SdlRendererTest, TurnedSpritesLandWhereTheTurnPutsThemWithTheirTint) {
     }
 }
 
+// The software renderer keeps tinted or stretched pictures that stay the same
+// from frame to frame as ready copies; a copy must look like the direct draw,
+// and a picture changed since must never be drawn from its old copy.
+TEST(SdlRendererTest, KeptCopiesOfTintedAndStretchedPicturesLookLikeTheDirectDraw) {
+    auto offscreen = MakeOffscreen();
+    ASSERT_TRUE(offscreen);
+    Engine engine;
+    MakeCamera();
+    const Color red(1, 0, 0, 0.5f);
+    auto* dot = MakeSprite("dot", Sprite::Shape::Circle, {100, 100}, {0, 0, 0}, red);
+    offscreen->Render();
+    // Within the raster's reuse band: stretched from the 100-pixel circle.
+    dot->transform->localScale = {1.05f, 1.05f, 1};
+    const Pixel halfRed = Rgb(Color::Lerp(kBackground, Color(1, 0, 0), 0.5f));
+    const Pixel bg = Rgb(kBackground);
+    // Drawn directly, then baked, then from the copy.
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        offscreen->Render();
+        EXPECT_TRUE(Near(offscreen->PixelAt(360, 640), halfRed)) << "centre";
+        // Just inside the stretched edge (52.5 pixels) and just outside it.
+        EXPECT_TRUE(Near(offscreen->PixelAt(360 + 49, 640), halfRed)) << "inside the edge";
+        EXPECT_TRUE(Near(offscreen->PixelAt(360 + 56, 640), bg)) << "outside the edge";
+    }
+    // A new tint is a new picture, shown at once.
+    dot->color = Color(0, 1, 0, 1);
+    offscreen->Render();
+    EXPECT_TRUE(Near(offscreen->PixelAt(360, 640), Rgb(Color(0, 1, 0))));
+}
+
 // The renderer's own count of what a frame asked of SDL.
 TEST(SdlRendererTest, CountsDrawCallsAndTextureSwitchesPerFrame) {
     struct Case {
