@@ -1,5 +1,8 @@
 #include "AllocCounter.h"
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
@@ -9,9 +12,24 @@ namespace {
 
 std::atomic<bool> counting{false};
 std::atomic<uint64_t> allocations{0};
+const bool tracing = std::getenv("TOWNGUARD_ALLOC_TRACE") != nullptr;
+thread_local bool inTrace = false;
+
+void Trace() {
+    if (inTrace) return;
+    inTrace = true;
+    void* frames[16];
+    const int n = backtrace(frames, 16);
+    backtrace_symbols_fd(frames, n, STDERR_FILENO);
+    (void)!write(STDERR_FILENO, "--\n", 3);
+    inTrace = false;
+}
 
 void* Allocate(std::size_t size, std::size_t alignment) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    if (counting.load(std::memory_order_relaxed)) {
+        allocations.fetch_add(1, std::memory_order_relaxed);
+        if (tracing) Trace();
+    }
     if (size == 0) size = 1;
     void* p = nullptr;
     if (alignment <= alignof(std::max_align_t)) {
@@ -44,6 +62,8 @@ uint64_t AllocCounter::Stop() {
 }
 
 uint64_t AllocCounter::Count() { return allocations.load(std::memory_order_relaxed); }
+
+bool AllocCounter::Tracing() { return tracing; }
 
 }  // namespace bench
 

@@ -13,6 +13,9 @@ public:
     // Stops counting and returns the allocations since Start.
     static uint64_t Stop();
     static uint64_t Count();
+    // TOWNGUARD_ALLOC_TRACE set: every counted allocation prints its call
+    // stack to stderr, for finding where they come from.
+    static bool Tracing();
 };
 
 }  // namespace bench

@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@ constexpr int LateWaveEnemies = 128;
 // The heroes keep the sky full; projectiles that hit are replaced this often
 // (outside the timing), so the count stays near its mark.
 constexpr int TopUpEvery = 6;
+constexpr int WarmUpFrames = 300;
 
 std::unique_ptr<bench::LateBattle> MakeBattle(benchmark::State& state, int enemies) {
     std::string why;
@@ -67,11 +70,19 @@ void Scaling(benchmark::State& state) {
     state.counters["enemies"] = enemies;
 }
 
-// Heap allocations per frame, counted only over frames in which no object
-// was made or removed: those allocate by nature, a steady frame should not.
+// Heap allocations per frame, counted only over frames in which no object or
+// behaviour was made or removed (an enemy out of sight loses its body): those
+// allocate by nature, a steady frame should not.
 void AllocsPerFrame(benchmark::State& state) {
     auto battle = MakeBattle(state, LateWaveEnemies);
     if (!battle) return;
+    // Five seconds of battle first: the pool has grown to the battle's size
+    // and each of its copies has played once, so what is counted is the
+    // steady game and not first uses.
+    for (int i = 0; i < WarmUpFrames; ++i) {
+        battle->Frame();
+        if (i % TopUpEvery == 0) battle->TopUpMissiles();
+    }
     const auto& objects = engine::World::Current().Objects();
     std::vector<std::weak_ptr<engine::Anchor>> before;
     before.reserve(objects.size() * 2 + 1024);
@@ -89,6 +100,7 @@ void AllocsPerFrame(benchmark::State& state) {
         }
         before.clear();
         for (const auto& object : objects) before.push_back(object->GetAnchor());
+        const size_t behavioursBefore = engine::World::Current().BehaviourCount();
         state.ResumeTiming();
 
         bench::AllocCounter::Start();
@@ -96,9 +108,10 @@ void AllocsPerFrame(benchmark::State& state) {
         const uint64_t allocs = bench::AllocCounter::Stop();
 
         state.PauseTiming();
-        bool quiet = objects.size() == before.size();
+        bool quiet = objects.size() == before.size() && engine::World::Current().BehaviourCount() == behavioursBefore;
         for (const auto& anchor : before) quiet = quiet && !anchor.expired();
         allAllocs += allocs;
+        if (bench::AllocCounter::Tracing()) std::fprintf(stderr, "frame %s: %d allocations\n", quiet ? "counted" : "not counted", static_cast<int>(allocs));
         if (quiet) {
             quietAllocs += allocs;
             ++quietFrames;
@@ -123,4 +136,4 @@ BENCHMARK(LateGameFrame)->Name("late_game_frame")->Unit(benchmark::kMicrosecond)
 BENCHMARK(Scaling)->Name("scaling")->ArgName("enemies")->Arg(100)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(300);
 BENCHMARK(Scaling)->Name("scaling")->ArgName("enemies")->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(120);
 BENCHMARK(Scaling)->Name("scaling")->ArgName("enemies")->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(30);
-BENCHMARK(AllocsPerFrame)->Name("allocs_per_frame")->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(120);
+BENCHMARK(AllocsPerFrame)->Name("allocs_per_frame")->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(1200);

@@ -116,10 +116,14 @@ std::unique_ptr<PrefStore> PrefStore::Open(const fs::path& dataDir, std::string&
 }
 
 std::string PrefStore::GetString(std::string_view key, std::string_view def) const {
+    return std::string(PeekString(key, def));
+}
+
+std::string_view PrefStore::PeekString(std::string_view key, std::string_view def) const {
     auto it = _values.find(key);
-    if (it == _values.end()) return std::string(def);
+    if (it == _values.end()) return def;
     const std::string* value = std::get_if<std::string>(&it->second);
-    return value ? *value : std::string(def);
+    return value ? std::string_view(*value) : def;
 }
 
 void PrefStore::Set(std::string_view key, Value value) {

@@ -73,6 +73,9 @@ public:
     float GetFloat(std::string_view key, float def) const { return Get(key, def); }
     bool GetBool(std::string_view key, bool def) const { return Get(key, def); }
     std::string GetString(std::string_view key, std::string_view def) const;
+    // The stored text itself, without copying it: valid until the next write
+    // to the store.
+    std::string_view PeekString(std::string_view key, std::string_view def) const;
 
     // A write replaces the key's value and type.
     void SetInt(std::string_view key, int value) { Set(key, Value(value)); }

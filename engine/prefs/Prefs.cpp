@@ -41,6 +41,10 @@ std::string Prefs::GetString(std::string_view key, std::string_view def) {
     return _store ? _store->GetString(key, def) : std::string(def);
 }
 
+std::string_view Prefs::PeekString(std::string_view key, std::string_view def) {
+    return _store ? _store->PeekString(key, def) : def;
+}
+
 void Prefs::SetString(std::string_view key, std::string_view value) {
     if (Writable(key)) _store->SetString(key, value);
 }

@@ -25,6 +25,9 @@ public:
     static bool GetBool(std::string_view key, bool def);
     static void SetBool(std::string_view key, bool value);
     static std::string GetString(std::string_view key, std::string_view def);
+    // The stored text without a copy, valid until the next write: for reads
+    // made every frame or every second.
+    static std::string_view PeekString(std::string_view key, std::string_view def);
     static void SetString(std::string_view key, std::string_view value);
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Recycler.h"
+
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -25,6 +27,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+        // Frames come from the recycler: routines start and end all through
+        // a battle.
+        static void* operator new(std::size_t size) { return Recycler::Allocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { Recycler::Free(p, size); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

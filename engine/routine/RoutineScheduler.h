@@ -13,7 +13,9 @@ struct Anchor;
 // Resumes every running routine once per frame, after the updates.
 class RoutineScheduler {
 public:
-    RoutineScheduler() = default;
+    // Room for a battle's routines up front, so starting one does not grow
+    // the list mid-battle.
+    RoutineScheduler() { _entries.reserve(64); }
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;

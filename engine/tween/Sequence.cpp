@@ -1,5 +1,6 @@
 #include "engine/tween/Sequence.h"
 
+#include "engine/core/Recycler.h"
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
@@ -7,7 +8,7 @@
 namespace engine {
 
 Sequence Sequence::Create() {
-    auto core = std::make_shared<TweenCore>();
+    auto core = MakeRecycled<TweenCore>();
     core->isSequence = true;
     TweenManager::Current().Add(core);
     return Sequence(core);

@@ -1,6 +1,7 @@
 #include "engine/tween/Tween.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Recycler.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenManager.h"
 
@@ -14,7 +15,7 @@ namespace {
 // tween starts, so a delayed tween begins from wherever the object is then.
 Tween MakeVec3(Transform& target, Vec3 to, float duration, Vec3 (*get)(const Transform&),
                void (*set)(Transform&, Vec3)) {
-    auto core = std::make_shared<TweenCore>();
+    auto core = MakeRecycled<TweenCore>();
     core->duration = std::max(0.0f, duration);
     core->target = target.gameObject->GetAnchor();
     core->vec3 = {&target, get, set, Vec3{}, to};
@@ -23,6 +24,15 @@ Tween MakeVec3(Transform& target, Vec3 to, float duration, Vec3 (*get)(const Tra
 }
 
 }  // namespace
+
+Tween Tween::DelayedCall(float seconds, std::function<void()> callback) {
+    auto core = MakeRecycled<TweenCore>();
+    core->duration = std::max(0.0f, seconds);
+    core->ease = Ease::Linear;
+    core->onComplete = std::move(callback);
+    TweenManager::Current().Add(core);
+    return Tween(core);
+}
 
 Tween Tween::Move(Transform& target, Vec3 to, float duration) {
     return MakeVec3(
@@ -58,10 +68,10 @@ Tween Tween::Scale(Transform& target, float to, float duration) { return Scale(t
 
 Tween Tween::To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration,
                 const Object* target) {
-    auto core = std::make_shared<TweenCore>();
+    auto core = MakeRecycled<TweenCore>();
     core->duration = std::max(0.0f, duration);
     if (target) core->target = target->GetAnchor();
-    auto from = std::make_shared<float>(0.0f);
+    auto from = MakeRecycled<float>(0.0f);
     core->capture = [getter = std::move(getter), from] { *from = getter(); };
     core->apply = [setter = std::move(setter), from, to](float e) { setter(*from + (to - *from) * e); };
     TweenManager::Current().Add(core);

@@ -28,6 +28,9 @@ public:
     // Any float: reads the start value when the tween starts.
     static Tween To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration,
                     const Object* target = nullptr);
+    // Calls `callback` after `seconds` of game time (at the next tween update
+    // when 0); a callback that fits in two pointers costs no allocation.
+    static Tween DelayedCall(float seconds, std::function<void()> callback);
     // Kills every top-level tween and sequence whose target is `target`.
     static int KillAll(const Object* target, bool complete = false);
 

@@ -4,11 +4,27 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
 
 #include <string>
+#include <string_view>
 
 namespace game {
+
+namespace {
+
+// Whether `name` holds `templateName` directly followed by "(Clone)", found
+// without building the joined text: the pool is asked for effects many
+// times a second.
+bool NamesCopyOf(std::string_view name, std::string_view templateName) {
+    constexpr std::string_view clone = "(Clone)";
+    for (size_t at = name.find(templateName); at != std::string_view::npos; at = name.find(templateName, at + 1)) {
+        if (name.substr(at + templateName.size()).starts_with(clone)) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 ObjectPooler::ParticleControl ObjectPooler::Particles = {
     [](engine::GameObject& o) { return o.GetComponent<engine::ParticleSystem>() != nullptr; },
@@ -81,12 +97,11 @@ engine::GameObject* ObjectPooler::GetPooledObject(const engine::Template* object
     }
     // Copies carry their template's name followed by "(Clone)". A row is
     // known by the name of its first copy that still exists.
-    const std::string key = objectToPool->Name() + "(Clone)";
     int found = -1;
     for (size_t row = 0; row < pooledObjectsList.size() && found < 0; ++row) {
         for (const auto& copy : pooledObjectsList[row]) {
             if (!copy) continue;
-            if (copy->name.find(key) != std::string::npos) found = static_cast<int>(row);
+            if (NamesCopyOf(copy->name, objectToPool->Name())) found = static_cast<int>(row);
             break;
         }
     }
@@ -146,11 +161,9 @@ engine::GameObject* ObjectPooler::GetPooledObject(int index, const engine::Trans
     // The copy goes back to sleep after disableTime of game time, even when
     // that is 0 (then at the next tween update).
     if (auto pending = _releases.find(chosen); pending != _releases.end()) pending->second.Kill();
-    const engine::Handle<engine::GameObject> handle = chosen;
-    _releases[chosen] = engine::Sequence::Create()
-                            .AppendInterval(disableTime)
-                            .AppendCallback([handle] { Release(handle); })
-                            .SetTarget(chosen);
+    // Tied to the copy, so the plain pointer is never used after it is gone
+    // (and fits the callback without an allocation).
+    _releases[chosen] = engine::Tween::DelayedCall(disableTime, [chosen] { Release(chosen); }).SetTarget(chosen);
 
     // Applied to the scale the copy has now, so it compounds over reuses;
     // callers that need a definite size set it after the hand-out.
@@ -162,8 +175,7 @@ void ObjectPooler::RestartParticles(engine::GameObject& copy) {
     if (!Particles.Has || !Particles.Restart || !Particles.Has(copy)) return;
     Particles.Restart(copy);
     // Only direct children, and only when the copy itself has particles.
-    const std::vector<engine::Transform*> children = copy.transform.Children();
-    for (engine::Transform* child : children) {
+    for (engine::Transform* child : copy.transform.Children()) {
         if (Particles.Has(*child->gameObject)) Particles.Restart(*child->gameObject);
     }
 }

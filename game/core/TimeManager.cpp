@@ -83,7 +83,8 @@ void TimeManager::SaveTime(LocalTime time, std::string_view key) {
 }
 
 TimeManager::LocalTime TimeManager::LoadTime(std::string_view key) {
-    const std::string text = engine::Prefs::GetString(key, "");
+    // Read once a second for the auto-play clock: no copy of the text.
+    const std::string_view text = engine::Prefs::PeekString(key, "");
     if (text.empty()) return Now();
     if (auto time = DecodeTimeStamp(text)) return *time;
     // A damaged or hand-edited store must not stop the game: the timer reads

@@ -111,6 +111,39 @@ TEST_F(TimeTest, DelayIntervalAndCallbackLandAtTheirTimes) {
     EXPECT_FLOAT_EQ(go->transform.localPosition.x, 1.0f);
 }
 
+TEST(TimeTestDelayedCall, FiresOnceInGameTimeUnlessItsTargetIsGone) {
+    struct Case {
+        const char* name;
+        float seconds;
+        float timeScale;
+        bool destroyTarget;
+        double expectedAt;  // < 0: never
+    };
+    const Case cases[] = {
+        {"one second", 1.0f, 1.0f, false, 1.0},
+        {"twice as fast", 1.0f, 2.0f, false, 0.5},
+        {"no wait: the next tween update", 0.0f, 1.0f, false, 1.0 / 60},
+        {"target destroyed first", 1.0f, 1.0f, true, -1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine local;
+        Time::timeScale = c.timeScale;
+        auto* go = GameObject::Create("a");
+        std::vector<double> at;
+        Tween::DelayedCall(c.seconds, [&] { at.push_back(Time::unscaledTime); }).SetTarget(go);
+        if (c.destroyTarget) Destroy(go);
+        local.Frames(120);
+        Time::timeScale = 1.0f;
+        if (c.expectedAt < 0) {
+            EXPECT_TRUE(at.empty());
+        } else {
+            ASSERT_EQ(at.size(), 1u);
+            EXPECT_NEAR(at[0], c.expectedAt, 1.0 / 60 + 1e-6);
+        }
+    }
+}
+
 TEST_F(TimeTest, TweenOnADestroyedTargetStopsQuietly) {
     auto* go = GameObject::Create("a");
     bool completed = false;
