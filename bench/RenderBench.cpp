@@ -14,6 +14,10 @@
 
 namespace {
 
+constexpr int WarmUpFrames = 300;
+// As in the battle benchmarks: projectiles that hit are replaced.
+constexpr int TopUpEvery = 6;
+
 void RenderFrame(benchmark::State& state) {
     std::string why;
     auto battle = bench::LateBattle::Create({128}, why);
@@ -26,13 +30,23 @@ void RenderFrame(benchmark::State& state) {
         state.SkipWithError(("no software renderer: " + why).c_str());
         return;
     }
-    // The first draw rasterises every sprite and label; later ones reuse them.
-    renderer->Render();
+    // The first draws rasterise every sprite and label, and turned and baked
+    // copies fill in over the first seconds; what is timed is a screen that
+    // has been drawing for a while, as a player's has.
+    int64_t frame = 0;
+    const auto nextFrame = [&] {
+        battle->Frame();
+        if (++frame % TopUpEvery == 0) battle->TopUpMissiles();
+    };
+    for (int i = 0; i < WarmUpFrames; ++i) {
+        nextFrame();
+        renderer->Render();
+    }
     int64_t draws = 0;
     int64_t switches = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        battle->Frame();
+        nextFrame();
         state.ResumeTiming();
         renderer->Render();
         // The renderer's own counts of what the frame asked of SDL. A turned
@@ -44,6 +58,8 @@ void RenderFrame(benchmark::State& state) {
     const auto frames = static_cast<double>(state.iterations());
     state.counters["draw_calls"] = static_cast<double>(draws) / frames;
     state.counters["texture_switches"] = static_cast<double>(switches) / frames;
+    state.counters["enemies_left"] = battle->LivingEnemies();
+    state.counters["missiles_in_flight"] = battle->MissilesInFlight();
 }
 
 }  // namespace
