@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -58,6 +59,10 @@ void RenderFrame(benchmark::State& state) {
     const auto frames = static_cast<double>(state.iterations());
     state.counters["draw_calls"] = static_cast<double>(draws) / frames;
     state.counters["texture_switches"] = static_cast<double>(switches) / frames;
+    // TOWNGUARD_BENCH_SHOT names a PNG to keep the last frame drawn in.
+    if (const char* shot = std::getenv("TOWNGUARD_BENCH_SHOT")) {
+        if (!renderer->SavePng(shot, why)) state.SkipWithError(("screenshot: " + why).c_str());
+    }
     state.counters["enemies_left"] = battle->LivingEnemies();
     state.counters["missiles_in_flight"] = battle->MissilesInFlight();
 }

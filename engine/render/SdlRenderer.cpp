@@ -1,9 +1,10 @@
 #include "engine/render/SdlRenderer.h"
 
-#include "engine/render/BakedTextures.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/BakedTextures.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CpuTinter.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -58,24 +59,36 @@ bool Live(const Behaviour& b) { return b.IsEnabled() && !b.IsDestroying(); }
 struct Prepared {
     TurnedTextures* turned;
     BakedTextures* baked;
+    CpuTinter* tinter;
     const SpriteTextures& sprites;
 };
 
 }  // namespace
 
 struct SdlRenderer::Caches {
-    explicit Caches(SDL_Renderer* r) : sprites(r), text(fonts), turned(r), baked(r) {
-        sprites.SetOnFree([this](SDL_Texture* t) { baked.Forget(t); });
-        // Only SDL's software renderer turns a copy by building a new
-        // surface each time; a GPU turns it for free.
+    explicit Caches(SDL_Renderer* r) : sprites(r), text(fonts), tinter(r), turned(r), baked(r) {
+        // Only SDL's software renderer turns, tints or stretches a copy in
+        // slow general code; a GPU does it for free.
         SDL_RendererInfo info{};
-        turnCopies = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        sprites.SetOnFree([this](SDL_Texture* t) {
+            baked.Forget(t);
+            tinter.Forget(t);
+        });
+        if (software) {
+            sprites.SetOnMade([this](SDL_Texture* t, SDL_Surface* pixels) { tinter.Keep(t, pixels); });
+            turned.KeepPixelsIn(&tinter);
+        }
     }
-    Prepared Copies() { return {turnCopies ? &turned : nullptr, turnCopies ? &baked : nullptr, sprites}; }
+    Prepared Copies() {
+        if (!software) return {nullptr, nullptr, nullptr, sprites};
+        return {&turned, &baked, &tinter, sprites};
+    }
     ~Caches() {
         ClearTexts();
-        // The sprites' textures outlive the baked copies' cache.
+        // The sprites' textures outlive the other caches.
         sprites.SetOnFree({});
+        sprites.SetOnMade({});
     }
 
     void ClearTexts() {
@@ -93,10 +106,12 @@ struct SdlRenderer::Caches {
     FontCache fonts;
     TextRasterizer text;
     std::unordered_map<const Text*, TextEntry> texts;
+    // Before the turned copies, which give it their pixels.
+    CpuTinter tinter;
     TurnedTextures turned;
     BakedTextures baked;
     std::vector<SDL_Texture*> freedTexts;
-    bool turnCopies = false;
+    bool software = false;
     uint64_t fontGeneration = 0;
 };
 
@@ -137,12 +152,20 @@ void Blit(SdlRenderer::DrawCounts& counts, const Prepared& copies, SDL_Renderer*
         if (exact) dst = onWholePixels(static_cast<float>(tw), static_cast<float>(th));
         const BakedTextures::Tint tint{ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha};
         const bool tinted = !(tint == BakedTextures::Tint{});
-        if (copies.baked && !src && blend == SDL_BLENDMODE_BLEND && (tinted || !exact)) {
+        if (copies.baked && !src && (tinted || !exact)) {
             const int w = static_cast<int>(std::lround(dst.w));
             const int h = static_cast<int>(std::lround(dst.h));
-            if (SDL_Texture* baked = copies.baked->Get(texture, w, h, tint)) {
-                const SDL_FRect at = onWholePixels(static_cast<float>(w), static_cast<float>(h));
+            const SDL_FRect at = onWholePixels(static_cast<float>(w), static_cast<float>(h));
+            // The same draw as the last frame's comes from a baked copy; one
+            // that changes every frame is tinted on the CPU.
+            if (SDL_Texture* baked = blend == SDL_BLENDMODE_BLEND ? copies.baked->Get(texture, w, h, tint) : nullptr) {
                 SDL_RenderCopyF(r, baked, nullptr, &at);
+                return;
+            }
+            if (const CpuTinter::Ready ready = copies.tinter->Prepare(texture, w, h, {tint.r, tint.g, tint.b, tint.a});
+                ready.texture) {
+                SDL_SetTextureBlendMode(ready.texture, blend);
+                SDL_RenderCopyF(r, ready.texture, &ready.area, &at);
                 return;
             }
         }
@@ -178,6 +201,21 @@ void Blit(SdlRenderer::DrawCounts& counts, const Prepared& copies, SDL_Renderer*
                 at.x = std::round(at.x);
                 at.y = std::round(at.y);
             }
+            const CpuTinter::Tint tint{ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha};
+            const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+            if (copies.tinter && (tinted || !ownSize)) {
+                // A fading, popping spark: tinted and resized on the CPU.
+                const int pw = static_cast<int>(std::lround(w));
+                const int ph = static_cast<int>(std::lround(h));
+                if (const CpuTinter::Ready ready = copies.tinter->Prepare(t.texture, pw, ph, tint); ready.texture) {
+                    SDL_SetTextureBlendMode(ready.texture, blend);
+                    const SDL_FRect whole{std::round(at.x + (at.w - static_cast<float>(pw)) * 0.5f),
+                                          std::round(at.y + (at.h - static_cast<float>(ph)) * 0.5f),
+                                          static_cast<float>(pw), static_cast<float>(ph)};
+                    SDL_RenderCopyF(r, ready.texture, &ready.area, &whole);
+                    return;
+                }
+            }
             SDL_RenderCopyF(r, t.texture, nullptr, &at);
             return;
         }
@@ -204,6 +242,7 @@ void SdlRenderer::ClearCaches() {
     _caches->freedTexts.clear();
     _caches->turned.Clear();
     _caches->baked.Clear();
+    _caches->tinter.Clear();
     _caches->fonts.Clear();
 }
 
@@ -272,6 +311,7 @@ void SdlRenderer::DrawFrame() {
     _caches->freedTexts.clear();
     _caches->turned.EndFrame(freed);
     _caches->baked.EndFrame();
+    _caches->tinter.EndFrame();
 }
 
 void SdlRenderer::DrawWorld(const Camera& camera) {

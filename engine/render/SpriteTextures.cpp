@@ -110,6 +110,7 @@ SDL_Texture* SpriteTextures::FromSurface(SDL_Surface* surface) {
     if (!surface) return nullptr;
     const bool opaque = IsOpaqueSurface(surface);
     SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, surface);
+    if (t && _onMade) _onMade(t, surface);
     SDL_FreeSurface(surface);
     if (!t) return nullptr;
     if (opaque) _opaque.insert(t);

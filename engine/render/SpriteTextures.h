@@ -49,6 +49,8 @@ public:
     std::vector<SDL_Texture*> TakeFreed() { return std::exchange(_freed, {}); }
     // Called with each texture just before it is destroyed.
     void SetOnFree(std::function<void(SDL_Texture*)> onFree) { _onFree = std::move(onFree); }
+    // Called with each texture made and the pixels it was made from.
+    void SetOnMade(std::function<void(SDL_Texture*, SDL_Surface*)> onMade) { _onMade = std::move(onMade); }
     // Whether every pixel of the texture is opaque, so drawing it untinted
     // need not blend.
     bool IsOpaque(SDL_Texture* texture) const { return _opaque.contains(texture); }
@@ -76,6 +78,7 @@ private:
     std::vector<SDL_Texture*> _freed;
     std::unordered_set<SDL_Texture*> _opaque;
     std::function<void(SDL_Texture*)> _onFree;
+    std::function<void(SDL_Texture*, SDL_Surface*)> _onMade;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/TurnedTextures.h"
 
+#include "engine/render/CpuTinter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -8,6 +10,11 @@
 namespace engine {
 
 TurnedTextures::~TurnedTextures() { Clear(); }
+
+void TurnedTextures::Destroy(SDL_Texture* copy) {
+    if (_tinter) _tinter->Forget(copy);
+    SDL_DestroyTexture(copy);
+}
 
 size_t TurnedTextures::KeyHash::operator()(const Key& k) const {
     size_t h = std::hash<const void*>{}(k.source);
@@ -87,6 +94,7 @@ TurnedTextures::Turned TurnedTextures::Make(const Key& key) {
     SDL_SetTextureColorMod(key.source, r, g, b);
     SDL_SetTextureAlphaMod(key.source, a);
     SDL_SetTextureBlendMode(key.source, blend);
+    if (_tinter) _tinter->KeepTarget(out.texture);
     SDL_SetRenderTarget(_renderer, previous);
     SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
     return out;
@@ -100,13 +108,13 @@ void TurnedTextures::EndFrame(const std::vector<SDL_Texture*>& freedSources) {
         const bool freed =
             std::find(freedSources.begin(), freedSources.end(), entry.first.source) != freedSources.end();
         if (!freed && !(sweep && _frame - entry.second.lastUsed > MaxIdleFrames)) return false;
-        SDL_DestroyTexture(entry.second.turned.texture);
+        Destroy(entry.second.turned.texture);
         return true;
     });
 }
 
 void TurnedTextures::Clear() {
-    for (auto& [key, copy] : _copies) SDL_DestroyTexture(copy.turned.texture);
+    for (auto& [key, copy] : _copies) Destroy(copy.turned.texture);
     _copies.clear();
 }
 

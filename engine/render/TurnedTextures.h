@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class CpuTinter;
+
 // Turned copies of textures for SDL's software renderer, which turns a copy
 // by building, turning and freeing a whole temporary surface on every call:
 // the spinning projectiles of a battle cost more than everything else drawn.
@@ -48,6 +50,9 @@ public:
     void EndFrame(const std::vector<SDL_Texture*>& freedSources);
     void Clear();
     size_t Count() const { return _copies.size(); }
+    // Copies made from now on also keep their pixels there, so they can be
+    // drawn tinted on the CPU.
+    void KeepPixelsIn(CpuTinter* tinter) { _tinter = tinter; }
 
 private:
     struct Key {
@@ -67,8 +72,10 @@ private:
     };
 
     Turned Make(const Key& key);
+    void Destroy(SDL_Texture* copy);
 
     SDL_Renderer* _renderer;
+    CpuTinter* _tinter = nullptr;
     std::unordered_map<Key, Copy, KeyHash> _copies;
     int64_t _frame = 0;
 };

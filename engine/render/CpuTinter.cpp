@@ -1,0 +1,191 @@
+#include "engine/render/CpuTinter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+// x * m / 255 with SDL's own rounding, so a CPU tint matches SDL's.
+inline uint32_t Mod(uint32_t x, uint32_t m) { return x * m / 255u; }
+
+inline uint32_t TintPixel(uint32_t p, const CpuTinter::Tint& t) {
+    const uint32_t a = Mod(p >> 24, t.a);
+    const uint32_t r = Mod((p >> 16) & 0xffu, t.r);
+    const uint32_t g = Mod((p >> 8) & 0xffu, t.g);
+    const uint32_t b = Mod(p & 0xffu, t.b);
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+// A fade, the common tint: only alpha changes.
+inline uint32_t FadePixel(uint32_t p, uint32_t alpha) { return (p & 0x00ffffffu) | (Mod(p >> 24, alpha) << 24); }
+
+// Two pixels mixed channel by channel, `w` (0..256) of the way from a to b,
+// two channels per multiply (straight alpha, as SDL's linear stretch).
+inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
+    const uint32_t rb = (((a & 0x00ff00ffu) * (256u - w) + (b & 0x00ff00ffu) * w) >> 8) & 0x00ff00ffu;
+    const uint32_t ag = (((a >> 8) & 0x00ff00ffu) * (256u - w) + ((b >> 8) & 0x00ff00ffu) * w) & 0xff00ff00u;
+    return rb | ag;
+}
+
+// The bilinear mix of four neighbouring pixels, `wx` and `wy` (0..255) of
+// the way towards the second column and row.
+inline uint32_t Bilinear(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t wx, uint32_t wy) {
+#if defined(__SSE2__)
+    // All four channels of both columns at once, in 16-bit lanes: each
+    // weighted sum is at most 255 * 256 and fits.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<int64_t>((uint64_t{p01} << 32) | p00)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<int64_t>((uint64_t{p11} << 32) | p10)), zero);
+    const auto w16 = [](uint32_t w) { return _mm_set1_epi16(static_cast<short>(w)); };
+    const __m128i column = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, w16(256 - wy)), _mm_mullo_epi16(bottom, w16(wy))), 8);
+    const __m128i second = _mm_srli_si128(column, 8);
+    const __m128i mixed = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(column, w16(256 - wx)), _mm_mullo_epi16(second, w16(wx))), 8);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, zero)));
+#else
+    return Mix(Mix(p00, p01, wx), Mix(p10, p11, wx), wy);
+#endif
+}
+
+// Where an output pixel's centre falls in the source along one axis: the
+// two source pixels around it and the weight of the second (0..256).
+void Taps(int outSize, int srcSize, std::vector<int>& first, std::vector<int>& second, std::vector<uint32_t>& weight) {
+    first.resize(static_cast<size_t>(outSize));
+    second.resize(static_cast<size_t>(outSize));
+    weight.resize(static_cast<size_t>(outSize));
+    const double step = static_cast<double>(srcSize) / outSize;
+    for (int i = 0; i < outSize; ++i) {
+        const double at = std::max(0.0, (i + 0.5) * step - 0.5);
+        const int p0 = std::min(static_cast<int>(at), srcSize - 1);
+        first[static_cast<size_t>(i)] = p0;
+        second[static_cast<size_t>(i)] = std::min(p0 + 1, srcSize - 1);
+        weight[static_cast<size_t>(i)] = static_cast<uint32_t>((at - p0) * 256.0);
+    }
+}
+
+}  // namespace
+
+CpuTinter::~CpuTinter() { Clear(); }
+
+void CpuTinter::Keep(SDL_Texture* texture, SDL_Surface* pixels) {
+    if (!texture || !pixels) return;
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!copy) return;
+    Forget(texture);
+    _pixels.emplace(texture, copy);
+}
+
+void CpuTinter::KeepTarget(SDL_Texture* target) {
+    int w = 0;
+    int h = 0;
+    if (!target || SDL_QueryTexture(target, nullptr, nullptr, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!copy) return;
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, copy->pixels, copy->pitch) != 0) {
+        SDL_FreeSurface(copy);
+        return;
+    }
+    Forget(target);
+    _pixels.emplace(target, copy);
+}
+
+void CpuTinter::Forget(SDL_Texture* texture) {
+    const auto it = _pixels.find(texture);
+    if (it == _pixels.end()) return;
+    SDL_FreeSurface(it->second);
+    _pixels.erase(it);
+}
+
+CpuTinter::Ready CpuTinter::Prepare(SDL_Texture* texture, int width, int height, Tint tint) {
+    const auto found = _pixels.find(texture);
+    if (found == _pixels.end() || width <= 0 || height <= 0) return {};
+    const SDL_Surface& src = *found->second;
+
+    // A popping spark is a new size every frame: scratch textures come in
+    // steps of ScratchStep pixels and are used in part.
+    const int bucketW = (width + ScratchStep - 1) / ScratchStep;
+    const int bucketH = (height + ScratchStep - 1) / ScratchStep;
+    Scratch& scratch = _scratch[{bucketW, bucketH}];
+    if (!scratch.texture) {
+        scratch.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                            bucketW * ScratchStep, bucketH * ScratchStep);
+        if (!scratch.texture) return {};
+    }
+    scratch.lastUsed = _frame;
+    const SDL_Rect area{0, 0, width, height};
+    void* data = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(scratch.texture, &area, &data, &pitch) != 0) return {};
+    const bool fade = tint.r == 255 && tint.g == 255 && tint.b == 255;
+    const auto rowOf = [&](const SDL_Surface& surface, int y) {
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface.pixels) + y * surface.pitch);
+    };
+    if (src.w == width && src.h == height) {
+        for (int y = 0; y < height; ++y) {
+            auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(data) + y * pitch);
+            const uint32_t* in = rowOf(src, y);
+            if (fade) {
+                for (int x = 0; x < width; ++x) out[x] = FadePixel(in[x], tint.a);
+            } else {
+                for (int x = 0; x < width; ++x) out[x] = TintPixel(in[x], tint);
+            }
+        }
+    } else {
+        Taps(width, src.w, _x0, _x1, _wx);
+        Taps(height, src.h, _y0, _y1, _wy);
+        // Plain pointers: the compiler cannot tell the tables from the
+        // output, and would reload them for every pixel.
+        const int* x0 = _x0.data();
+        const int* x1 = _x1.data();
+        const uint32_t* wxs = _wx.data();
+        for (int y = 0; y < height; ++y) {
+            auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(data) + y * pitch);
+            const uint32_t* top = rowOf(src, _y0[static_cast<size_t>(y)]);
+            const uint32_t* bottom = rowOf(src, _y1[static_cast<size_t>(y)]);
+            const uint32_t wy = _wy[static_cast<size_t>(y)];
+            const auto sample = [=](int i) {
+                const uint32_t wx = wxs[i];
+                return Bilinear(top[x0[i]], top[x1[i]], bottom[x0[i]], bottom[x1[i]], wx, wy);
+            };
+            if (fade) {
+                for (int x = 0; x < width; ++x) out[x] = FadePixel(sample(x), tint.a);
+            } else {
+                for (int x = 0; x < width; ++x) out[x] = TintPixel(sample(x), tint);
+            }
+        }
+    }
+    SDL_UnlockTexture(scratch.texture);
+    SDL_SetTextureColorMod(scratch.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(scratch.texture, 255);
+    return {scratch.texture, area};
+}
+
+void CpuTinter::EndFrame() {
+    ++_frame;
+    if (_frame % 60 != 0) return;
+    for (auto it = _scratch.begin(); it != _scratch.end();) {
+        if (_frame - it->second.lastUsed > MaxIdleFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = _scratch.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void CpuTinter::Clear() {
+    for (auto& [texture, surface] : _pixels) SDL_FreeSurface(surface);
+    _pixels.clear();
+    for (auto& [size, scratch] : _scratch) {
+        if (scratch.texture) SDL_DestroyTexture(scratch.texture);
+    }
+    _scratch.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// Tinted and stretched draws for SDL's software renderer, done on the CPU.
+// SDL's own blitter tints (colour or alpha modulation) and stretches
+// pixel by pixel in general code, about ten times slower than its plain
+// blended copy. Fading sparks, particles and popping coins change every
+// frame, so they cannot be kept as baked copies; instead the tinted,
+// resized pixels are written into a scratch texture of the drawn size, which
+// is then copied plainly. The pixels of the textures it may be asked to
+// draw are kept on the CPU (`Keep`). Only the renderer's own sources include
+// this (it carries SDL).
+class CpuTinter {
+public:
+    struct Tint {
+        uint8_t r = 255;
+        uint8_t g = 255;
+        uint8_t b = 255;
+        uint8_t a = 255;
+    };
+    static constexpr int64_t MaxIdleFrames = 120;
+    static constexpr int ScratchStep = 64;
+
+    // A texture and the part of it that holds the prepared picture.
+    struct Ready {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect area{};
+    };
+
+    explicit CpuTinter(SDL_Renderer* renderer) : _renderer(renderer) {}
+    ~CpuTinter();
+    CpuTinter(const CpuTinter&) = delete;
+    CpuTinter& operator=(const CpuTinter&) = delete;
+
+    // Keeps a copy of `pixels` (any format) as the picture of `texture`.
+    void Keep(SDL_Texture* texture, SDL_Surface* pixels);
+    // Keeps the picture of the renderer's current target texture.
+    void KeepTarget(SDL_Texture* target);
+    void Forget(SDL_Texture* texture);
+    bool Knows(SDL_Texture* texture) const { return _pixels.contains(texture); }
+
+    // `texture` tinted and resized to (width x height), in part of a scratch
+    // texture, valid until the next call of about that size; no texture when
+    // its picture is not kept. The result carries the tint: draw its area
+    // with the blend mode wanted and no modulation.
+    Ready Prepare(SDL_Texture* texture, int width, int height, Tint tint);
+
+    // Call once per frame.
+    void EndFrame();
+    void Clear();
+
+private:
+    struct Scratch {
+        SDL_Texture* texture = nullptr;
+        int64_t lastUsed = 0;
+    };
+
+    SDL_Renderer* _renderer;
+    std::unordered_map<SDL_Texture*, SDL_Surface*> _pixels;  // ARGB8888
+    std::map<std::pair<int, int>, Scratch> _scratch;
+    // Resampling taps, reused from draw to draw.
+    std::vector<int> _x0, _x1, _y0, _y1;
+    std::vector<uint32_t> _wx, _wy;
+    int64_t _frame = 0;
+};
+
+}  // namespace engine
