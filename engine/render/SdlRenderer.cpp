@@ -382,7 +382,7 @@ void SdlRenderer::DrawParticles(const ParticleSystem& ps, const Camera& camera) 
         const Vec2 size{d, d * aspect};
         const Vec2 centre = _letterbox.CanvasToOutput(camera.WorldToScreenPoint(p.position).XY());
         if (centre.x + d < 0 || centre.y + d < 0 || centre.x - d > ow || centre.y - d > oh) continue;
-        SDL_Texture* texture = ps.sprite ? _caches->sprites.Get(*ps.sprite, size.x, size.y) : _caches->sprites.SoftDot();
+        SDL_Texture* texture = ps.sprite ? _caches->sprites.Get(*ps.sprite, size.x, size.y) : _caches->sprites.SoftDot(d);
         Blit(_counts, _caches->Copies(), _target, texture, nullptr, Centred(centre, size), p.rotation, nullptr, false,
              false, p.color, blend);
     }

@@ -88,8 +88,11 @@ void SpriteTextures::Clear() {
     }
     _entries.clear();
     Free(_white);
-    Free(_softDot);
-    _white = _softDot = nullptr;
+    _white = nullptr;
+    for (SDL_Texture*& dot : _softDots) {
+        Free(dot);
+        dot = nullptr;
+    }
 }
 
 void SpriteTextures::Free(SDL_Texture* texture) {
@@ -128,18 +131,19 @@ SDL_Texture* SpriteTextures::White() {
     return _white;
 }
 
-SDL_Texture* SpriteTextures::SoftDot() {
-    if (!_softDot) {
-        constexpr int kSize = 64;
-        _softDot = FromSurface(MaskSurface(kSize, kSize, [](float x, float y) {
-            const float r = kSize * 0.5f;
+SDL_Texture* SpriteTextures::SoftDot(float pixelSize) {
+    const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, MaxDotPixels);
+    SDL_Texture*& dot = _softDots[static_cast<size_t>(size)];
+    if (!dot) {
+        dot = FromSurface(MaskSurface(size, size, [size](float x, float y) {
+            const float r = static_cast<float>(size) * 0.5f;
             const float d = std::hypot(x - r, y - r) / r;
             const float t = std::clamp(1.0f - d, 0.0f, 1.0f);
             // Smoothstep: a bright core that melts into the background.
             return static_cast<int>(std::lround(t * t * (3.0f - 2.0f * t) * 255.0f));
         }));
     }
-    return _softDot;
+    return dot;
 }
 
 SDL_Texture* SpriteTextures::Make(const Sprite& sprite, int width, int height) {

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,6 +24,7 @@ class SpriteTextures {
 public:
     static constexpr float ReuseTolerance = 0.10f;
     static constexpr int MaxPixels = 4096;
+    static constexpr int MaxDotPixels = 64;
 
     explicit SpriteTextures(SDL_Renderer* renderer) : _renderer(renderer) {}
     ~SpriteTextures();
@@ -34,8 +36,9 @@ public:
     SDL_Texture* Get(const Sprite& sprite, float pixelWidth, float pixelHeight);
     // A white square, tinted for plain rectangles.
     SDL_Texture* White();
-    // A round dot fading out towards its edge: the default particle.
-    SDL_Texture* SoftDot();
+    // A round dot fading out towards its edge: the default particle, made at
+    // about the drawn size (up to MaxDotPixels; larger dots are stretched).
+    SDL_Texture* SoftDot(float pixelSize = MaxDotPixels);
 
     // Call once per frame: textures unused for `maxIdleFrames` frames go.
     void EndFrame(int64_t maxIdleFrames = 300);
@@ -72,7 +75,8 @@ private:
     SDL_Renderer* _renderer;
     std::unordered_map<const Sprite*, std::vector<Entry>> _entries;
     SDL_Texture* _white = nullptr;
-    SDL_Texture* _softDot = nullptr;
+    // By diameter in pixels; particles shrink and grow through many sizes.
+    std::array<SDL_Texture*, MaxDotPixels + 1> _softDots{};
     int64_t _frame = 0;
     int64_t _rasterCount = 0;
     std::vector<SDL_Texture*> _freed;
