@@ -36,7 +36,11 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& reports) {
             result.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             for (const auto& [name, counter] : run.counters) result.counters[name] = counter.value;
         }
-        _results[key] = std::move(result);
+        // Of repeated runs the fastest is kept: on a shared machine the
+        // others measure the neighbours too.
+        auto [it, fresh] = _results.try_emplace(key, result);
+        const bool faster = result.skipped.empty() && (!it->second.skipped.empty() || result.seconds < it->second.seconds);
+        if (!fresh && faster) it->second = std::move(result);
     }
 }
 
