@@ -6,11 +6,14 @@ namespace engine {
 
 BakedTextures::~BakedTextures() { Clear(); }
 
-SDL_Texture* BakedTextures::Get(SDL_Texture* source, int width, int height, Tint tint) {
+SDL_Texture* BakedTextures::Get(SDL_Texture* source, const SDL_Rect& area, int width, int height, Tint tint) {
     if (!source || width <= 0 || height <= 0) return nullptr;
     std::vector<Copy>& list = _copies[source];
     for (Copy& c : list) {
-        if (c.width != width || c.height != height || !(c.tint == tint)) continue;
+        if (c.width != width || c.height != height || !(c.tint == tint) || c.area.x != area.x ||
+            c.area.y != area.y || c.area.w != area.w || c.area.h != area.h) {
+            continue;
+        }
         const bool askedBefore = c.lastUsed == _frame - 1;
         c.lastUsed = _frame;
         if (!c.texture && askedBefore) c.texture = Bake(source, c);
@@ -18,7 +21,7 @@ SDL_Texture* BakedTextures::Get(SDL_Texture* source, int width, int height, Tint
     }
     // A flood of variants must not hold memory without bound.
     if (_count >= MaxCopies) return nullptr;
-    list.push_back(Copy{width, height, tint, nullptr, _frame});
+    list.push_back(Copy{area, width, height, tint, nullptr, _frame});
     ++_count;
     return nullptr;
 }
@@ -41,7 +44,7 @@ SDL_Texture* BakedTextures::Bake(SDL_Texture* source, const Copy& copy) {
     SDL_SetTextureColorMod(source, copy.tint.r, copy.tint.g, copy.tint.b);
     SDL_SetTextureAlphaMod(source, copy.tint.a);
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(_renderer, source, nullptr, nullptr);
+    SDL_RenderCopy(_renderer, source, &copy.area, nullptr);
     SDL_SetTextureBlendMode(source, blend);
     SDL_SetRenderTarget(_renderer, previous);
     SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);

@@ -36,10 +36,10 @@ public:
     BakedTextures(const BakedTextures&) = delete;
     BakedTextures& operator=(const BakedTextures&) = delete;
 
-    // `source` tinted and shown at (width x height) pixels, as a texture to
-    // copy plainly at that size with ordinary blending; nullptr: draw it
-    // directly this time.
-    SDL_Texture* Get(SDL_Texture* source, int width, int height, Tint tint);
+    // `area` of `source` tinted and shown at (width x height) pixels, as a
+    // texture to copy plainly at that size with ordinary blending; nullptr:
+    // draw it directly this time.
+    SDL_Texture* Get(SDL_Texture* source, const SDL_Rect& area, int width, int height, Tint tint);
     // Call before `source` is destroyed, so a texture made later at its
     // address never finds its copies.
     void Forget(SDL_Texture* source);
@@ -50,6 +50,7 @@ public:
 
 private:
     struct Copy {
+        SDL_Rect area{};
         int width = 0;
         int height = 0;
         Tint tint;

@@ -73,12 +73,23 @@ void Taps(int outSize, int srcSize, std::vector<int>& first, std::vector<int>& s
 
 CpuTinter::~CpuTinter() { Clear(); }
 
-void CpuTinter::Keep(SDL_Texture* texture, SDL_Surface* pixels) {
-    if (!texture || !pixels) return;
-    SDL_Surface* copy = SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!copy) return;
-    Forget(texture);
-    _pixels.emplace(texture, copy);
+void CpuTinter::Keep(SDL_Texture* texture, const SDL_Rect& area, SDL_Surface* pixels) {
+    int w = 0;
+    int h = 0;
+    if (!texture || !pixels || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return;
+    SDL_Surface*& kept = _pixels[texture];
+    if (!kept) kept = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!kept) {
+        _pixels.erase(texture);
+        return;
+    }
+    // Copied as they are, alpha included.
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetSurfaceBlendMode(pixels, &blend);
+    SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+    SDL_Rect at = area;
+    SDL_BlitSurface(pixels, nullptr, kept, &at);
+    SDL_SetSurfaceBlendMode(pixels, blend);
 }
 
 void CpuTinter::KeepTarget(SDL_Texture* target) {
@@ -102,10 +113,11 @@ void CpuTinter::Forget(SDL_Texture* texture) {
     _pixels.erase(it);
 }
 
-CpuTinter::Ready CpuTinter::Prepare(SDL_Texture* texture, int width, int height, Tint tint) {
+CpuTinter::Ready CpuTinter::Prepare(SDL_Texture* texture, const SDL_Rect& area, int width, int height, Tint tint) {
     const auto found = _pixels.find(texture);
-    if (found == _pixels.end() || width <= 0 || height <= 0) return {};
+    if (found == _pixels.end() || width <= 0 || height <= 0 || area.w <= 0 || area.h <= 0) return {};
     const SDL_Surface& src = *found->second;
+    if (area.x < 0 || area.y < 0 || area.x + area.w > src.w || area.y + area.h > src.h) return {};
 
     // A popping spark is a new size every frame: scratch textures come in
     // steps of ScratchStep pixels and are used in part.
@@ -118,15 +130,18 @@ CpuTinter::Ready CpuTinter::Prepare(SDL_Texture* texture, int width, int height,
         if (!scratch.texture) return {};
     }
     scratch.lastUsed = _frame;
-    const SDL_Rect area{0, 0, width, height};
+    const SDL_Rect used{0, 0, width, height};
     void* data = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(scratch.texture, &area, &data, &pitch) != 0) return {};
+    if (SDL_LockTexture(scratch.texture, &used, &data, &pitch) != 0) return {};
     const bool fade = tint.r == 255 && tint.g == 255 && tint.b == 255;
+    // Rows of the area, from its left edge.
     const auto rowOf = [&](const SDL_Surface& surface, int y) {
-        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface.pixels) + y * surface.pitch);
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface.pixels) +
+                                                 (area.y + y) * surface.pitch) +
+               area.x;
     };
-    if (src.w == width && src.h == height) {
+    if (area.w == width && area.h == height) {
         for (int y = 0; y < height; ++y) {
             auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(data) + y * pitch);
             const uint32_t* in = rowOf(src, y);
@@ -137,8 +152,8 @@ CpuTinter::Ready CpuTinter::Prepare(SDL_Texture* texture, int width, int height,
             }
         }
     } else {
-        Taps(width, src.w, _x0, _x1, _wx);
-        Taps(height, src.h, _y0, _y1, _wy);
+        Taps(width, area.w, _x0, _x1, _wx);
+        Taps(height, area.h, _y0, _y1, _wy);
         // Plain pointers: the compiler cannot tell the tables from the
         // output, and would reload them for every pixel.
         const int* x0 = _x0.data();
@@ -163,7 +178,7 @@ CpuTinter::Ready CpuTinter::Prepare(SDL_Texture* texture, int width, int height,
     SDL_UnlockTexture(scratch.texture);
     SDL_SetTextureColorMod(scratch.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(scratch.texture, 255);
-    return {scratch.texture, area};
+    return {scratch.texture, used};
 }
 
 void CpuTinter::EndFrame() {

@@ -41,18 +41,19 @@ public:
     CpuTinter(const CpuTinter&) = delete;
     CpuTinter& operator=(const CpuTinter&) = delete;
 
-    // Keeps a copy of `pixels` (any format) as the picture of `texture`.
-    void Keep(SDL_Texture* texture, SDL_Surface* pixels);
+    // Keeps a copy of `pixels` (any format) as what `area` of `texture`
+    // holds (an atlas page keeps many).
+    void Keep(SDL_Texture* texture, const SDL_Rect& area, SDL_Surface* pixels);
     // Keeps the picture of the renderer's current target texture.
     void KeepTarget(SDL_Texture* target);
     void Forget(SDL_Texture* texture);
     bool Knows(SDL_Texture* texture) const { return _pixels.contains(texture); }
 
-    // `texture` tinted and resized to (width x height), in part of a scratch
+    // `area` of `texture` tinted and resized to (width x height), in part of a scratch
     // texture, valid until the next call of about that size; no texture when
     // its picture is not kept. The result carries the tint: draw its area
     // with the blend mode wanted and no modulation.
-    Ready Prepare(SDL_Texture* texture, int width, int height, Tint tint);
+    Ready Prepare(SDL_Texture* texture, const SDL_Rect& area, int width, int height, Tint tint);
 
     // Call once per frame.
     void EndFrame();

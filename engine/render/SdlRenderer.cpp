@@ -54,13 +54,11 @@ bool UnderCanvas(const GameObject& object) {
 bool Live(const Behaviour& b) { return b.IsEnabled() && !b.IsDestroying(); }
 
 // The copies a software renderer draws instead of turning, tinting or
-// stretching a texture each frame (both null on a GPU), and the sprites'
-// opacity.
+// stretching a texture each frame (all null on a GPU).
 struct Prepared {
     TurnedTextures* turned;
     BakedTextures* baked;
     CpuTinter* tinter;
-    const SpriteTextures& sprites;
 };
 
 }  // namespace
@@ -76,13 +74,13 @@ struct SdlRenderer::Caches {
             tinter.Forget(t);
         });
         if (software) {
-            sprites.SetOnMade([this](SDL_Texture* t, SDL_Surface* pixels) { tinter.Keep(t, pixels); });
+            sprites.SetOnMade([this](const Picture& p, SDL_Surface* pixels) { tinter.Keep(p.texture, p.area, pixels); });
             turned.KeepPixelsIn(&tinter);
         }
     }
     Prepared Copies() {
-        if (!software) return {nullptr, nullptr, nullptr, sprites};
-        return {&turned, &baked, &tinter, sprites};
+        if (!software) return {nullptr, nullptr, nullptr};
+        return {&turned, &baked, &tinter};
     }
     ~Caches() {
         ClearTexts();
@@ -117,15 +115,19 @@ struct SdlRenderer::Caches {
 
 namespace {
 
-// Draws `texture` with its centre at `centre` (output pixels), `size` pixels,
-// turned `degrees` counter-clockwise as seen on screen, about `pivot`
-// (relative to the destination's top left; nullptr: its centre).
+// Draws `picture` (or its `crop`, a part of its area) into `dst` (output
+// pixels), turned `degrees` counter-clockwise as seen on screen, about
+// `pivot` (relative to the destination's top left; nullptr: its centre).
 // The caches' turned and baked copies (software renderers only) are drawn
 // plainly instead of being turned, tinted or stretched again each frame.
-void Blit(SdlRenderer::DrawCounts& counts, const Prepared& copies, SDL_Renderer* r, SDL_Texture* texture,
-          const SDL_Rect* src, SDL_FRect dst, float degrees, const SDL_FPoint* pivot, bool flipX, bool flipY,
+void Blit(SdlRenderer::DrawCounts& counts, const Prepared& copies, SDL_Renderer* r, const Picture& picture,
+          const SDL_Rect* crop, SDL_FRect dst, float degrees, const SDL_FPoint* pivot, bool flipX, bool flipY,
           Color color, SDL_BlendMode blend = SDL_BLENDMODE_BLEND) {
+    SDL_Texture* texture = picture.texture;
     if (!texture || dst.w <= 0.0f || dst.h <= 0.0f) return;
+    const SDL_Rect area = crop ? *crop : picture.area;
+    const SDL_Rect* src = &area;
+    const bool whole = crop == nullptr;
     const uint8_t alpha = ToByte(color.a);
     if (alpha == 0) return;
     SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
@@ -139,10 +141,9 @@ void Blit(SdlRenderer::DrawCounts& counts, const Prepared& copies, SDL_Renderer*
         // pixel of it is drawn at exactly its own size, on whole pixels, so
         // the software renderer copies it row by row instead of stretching
         // it (much faster, and no visible change).
-        int tw = 0;
-        int th = 0;
-        const bool exact = !src && SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0 &&
-                           std::abs(dst.w - static_cast<float>(tw)) < 1.0f &&
+        const int tw = area.w;
+        const int th = area.h;
+        const bool exact = whole && std::abs(dst.w - static_cast<float>(tw)) < 1.0f &&
                            std::abs(dst.h - static_cast<float>(th)) < 1.0f;
         const auto onWholePixels = [&](float w, float h) {
             const float cx = dst.x + dst.w * 0.5f;
@@ -152,17 +153,19 @@ void Blit(SdlRenderer::DrawCounts& counts, const Prepared& copies, SDL_Renderer*
         if (exact) dst = onWholePixels(static_cast<float>(tw), static_cast<float>(th));
         const BakedTextures::Tint tint{ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha};
         const bool tinted = !(tint == BakedTextures::Tint{});
-        if (copies.baked && !src && (tinted || !exact)) {
+        if (copies.baked && whole && (tinted || !exact)) {
             const int w = static_cast<int>(std::lround(dst.w));
             const int h = static_cast<int>(std::lround(dst.h));
             const SDL_FRect at = onWholePixels(static_cast<float>(w), static_cast<float>(h));
             // The same draw as the last frame's comes from a baked copy; one
             // that changes every frame is tinted on the CPU.
-            if (SDL_Texture* baked = blend == SDL_BLENDMODE_BLEND ? copies.baked->Get(texture, w, h, tint) : nullptr) {
+            if (SDL_Texture* baked =
+                    blend == SDL_BLENDMODE_BLEND ? copies.baked->Get(texture, area, w, h, tint) : nullptr) {
                 SDL_RenderCopyF(r, baked, nullptr, &at);
                 return;
             }
-            if (const CpuTinter::Ready ready = copies.tinter->Prepare(texture, w, h, {tint.r, tint.g, tint.b, tint.a});
+            if (const CpuTinter::Ready ready =
+                    copies.tinter->Prepare(texture, area, w, h, {tint.r, tint.g, tint.b, tint.a});
                 ready.texture) {
                 SDL_SetTextureBlendMode(ready.texture, blend);
                 SDL_RenderCopyF(r, ready.texture, &ready.area, &at);
@@ -170,7 +173,7 @@ void Blit(SdlRenderer::DrawCounts& counts, const Prepared& copies, SDL_Renderer*
             }
         }
         // An opaque picture drawn untinted is written, not blended.
-        if (!tinted && blend == SDL_BLENDMODE_BLEND && copies.sprites.IsOpaque(texture)) {
+        if (!tinted && blend == SDL_BLENDMODE_BLEND && picture.opaque) {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         }
         // The plain path: much cheaper on the software renderer.
@@ -180,8 +183,9 @@ void Blit(SdlRenderer::DrawCounts& counts, const Prepared& copies, SDL_Renderer*
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     // SDL turns clockwise on a y-down screen; the game turns counter-clockwise.
     const double screenDegrees = -static_cast<double>(degrees);
-    if (copies.turned && !src && !pivot) {
-        if (const TurnedTextures::Turned t = copies.turned->Get(texture, dst.w, dst.h, screenDegrees, flip); t.texture) {
+    if (copies.turned && whole && !pivot) {
+        if (const TurnedTextures::Turned t = copies.turned->Get(texture, area, dst.w, dst.h, screenDegrees, flip);
+            t.texture) {
             SDL_SetTextureColorMod(t.texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
             SDL_SetTextureAlphaMod(t.texture, alpha);
             SDL_SetTextureBlendMode(t.texture, blend);
@@ -207,12 +211,14 @@ void Blit(SdlRenderer::DrawCounts& counts, const Prepared& copies, SDL_Renderer*
                 // A fading, popping spark: tinted and resized on the CPU.
                 const int pw = static_cast<int>(std::lround(w));
                 const int ph = static_cast<int>(std::lround(h));
-                if (const CpuTinter::Ready ready = copies.tinter->Prepare(t.texture, pw, ph, tint); ready.texture) {
+                const SDL_Rect turnedArea{0, 0, t.width, t.height};
+                if (const CpuTinter::Ready ready = copies.tinter->Prepare(t.texture, turnedArea, pw, ph, tint);
+                    ready.texture) {
                     SDL_SetTextureBlendMode(ready.texture, blend);
-                    const SDL_FRect whole{std::round(at.x + (at.w - static_cast<float>(pw)) * 0.5f),
-                                          std::round(at.y + (at.h - static_cast<float>(ph)) * 0.5f),
-                                          static_cast<float>(pw), static_cast<float>(ph)};
-                    SDL_RenderCopyF(r, ready.texture, &ready.area, &whole);
+                    const SDL_FRect onPixels{std::round(at.x + (at.w - static_cast<float>(pw)) * 0.5f),
+                                             std::round(at.y + (at.h - static_cast<float>(ph)) * 0.5f),
+                                             static_cast<float>(pw), static_cast<float>(ph)};
+                    SDL_RenderCopyF(r, ready.texture, &ready.area, &onPixels);
                     return;
                 }
             }
@@ -365,8 +371,11 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sr, const Camera& camera) {
         centre.y - reach > static_cast<float>(_letterbox.outputHeight)) {
         return;
     }
-    SDL_Texture* texture = _caches->sprites.Get(*sr.sprite, size.x, size.y);
-    Blit(_counts, _caches->Copies(), _target, texture, nullptr, Centred(centre, size), t.Rotation(), nullptr,
+    const Picture picture = _caches->sprites.Get(*sr.sprite, size.x, size.y);
+    if (!picture) return;
+    // Only the picture's area is drawn; its cut-off margins were empty.
+    const Vec2 kept{size.x * picture.keepX, size.y * picture.keepY};
+    Blit(_counts, _caches->Copies(), _target, picture, nullptr, Centred(centre, kept), t.Rotation(), nullptr,
          sr.flipX != (scale.x < 0.0f), scale.y < 0.0f, sr.color);
 }
 
@@ -382,8 +391,11 @@ void SdlRenderer::DrawParticles(const ParticleSystem& ps, const Camera& camera) 
         const Vec2 size{d, d * aspect};
         const Vec2 centre = _letterbox.CanvasToOutput(camera.WorldToScreenPoint(p.position).XY());
         if (centre.x + d < 0 || centre.y + d < 0 || centre.x - d > ow || centre.y - d > oh) continue;
-        SDL_Texture* texture = ps.sprite ? _caches->sprites.Get(*ps.sprite, size.x, size.y) : _caches->sprites.SoftDot(d);
-        Blit(_counts, _caches->Copies(), _target, texture, nullptr, Centred(centre, size), p.rotation, nullptr, false,
+        const Picture picture =
+            ps.sprite ? _caches->sprites.Get(*ps.sprite, size.x, size.y) : _caches->sprites.SoftDot(d);
+        if (!picture) continue;
+        const Vec2 kept{size.x * picture.keepX, size.y * picture.keepY};
+        Blit(_counts, _caches->Copies(), _target, picture, nullptr, Centred(centre, kept), p.rotation, nullptr, false,
              false, p.color, blend);
     }
 }
@@ -427,8 +439,9 @@ void SdlRenderer::DrawImage(const Image& image) {
     if (size.x < 0.5f || size.y < 0.5f) return;
     const Vec2 centre = _letterbox.CanvasToOutput(t.Position().XY());
 
-    SDL_Texture* texture = image.sprite ? _caches->sprites.Get(*image.sprite, size.x, size.y) : _caches->sprites.White();
-    if (!texture) return;
+    const Picture picture =
+        image.sprite ? _caches->sprites.Get(*image.sprite, size.x, size.y) : _caches->sprites.White();
+    if (!picture) return;
     SDL_FRect dst = Centred(centre, size);
     const bool flipX = scale.x < 0.0f;
     const bool flipY = scale.y < 0.0f;
@@ -448,30 +461,39 @@ void SdlRenderer::DrawImage(const Image& image) {
         return;
     }
     if (whole) {
-        Blit(_counts, _caches->Copies(), _target, texture, nullptr, dst, t.Rotation(), nullptr, flipX, flipY, image.color);
+        const Vec2 kept{size.x * picture.keepX, size.y * picture.keepY};
+        Blit(_counts, _caches->Copies(), _target, picture, nullptr, Centred(centre, kept), t.Rotation(), nullptr,
+             flipX, flipY, image.color);
         return;
     }
     const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
     if (fill <= 0.0f) return;
-    int tw = 0;
-    int th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    SDL_Rect src{0, 0, tw, th};
-    // The kept part turns about the whole rectangle's centre, as the bar would.
-    SDL_FPoint pivot{size.x * 0.5f, size.y * 0.5f};
+    // The fill is a share of the whole picture, cut-off margins included:
+    // `full` is where the whole picture would be drawn, in picture pixels
+    // scaled by (sx, sy).
+    const SDL_FRect full = dst;
+    const float sx = full.w / static_cast<float>(picture.fullWidth);
+    const float sy = full.h / static_cast<float>(picture.fullHeight);
+    const int mx = (picture.fullWidth - picture.area.w) / 2;
+    const int my = (picture.fullHeight - picture.area.h) / 2;
+    SDL_Rect src = picture.area;
     if (image.fillMethod == Image::FillMethod::Horizontal) {
-        dst.w = size.x * fill;
-        src.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * fill)));
+        const int keep = static_cast<int>(std::lround(static_cast<float>(picture.fullWidth) * fill)) - mx;
+        if (keep <= 0) return;
+        src.w = std::min(keep, picture.area.w);
+        dst = {full.x + static_cast<float>(mx) * sx, full.y + static_cast<float>(my) * sy,
+               static_cast<float>(src.w) * sx, static_cast<float>(src.h) * sy};
     } else {
-        const float cut = size.y * (1.0f - fill);
-        dst.y += cut;
-        dst.h = size.y * fill;
-        pivot.y -= cut;
-        const int keep = std::max(1, static_cast<int>(std::lround(static_cast<float>(th) * fill)));
-        src.y = th - keep;
-        src.h = keep;
+        const int keep = static_cast<int>(std::lround(static_cast<float>(picture.fullHeight) * fill)) - my;
+        if (keep <= 0) return;
+        src.h = std::min(keep, picture.area.h);
+        src.y = picture.area.y + picture.area.h - src.h;
+        dst = {full.x + static_cast<float>(mx) * sx, full.y + full.h - static_cast<float>(my + src.h) * sy,
+               static_cast<float>(src.w) * sx, static_cast<float>(src.h) * sy};
     }
-    Blit(_counts, _caches->Copies(), _target, texture, &src, dst, t.Rotation(), &pivot, flipX, flipY, image.color);
+    // The kept part turns about the whole rectangle's centre, as the bar would.
+    const SDL_FPoint pivot{full.x + full.w * 0.5f - dst.x, full.y + full.h * 0.5f - dst.y};
+    Blit(_counts, _caches->Copies(), _target, picture, &src, dst, t.Rotation(), &pivot, flipX, flipY, image.color);
 }
 
 void SdlRenderer::DrawText(const Text& text) {
@@ -515,7 +537,8 @@ void SdlRenderer::DrawText(const Text& text) {
     if (text.GetAlignment() == Text::TextAlign::Right) left = centre.x + rectWidth * 0.5f - size.x;
     const SDL_FRect dst{left, centre.y - size.y * 0.5f, size.x, size.y};
     const SDL_FPoint pivot{centre.x - left, size.y * 0.5f};
-    Blit(_counts, _caches->Copies(), _target, entry.texture, nullptr, dst, t.Rotation(), &pivot, scale.x < 0.0f,
+    const Picture label{entry.texture, {0, 0, entry.width, entry.height}, 1.0f, 1.0f, entry.width, entry.height, false};
+    Blit(_counts, _caches->Copies(), _target, label, nullptr, dst, t.Rotation(), &pivot, scale.x < 0.0f,
          scale.y < 0.0f, Color::White());
 }
 

@@ -66,76 +66,194 @@ SDL_Surface* EllipseSurface(int w, int h) {
     });
 }
 
-bool IsOpaqueSurface(SDL_Surface* s) {
-    if (!s->format->Amask) return true;
-    if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            if ((row[x] & s->format->Amask) != s->format->Amask) return false;
-        }
-    }
-    return true;
+// Converts to ARGB8888 (the atlas's format); takes the surface.
+SDL_Surface* ToArgb(SDL_Surface* s) {
+    if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    return converted;
+}
+
+const uint32_t* Row(const SDL_Surface* s, int y) {
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
 }
 
 }  // namespace
 
 SpriteTextures::~SpriteTextures() { Clear(); }
 
-void SpriteTextures::Clear() {
-    for (auto& [sprite, list] : _entries) {
-        for (Entry& e : list) Free(e.texture);
-    }
-    _entries.clear();
-    Free(_white);
-    _white = nullptr;
-    for (SDL_Texture*& dot : _softDots) {
-        Free(dot);
-        dot = nullptr;
-    }
-}
-
 void SpriteTextures::Free(SDL_Texture* texture) {
     if (!texture) return;
     if (_onFree) _onFree(texture);
-    _opaque.erase(texture);
     SDL_DestroyTexture(texture);
     _freed.push_back(texture);
 }
 
-size_t SpriteTextures::TextureCount() const {
-    size_t n = 0;
-    for (auto& [sprite, list] : _entries) n += list.size();
-    return n;
+void SpriteTextures::FreeAll() {
+    _entries.clear();
+    for (Page& page : _pages) Free(page.texture);
+    _pages.clear();
+    for (SDL_Texture* t : _ownTextures) Free(t);
+    _ownTextures.clear();
+    _softDots = {};
 }
 
-SDL_Texture* SpriteTextures::FromSurface(SDL_Surface* surface) {
-    if (!surface) return nullptr;
-    const bool opaque = IsOpaqueSurface(surface);
-    SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, surface);
-    if (t && _onMade) _onMade(t, surface);
-    SDL_FreeSurface(surface);
+void SpriteTextures::Clear() {
+    FreeAll();
+    Free(_white.texture);
+    _white = {};
+}
+
+SDL_Texture* SpriteTextures::NewPage() {
+    SDL_Texture* t =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, PagePixels, PagePixels);
     if (!t) return nullptr;
-    if (opaque) _opaque.insert(t);
+    // Transparent everywhere: the gaps between pictures are what a stretched
+    // picture's edge blends into.
+    const std::vector<uint32_t> clear(static_cast<size_t>(PagePixels) * PagePixels, 0u);
+    SDL_UpdateTexture(t, nullptr, clear.data(), PagePixels * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    _pages.push_back(Page{t, {}, 0});
     return t;
 }
 
-SDL_Texture* SpriteTextures::White() {
+bool SpriteTextures::Allocate(int width, int height, SDL_Texture*& texture, SDL_Rect& area) {
+    // Shelves of about one height each, filled left to right; a picture
+    // keeps a pixel of empty space around it.
+    const int w = width + 2;
+    const int h = height + 2;
+    const auto tryPage = [&](Page& page) {
+        for (Shelf& shelf : page.shelves) {
+            if (shelf.height < h || shelf.height > h + h / 4 + 2 || shelf.x + w > PagePixels) continue;
+            area = {shelf.x + 1, shelf.y + 1, width, height};
+            shelf.x += w;
+            return true;
+        }
+        if (page.nextShelfY + h > PagePixels) return false;
+        page.shelves.push_back(Shelf{page.nextShelfY, h, w});
+        area = {1, page.nextShelfY + 1, width, height};
+        page.nextShelfY += h;
+        return true;
+    };
+    for (Page& page : _pages) {
+        if (tryPage(page)) {
+            texture = page.texture;
+            return true;
+        }
+    }
+    if (static_cast<int>(_pages.size()) >= MaxPages || !NewPage()) return false;
+    texture = _pages.back().texture;
+    return tryPage(_pages.back());
+}
+
+void SpriteTextures::Drop(const Picture& picture) {
+    const auto own = std::find(_ownTextures.begin(), _ownTextures.end(), picture.texture);
+    if (own == _ownTextures.end()) return;
+    _ownTextures.erase(own);
+    Free(picture.texture);
+}
+
+Picture SpriteTextures::Place(SDL_Surface* surface, bool atlas) {
+    surface = ToArgb(surface);
+    if (!surface) return {};
+    const int w = surface->w;
+    const int h = surface->h;
+    // The margins every side shares: all-transparent rows and columns.
+    int left = w;
+    int right = -1;
+    int top = h;
+    int bottom = -1;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = Row(surface, y);
+        for (int x = 0; x < w; ++x) {
+            if ((row[x] >> 24) == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    int mx = 0;
+    int my = 0;
+    if (right >= 0) {
+        mx = std::min(left, w - 1 - right);
+        my = std::min(top, h - 1 - bottom);
+    } else {
+        // Nothing visible: keep the middle pixel.
+        mx = (w - 1) / 2;
+        my = (h - 1) / 2;
+    }
+    const int aw = w - 2 * mx;
+    const int ah = h - 2 * my;
+    bool opaque = true;
+    for (int y = my; y < my + ah && opaque; ++y) {
+        const uint32_t* row = Row(surface, y);
+        for (int x = mx; x < mx + aw; ++x) {
+            if ((row[x] >> 24) != 0xffu) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    // The kept area as a surface of its own (sharing the pixels).
+    SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormatFrom(
+        static_cast<uint8_t*>(surface->pixels) + my * surface->pitch + mx * 4, aw, ah, 32, surface->pitch,
+        SDL_PIXELFORMAT_ARGB8888);
+    Picture picture;
+    picture.keepX = static_cast<float>(aw) / static_cast<float>(w);
+    picture.keepY = static_cast<float>(ah) / static_cast<float>(h);
+    picture.fullWidth = w;
+    picture.fullHeight = h;
+    picture.opaque = opaque;
+    if (kept) {
+        const bool ownTexture = !atlas || aw > AtlasItemPixels || ah > AtlasItemPixels;
+        bool placed = !ownTexture && Allocate(aw, ah, picture.texture, picture.area);
+        if (!ownTexture && !placed) {
+            // Every page is full of pictures made over time, most of them no
+            // longer drawn: the atlas starts over, and what is still drawn is
+            // placed again as it is asked for.
+            FreeAll();
+            placed = Allocate(aw, ah, picture.texture, picture.area);
+        }
+        if (placed) {
+            SDL_UpdateTexture(picture.texture, &picture.area, kept->pixels, kept->pitch);
+        } else if (SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, kept)) {
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+            _ownTextures.push_back(t);
+            picture.texture = t;
+            picture.area = {0, 0, aw, ah};
+        }
+        if (picture.texture && _onMade) _onMade(picture, kept);
+        SDL_FreeSurface(kept);
+    }
+    SDL_FreeSurface(surface);
+    return picture;
+}
+
+Picture SpriteTextures::White() {
     if (!_white) {
-        _white = FromSurface(MaskSurface(4, 4, [](float, float) { return 255; }));
-        // Stretched edge pixels stay crisp either way; nearest keeps them exact.
-        if (_white) SDL_SetTextureScaleMode(_white, SDL_ScaleModeNearest);
+        // A texture of its own, stretched with nearest sampling: stretched
+        // from an atlas, its edges would fade into the space around it.
+        SDL_Surface* s = MaskSurface(4, 4, [](float, float) { return 255; });
+        SDL_Texture* t = s ? SDL_CreateTextureFromSurface(_renderer, s) : nullptr;
+        if (t) {
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+            _white = Picture{t, {0, 0, 4, 4}, 1.0f, 1.0f, 4, 4, true};
+            if (_onMade) _onMade(_white, s);
+        }
+        if (s) SDL_FreeSurface(s);
     }
     return _white;
 }
 
-SDL_Texture* SpriteTextures::SoftDot(float pixelSize) {
+Picture SpriteTextures::SoftDot(float pixelSize) {
     const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, MaxDotPixels);
-    SDL_Texture*& dot = _softDots[static_cast<size_t>(size)];
+    Picture& dot = _softDots[static_cast<size_t>(size)];
     if (!dot) {
-        dot = FromSurface(MaskSurface(size, size, [size](float x, float y) {
+        dot = Place(MaskSurface(size, size, [size](float x, float y) {
             const float r = static_cast<float>(size) * 0.5f;
             const float d = std::hypot(x - r, y - r) / r;
             const float t = std::clamp(1.0f - d, 0.0f, 1.0f);
@@ -146,17 +264,17 @@ SDL_Texture* SpriteTextures::SoftDot(float pixelSize) {
     return dot;
 }
 
-SDL_Texture* SpriteTextures::Make(const Sprite& sprite, int width, int height) {
+SDL_Surface* SpriteTextures::Rasterise(const Sprite& sprite, int width, int height) {
     ++_rasterCount;
     switch (sprite.shape) {
         case Sprite::Shape::Rect:
-            return White();
+            return nullptr;
         case Sprite::Shape::Circle:
-            return FromSurface(EllipseSurface(width, height));
+            return EllipseSurface(width, height);
         case Sprite::Shape::RoundedRect: {
             // Corners a fifth of the shorter side, as a button's.
             const float radius = 0.2f * static_cast<float>(std::min(width, height));
-            return FromSurface(RoundedRectSurface(width, height, radius));
+            return RoundedRectSurface(width, height, radius);
         }
         case Sprite::Shape::File:
             break;
@@ -170,14 +288,11 @@ SDL_Texture* SpriteTextures::Make(const Sprite& sprite, int width, int height) {
     } else {
         surface = IMG_Load(sprite.file.c_str());
     }
-    if (!surface) {
-        Log::Warn("cannot load sprite {} ({}): {}", sprite.name, sprite.file, IMG_GetError());
-        return nullptr;
-    }
-    return FromSurface(surface);
+    if (!surface) Log::Warn("cannot load sprite {} ({}): {}", sprite.name, sprite.file, IMG_GetError());
+    return surface;
 }
 
-SDL_Texture* SpriteTextures::Get(const Sprite& sprite, float pixelWidth, float pixelHeight) {
+Picture SpriteTextures::Get(const Sprite& sprite, float pixelWidth, float pixelHeight) {
     if (sprite.shape == Sprite::Shape::Rect) return White();
     // PNGs have one size; SVGs and generated shapes follow the drawn size.
     const bool sized = sprite.shape != Sprite::Shape::File || IsSvg(sprite.file);
@@ -189,18 +304,18 @@ SDL_Texture* SpriteTextures::Get(const Sprite& sprite, float pixelWidth, float p
     }
     auto& list = _entries[&sprite];
     // Entries made for another sprite that lived at this address are stale.
-    std::erase_if(list, [&](Entry& e) {
+    std::erase_if(list, [&](const Entry& e) {
         if (e.file == sprite.file && e.shape == sprite.shape) return false;
-        Free(e.texture);
+        Drop(e.picture);
         return true;
     });
     Entry* best = nullptr;
     float bestError = 0.0f;
     for (Entry& e : list) {
-        if (!e.texture && e.shape == Sprite::Shape::File) {
+        if (!e.picture && e.shape == Sprite::Shape::File) {
             // A file that failed once fails at every size; do not retry each frame.
             e.lastUsed = _frame;
-            return nullptr;
+            return {};
         }
         if (!sized) {
             best = &e;
@@ -217,20 +332,25 @@ SDL_Texture* SpriteTextures::Get(const Sprite& sprite, float pixelWidth, float p
         }
     }
     if (!best) {
-        list.push_back(Entry{sprite.file, sprite.shape, w, h, Make(sprite, w, h), _frame});
-        best = &list.back();
+        SDL_Surface* raster = Rasterise(sprite, w, h);
+        const Picture picture = raster ? Place(raster, sized) : Picture{};
+        // Placing may have started the atlas over, dropping every entry.
+        auto& fresh = _entries[&sprite];
+        fresh.push_back(Entry{sprite.file, sprite.shape, sized ? w : picture.fullWidth, sized ? h : picture.fullHeight,
+                              picture, _frame});
+        best = &fresh.back();
     }
     best->lastUsed = _frame;
-    return best->texture;
+    return best->picture;
 }
 
 void SpriteTextures::EndFrame(int64_t maxIdleFrames) {
     ++_frame;
     if (_frame % 60 != 0) return;
     for (auto it = _entries.begin(); it != _entries.end();) {
-        std::erase_if(it->second, [&](Entry& e) {
+        std::erase_if(it->second, [&](const Entry& e) {
             if (_frame - e.lastUsed <= maxIdleFrames) return false;
-            Free(e.texture);
+            Drop(e.picture);
             return true;
         });
         it = it->second.empty() ? _entries.erase(it) : std::next(it);

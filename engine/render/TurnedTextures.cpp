@@ -18,14 +18,17 @@ void TurnedTextures::Destroy(SDL_Texture* copy) {
 
 size_t TurnedTextures::KeyHash::operator()(const Key& k) const {
     size_t h = std::hash<const void*>{}(k.source);
-    for (int v : {k.width, k.height, k.step, k.flip}) h = h * 1000003u ^ std::hash<int>{}(v);
+    for (int v : {k.areaX, k.areaY, k.areaWidth, k.areaHeight, k.width, k.height, k.step, k.flip}) {
+        h = h * 1000003u ^ std::hash<int>{}(v);
+    }
     return h;
 }
 
-TurnedTextures::Turned TurnedTextures::Get(SDL_Texture* source, float width, float height, double degrees, int flip) {
-    int tw = 0;
-    int th = 0;
-    if (SDL_QueryTexture(source, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return {};
+TurnedTextures::Turned TurnedTextures::Get(SDL_Texture* source, const SDL_Rect& area, float width, float height,
+                                           double degrees, int flip) {
+    const int tw = area.w;
+    const int th = area.h;
+    if (!source || tw <= 0 || th <= 0) return {};
     const int steps = static_cast<int>(std::lround(360.0 / StepDegrees));
     int step = static_cast<int>(std::lround(degrees / StepDegrees)) % steps;
     if (step < 0) step += steps;
@@ -37,7 +40,7 @@ TurnedTextures::Turned TurnedTextures::Get(SDL_Texture* source, float width, flo
     const float sy = height / static_cast<float>(th);
     const bool even = std::abs(sx / sy - 1.0f) <= EvenScaleTolerance && sx >= 1.0f - SizeTolerance &&
                       sx <= 1.0f + SizeTolerance;
-    const Key key{source, even ? tw : static_cast<int>(std::lround(width)),
+    const Key key{source, area.x, area.y, area.w, area.h, even ? tw : static_cast<int>(std::lround(width)),
                   even ? th : static_cast<int>(std::lround(height)), step, flip};
     if (key.width <= 0 || key.height <= 0) return {};
     if (auto it = _copies.find(key); it != _copies.end()) {
@@ -89,7 +92,8 @@ TurnedTextures::Turned TurnedTextures::Make(const Key& key) {
     SDL_SetTextureBlendMode(key.source, SDL_BLENDMODE_NONE);
     const SDL_FRect dst{static_cast<float>((out.width - w) / 2.0), static_cast<float>((out.height - h) / 2.0),
                         static_cast<float>(w), static_cast<float>(h)};
-    SDL_RenderCopyExF(_renderer, key.source, nullptr, &dst, static_cast<double>(key.step) * StepDegrees, nullptr,
+    const SDL_Rect area{key.areaX, key.areaY, key.areaWidth, key.areaHeight};
+    SDL_RenderCopyExF(_renderer, key.source, &area, &dst, static_cast<double>(key.step) * StepDegrees, nullptr,
                       static_cast<SDL_RendererFlip>(key.flip));
     SDL_SetTextureColorMod(key.source, r, g, b);
     SDL_SetTextureAlphaMod(key.source, a);

@@ -39,12 +39,12 @@ public:
     TurnedTextures(const TurnedTextures&) = delete;
     TurnedTextures& operator=(const TurnedTextures&) = delete;
 
-    // `source` drawn at (width x height) pixels, turned clockwise on screen
+    // `area` of `source` drawn at (width x height) pixels, turned clockwise on screen
     // by `degrees` with `flip` (SDL_RendererFlip bits), in a texture of its
     // own: the turned rectangle's bounding box, centred on it, made at
     // (sourceWidth x sourceHeight) before turning; draw it scaled by
     // width / sourceWidth.
-    Turned Get(SDL_Texture* source, float width, float height, double degrees, int flip);
+    Turned Get(SDL_Texture* source, const SDL_Rect& area, float width, float height, double degrees, int flip);
     // Call once per frame with the sources freed since the last call: their
     // copies go before another texture can take their address.
     void EndFrame(const std::vector<SDL_Texture*>& freedSources);
@@ -57,6 +57,10 @@ public:
 private:
     struct Key {
         SDL_Texture* source;
+        int areaX;
+        int areaY;
+        int areaWidth;
+        int areaHeight;
         int width;
         int height;
         int step;
