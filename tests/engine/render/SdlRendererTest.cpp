@@ -202,6 +202,89 @@ TEST(SdlRendererTest, ImagesFillFromTheLeftOrTheBottomAndTurn) {
     EXPECT_TRUE(Near(offscreen->PixelAt(680, 1280 - 1000), bg));
 }
 
+// Pictures are kept without their empty margins; a fill still takes its share
+// of the whole picture, and a turn still turns about the whole one's centre.
+TEST(SdlRendererTest, PicturesWithEmptyMarginsFillAndTurnAsTheWholePictureWould) {
+    testsupport::TempDir dir;
+    const fs::path svg = dir.Path() / "inset.svg";
+    std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+                       << R"(<rect x="25" y="25" width="50" height="50" fill="#ff8000"/></svg>)";
+    Sprite sprite;
+    sprite.name = "inset";
+    sprite.file = svg.string();
+    sprite.size = {100, 100};
+    auto offscreen = MakeOffscreen();
+    ASSERT_TRUE(offscreen);
+    Engine engine;
+    MakeCamera();
+    Transform* canvas = MakeCanvas();
+    // 200 x 200 at the centre: the square covers x 310..410.
+    Image* image = MakeImage("inset", canvas, {360, 640}, {200, 200}, Color::White());
+    image->sprite = &sprite;
+    const Pixel orange{255, 128, 0, 255};
+    const Pixel bg = Rgb(kBackground);
+    struct Case {
+        const char* name;
+        Image::FillMethod method;
+        float fill;
+        float degrees;
+        std::vector<std::pair<int, int>> orangeAt;
+        std::vector<std::pair<int, int>> bgAt;
+    };
+    const Case cases[] = {
+        {"whole", Image::FillMethod::None, 1.0f, 0.0f, {{320, 640}, {400, 640}}, {{300, 640}, {420, 640}}},
+        {"left half", Image::FillMethod::Horizontal, 0.5f, 0.0f, {{320, 640}, {355, 640}}, {{300, 640}, {365, 640}}},
+        {"a fill inside the margin", Image::FillMethod::Horizontal, 0.2f, 0.0f, {}, {{320, 640}, {300, 640}}},
+        {"bottom half", Image::FillMethod::Vertical, 0.5f, 0.0f, {{360, 645}, {360, 685}}, {{360, 635}, {360, 695}}},
+        {"turned a quarter", Image::FillMethod::None, 1.0f, 90.0f, {{360, 640}, {400, 600}}, {{420, 640}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        image->fillMethod = c.method;
+        image->fillAmount = c.fill;
+        image->transform->localRotation = c.degrees;
+        offscreen->Render();
+        for (auto [x, y] : c.orangeAt) EXPECT_TRUE(Near(offscreen->PixelAt(x, y), orange)) << x << "," << y;
+        for (auto [x, y] : c.bgAt) EXPECT_TRUE(Near(offscreen->PixelAt(x, y), bg)) << x << "," << y;
+    }
+}
+
+// Sprites share atlas pages, so a frame of many pictures switches textures
+// rarely; more large pictures than the pages hold start the atlas over,
+// and every one is still drawn.
+TEST(SdlRendererTest, SpritesShareAtlasPagesAndOutgrowThemSafely) {
+    auto offscreen = MakeOffscreen();
+    ASSERT_TRUE(offscreen);
+    Engine engine;
+    MakeCamera();
+    std::vector<SpriteRenderer*> dots;
+    for (int i = 0; i < 40; ++i) {
+        // Every size a picture of its own: 20..59 pixels.
+        const float d = 20.0f + static_cast<float>(i);
+        dots.push_back(MakeSprite("dot", Sprite::Shape::Circle, {d, d}, {-3.0f + 0.15f * static_cast<float>(i), 0, 0},
+                                  Color(0, 1, 0)));
+    }
+    offscreen->Render();
+    EXPECT_EQ(offscreen->Renderer().DrawCallCount(), 41);
+    EXPECT_LE(offscreen->Renderer().TextureSwitchCount(), 2) << "one page";
+
+    // 120 pictures of about 250 pixels: more than all pages hold.
+    for (SpriteRenderer* dot : dots) dot->gameObject->SetActive(false);
+    std::vector<SpriteRenderer*> big;
+    for (int i = 0; i < 120; ++i) {
+        const float d = 240.0f + 0.1f * static_cast<float>(i);
+        big.push_back(MakeSprite("big", Sprite::Shape::Circle, {d, d}, {0, 0, 0}, Color(1, 0, 0)));
+    }
+    big.back()->color = Color(0, 0, 1);
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        offscreen->Render();
+        // The last one drawn lies on top.
+        EXPECT_TRUE(Near(offscreen->PixelAt(360, 640), {0, 0, 255, 255}));
+        EXPECT_TRUE(Near(offscreen->PixelAt(360 + 100, 640), {0, 0, 255, 255}));
+    }
+}
+
 TEST(SdlRendererTest, AMaskedViewportClipsItsRowsAndOnlyThem) {
     auto offscreen = MakeOffscreen();
     ASSERT_TRUE(offscreen);
