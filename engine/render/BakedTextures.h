@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/Tint.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -22,14 +24,6 @@ class BakedTextures {
 public:
     static constexpr int64_t MaxIdleFrames = 120;
     static constexpr size_t MaxCopies = 2048;
-
-    struct Tint {
-        uint8_t r = 255;
-        uint8_t g = 255;
-        uint8_t b = 255;
-        uint8_t a = 255;
-        bool operator==(const Tint&) const = default;
-    };
 
     explicit BakedTextures(SDL_Renderer* renderer) : _renderer(renderer) {}
     ~BakedTextures();

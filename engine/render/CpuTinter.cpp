@@ -15,7 +15,7 @@ namespace {
 // x * m / 255 with SDL's own rounding, so a CPU tint matches SDL's.
 inline uint32_t Mod(uint32_t x, uint32_t m) { return x * m / 255u; }
 
-inline uint32_t TintPixel(uint32_t p, const CpuTinter::Tint& t) {
+inline uint32_t TintPixel(uint32_t p, const Tint& t) {
     const uint32_t a = Mod(p >> 24, t.a);
     const uint32_t r = Mod((p >> 16) & 0xffu, t.r);
     const uint32_t g = Mod((p >> 8) & 0xffu, t.g);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/Tint.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -21,12 +23,6 @@ namespace engine {
 // this (it carries SDL).
 class CpuTinter {
 public:
-    struct Tint {
-        uint8_t r = 255;
-        uint8_t g = 255;
-        uint8_t b = 255;
-        uint8_t a = 255;
-    };
     static constexpr int64_t MaxIdleFrames = 120;
     static constexpr int ScratchStep = 64;
 

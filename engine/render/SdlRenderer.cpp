@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteTextures.h"
+#include "engine/render/Tint.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/render/TurnedTextures.h"
 #include "engine/ui/Canvas.h"
@@ -27,8 +28,6 @@
 namespace engine {
 
 namespace {
-
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 // A label's texture and what it was made from.
 struct TextEntry {
@@ -76,6 +75,10 @@ struct SdlRenderer::Caches {
         if (software) {
             sprites.SetOnMade([this](const Picture& p, SDL_Surface* pixels) { tinter.Keep(p.texture, p.area, pixels); });
             turned.KeepPixelsIn(&tinter);
+            turned.SetOnFree([this](SDL_Texture* t) {
+                baked.Forget(t);
+                tinter.Forget(t);
+            });
         }
     }
     Prepared Copies() {
@@ -87,6 +90,7 @@ struct SdlRenderer::Caches {
         // The sprites' textures outlive the other caches.
         sprites.SetOnFree({});
         sprites.SetOnMade({});
+        turned.SetOnFree({});
     }
 
     void ClearTexts() {
@@ -115,118 +119,106 @@ struct SdlRenderer::Caches {
 
 namespace {
 
+// Copies `area` of `texture` into `dst` with the tint applied by SDL.
+void Copy(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect* area, const SDL_FRect& dst, Tint tint,
+          SDL_BlendMode blend) {
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_RenderCopyF(r, texture, area, &dst);
+}
+
+// `dst` moved to whole pixels at the size (w x h), about the same centre.
+SDL_FRect OnWholePixels(const SDL_FRect& dst, int w, int h) {
+    const float cx = dst.x + dst.w * 0.5f;
+    const float cy = dst.y + dst.h * 0.5f;
+    return {std::round(cx - static_cast<float>(w) * 0.5f), std::round(cy - static_cast<float>(h) * 0.5f),
+            static_cast<float>(w), static_cast<float>(h)};
+}
+
+// Software renderers only: `area` of `texture` tinted and resized to `dst`
+// from a baked copy (the same draw as the last frame's) or tinted on the
+// CPU (one that changes every frame), drawn with a plain copy. False when
+// neither can, and the caller draws it through SDL.
+bool CopyPrepared(const Prepared& copies, SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect& area,
+                  const SDL_FRect& dst, Tint tint, SDL_BlendMode blend) {
+    const int w = static_cast<int>(std::lround(dst.w));
+    const int h = static_cast<int>(std::lround(dst.h));
+    const SDL_FRect at = OnWholePixels(dst, w, h);
+    SDL_Texture* baked = blend == SDL_BLENDMODE_BLEND ? copies.baked->Get(texture, area, w, h, tint) : nullptr;
+    if (baked) {
+        Copy(r, baked, nullptr, at, {}, blend);
+        return true;
+    }
+    const CpuTinter::Ready ready = copies.tinter->Prepare(texture, area, w, h, tint);
+    if (!ready.texture) return false;
+    Copy(r, ready.texture, &ready.area, at, {}, blend);
+    return true;
+}
+
 // Draws `picture` (or its `crop`, a part of its area) into `dst` (output
 // pixels), turned `degrees` counter-clockwise as seen on screen, about
 // `pivot` (relative to the destination's top left; nullptr: its centre).
-// The caches' turned and baked copies (software renderers only) are drawn
-// plainly instead of being turned, tinted or stretched again each frame.
+// On the software renderer, turned, tinted and stretched draws come from
+// prepared copies drawn plainly, SDL's fast path.
 void Blit(SdlRenderer::DrawCounts& counts, const Prepared& copies, SDL_Renderer* r, const Picture& picture,
           const SDL_Rect* crop, SDL_FRect dst, float degrees, const SDL_FPoint* pivot, bool flipX, bool flipY,
           Color color, SDL_BlendMode blend = SDL_BLENDMODE_BLEND) {
     SDL_Texture* texture = picture.texture;
     if (!texture || dst.w <= 0.0f || dst.h <= 0.0f) return;
+    const Tint tint = Tint::Of(color);
+    if (tint.a == 0) return;
     const SDL_Rect area = crop ? *crop : picture.area;
-    const SDL_Rect* src = &area;
     const bool whole = crop == nullptr;
-    const uint8_t alpha = ToByte(color.a);
-    if (alpha == 0) return;
-    SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
-    SDL_SetTextureAlphaMod(texture, alpha);
-    SDL_SetTextureBlendMode(texture, blend);
+    const bool software = copies.baked != nullptr;
     ++counts.drawCalls;
     if (texture != counts.lastTexture) ++counts.textureSwitches;
     counts.lastTexture = texture;
+
     if (degrees == 0.0f && !flipX && !flipY) {
-        // Textures are made at about the size they are shown; one within a
+        // Pictures are made at about the size they are shown; one within a
         // pixel of it is drawn at exactly its own size, on whole pixels, so
         // the software renderer copies it row by row instead of stretching
         // it (much faster, and no visible change).
-        const int tw = area.w;
-        const int th = area.h;
-        const bool exact = whole && std::abs(dst.w - static_cast<float>(tw)) < 1.0f &&
-                           std::abs(dst.h - static_cast<float>(th)) < 1.0f;
-        const auto onWholePixels = [&](float w, float h) {
-            const float cx = dst.x + dst.w * 0.5f;
-            const float cy = dst.y + dst.h * 0.5f;
-            return SDL_FRect{std::round(cx - w * 0.5f), std::round(cy - h * 0.5f), w, h};
-        };
-        if (exact) dst = onWholePixels(static_cast<float>(tw), static_cast<float>(th));
-        const BakedTextures::Tint tint{ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha};
-        const bool tinted = !(tint == BakedTextures::Tint{});
-        if (copies.baked && whole && (tinted || !exact)) {
-            const int w = static_cast<int>(std::lround(dst.w));
-            const int h = static_cast<int>(std::lround(dst.h));
-            const SDL_FRect at = onWholePixels(static_cast<float>(w), static_cast<float>(h));
-            // The same draw as the last frame's comes from a baked copy; one
-            // that changes every frame is tinted on the CPU.
-            if (SDL_Texture* baked =
-                    blend == SDL_BLENDMODE_BLEND ? copies.baked->Get(texture, area, w, h, tint) : nullptr) {
-                SDL_RenderCopyF(r, baked, nullptr, &at);
-                return;
-            }
-            if (const CpuTinter::Ready ready =
-                    copies.tinter->Prepare(texture, area, w, h, {tint.r, tint.g, tint.b, tint.a});
-                ready.texture) {
-                SDL_SetTextureBlendMode(ready.texture, blend);
-                SDL_RenderCopyF(r, ready.texture, &ready.area, &at);
-                return;
-            }
+        const bool exact = whole && std::abs(dst.w - static_cast<float>(area.w)) < 1.0f &&
+                           std::abs(dst.h - static_cast<float>(area.h)) < 1.0f;
+        if (exact) dst = OnWholePixels(dst, area.w, area.h);
+        if (software && whole && (!tint.IsWhite() || !exact) &&
+            CopyPrepared(copies, r, texture, area, dst, tint, blend)) {
+            return;
         }
         // An opaque picture drawn untinted is written, not blended.
-        if (!tinted && blend == SDL_BLENDMODE_BLEND && picture.opaque) {
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-        }
-        // The plain path: much cheaper on the software renderer.
-        SDL_RenderCopyF(r, texture, src, &dst);
+        const bool write = tint.IsWhite() && blend == SDL_BLENDMODE_BLEND && picture.opaque;
+        Copy(r, texture, &area, dst, tint, write ? SDL_BLENDMODE_NONE : blend);
         return;
     }
+
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     // SDL turns clockwise on a y-down screen; the game turns counter-clockwise.
     const double screenDegrees = -static_cast<double>(degrees);
-    if (copies.turned && whole && !pivot) {
-        if (const TurnedTextures::Turned t = copies.turned->Get(texture, area, dst.w, dst.h, screenDegrees, flip);
-            t.texture) {
-            SDL_SetTextureColorMod(t.texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
-            SDL_SetTextureAlphaMod(t.texture, alpha);
-            SDL_SetTextureBlendMode(t.texture, blend);
-            // The turned box, scaled as the texture is, about the same centre;
-            // a copy made within a pixel of the drawn size is drawn at its
-            // own size on whole pixels, as an unturned one is.
-            const bool ownSize = std::abs(dst.w - static_cast<float>(t.sourceWidth)) < 1.0f &&
-                                 std::abs(dst.h - static_cast<float>(t.sourceHeight)) < 1.0f;
-            float w = static_cast<float>(t.width);
-            float h = static_cast<float>(t.height);
-            if (!ownSize) {
-                w *= dst.w / static_cast<float>(t.sourceWidth);
-                h *= dst.h / static_cast<float>(t.sourceHeight);
-            }
-            SDL_FRect at{dst.x + (dst.w - w) * 0.5f, dst.y + (dst.h - h) * 0.5f, w, h};
-            if (ownSize) {
-                at.x = std::round(at.x);
-                at.y = std::round(at.y);
-            }
-            const CpuTinter::Tint tint{ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha};
-            const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
-            if (copies.tinter && (tinted || !ownSize)) {
-                // A fading, popping spark: tinted and resized on the CPU.
-                const int pw = static_cast<int>(std::lround(w));
-                const int ph = static_cast<int>(std::lround(h));
-                const SDL_Rect turnedArea{0, 0, t.width, t.height};
-                if (const CpuTinter::Ready ready = copies.tinter->Prepare(t.texture, turnedArea, pw, ph, tint);
-                    ready.texture) {
-                    SDL_SetTextureBlendMode(ready.texture, blend);
-                    const SDL_FRect onPixels{std::round(at.x + (at.w - static_cast<float>(pw)) * 0.5f),
-                                             std::round(at.y + (at.h - static_cast<float>(ph)) * 0.5f),
-                                             static_cast<float>(pw), static_cast<float>(ph)};
-                    SDL_RenderCopyF(r, ready.texture, &ready.area, &onPixels);
-                    return;
-                }
-            }
-            SDL_RenderCopyF(r, t.texture, nullptr, &at);
-            return;
-        }
+    const TurnedTextures::Turned t = copies.turned && whole && !pivot
+                                         ? copies.turned->Get(texture, area, dst.w, dst.h, screenDegrees, flip)
+                                         : TurnedTextures::Turned{};
+    if (!t.texture) {
+        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(texture, tint.a);
+        SDL_SetTextureBlendMode(texture, blend);
+        SDL_RenderCopyExF(r, texture, &area, &dst, screenDegrees, pivot, static_cast<SDL_RendererFlip>(flip));
+        return;
     }
-    SDL_RenderCopyExF(r, texture, src, &dst, screenDegrees, pivot, static_cast<SDL_RendererFlip>(flip));
+    // The turned box, scaled as the picture is, about the same centre; a
+    // copy made within a pixel of the drawn size is drawn at its own size on
+    // whole pixels, as an unturned one is.
+    const bool ownSize = std::abs(dst.w - static_cast<float>(t.sourceWidth)) < 1.0f &&
+                         std::abs(dst.h - static_cast<float>(t.sourceHeight)) < 1.0f;
+    const float w = static_cast<float>(t.width) * (ownSize ? 1.0f : dst.w / static_cast<float>(t.sourceWidth));
+    const float h = static_cast<float>(t.height) * (ownSize ? 1.0f : dst.h / static_cast<float>(t.sourceHeight));
+    SDL_FRect at{dst.x + (dst.w - w) * 0.5f, dst.y + (dst.h - h) * 0.5f, w, h};
+    if (ownSize) at = OnWholePixels(at, t.width, t.height);
+    // A fading, popping spark: tinted and resized on the CPU.
+    const SDL_Rect turnedArea{0, 0, t.width, t.height};
+    if ((!tint.IsWhite() || !ownSize) && CopyPrepared(copies, r, t.texture, turnedArea, at, tint, blend)) return;
+    Copy(r, t.texture, nullptr, at, tint, blend);
 }
 
 SDL_FRect Centred(Vec2 centre, Vec2 size) { return {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y}; }
@@ -278,7 +270,7 @@ void SdlRenderer::DrawFrame() {
 
     Camera* camera = World::HasCurrent() ? Camera::Main() : nullptr;
     const Color bg = camera ? camera->backgroundColor : Color::Black();
-    SDL_SetRenderDrawColor(_target, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+    SDL_SetRenderDrawColor(_target, Tint::Byte(bg.r), Tint::Byte(bg.g), Tint::Byte(bg.b), 255);
     // Opaque: written, not blended, which the software renderer does many
     // times faster over the whole screen.
     SDL_SetRenderDrawBlendMode(_target, SDL_BLENDMODE_NONE);
@@ -451,9 +443,9 @@ void SdlRenderer::DrawImage(const Image& image) {
         // A plain rectangle is filled rather than stretched from the white
         // texture: the software renderer fills many times faster than it
         // scales and tints, and an opaque one is written without blending.
-        const uint8_t alpha = ToByte(image.color.a);
+        const uint8_t alpha = Tint::Byte(image.color.a);
         if (alpha == 0) return;
-        SDL_SetRenderDrawColor(_target, ToByte(image.color.r), ToByte(image.color.g), ToByte(image.color.b), alpha);
+        SDL_SetRenderDrawColor(_target, Tint::Byte(image.color.r), Tint::Byte(image.color.g), Tint::Byte(image.color.b), alpha);
         if (alpha == 255) SDL_SetRenderDrawBlendMode(_target, SDL_BLENDMODE_NONE);
         SDL_RenderFillRectF(_target, &dst);
         if (alpha == 255) SDL_SetRenderDrawBlendMode(_target, SDL_BLENDMODE_BLEND);

@@ -12,7 +12,7 @@ namespace engine {
 TurnedTextures::~TurnedTextures() { Clear(); }
 
 void TurnedTextures::Destroy(SDL_Texture* copy) {
-    if (_tinter) _tinter->Forget(copy);
+    if (_onFree) _onFree(copy);
     SDL_DestroyTexture(copy);
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -53,6 +54,8 @@ public:
     // Copies made from now on also keep their pixels there, so they can be
     // drawn tinted on the CPU.
     void KeepPixelsIn(CpuTinter* tinter) { _tinter = tinter; }
+    // Called with each copy just before it is destroyed.
+    void SetOnFree(std::function<void(SDL_Texture*)> onFree) { _onFree = std::move(onFree); }
 
 private:
     struct Key {
@@ -80,6 +83,7 @@ private:
 
     SDL_Renderer* _renderer;
     CpuTinter* _tinter = nullptr;
+    std::function<void(SDL_Texture*)> _onFree;
     std::unordered_map<Key, Copy, KeyHash> _copies;
     int64_t _frame = 0;
 };
