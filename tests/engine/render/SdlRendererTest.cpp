@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -83,6 +84,19 @@ Image* MakeImage(const char* name, Transform* parent, Vec2 centre, Vec2 size, Co
     image->transform->localPosition = {centre.x, centre.y, 0};
     image->transform->size = size;
     return image;
+}
+
+// A 100 x 100 SVG of an orange square `inset` pixels in from every edge.
+Sprite OrangeSquareSvg(const fs::path& folder, const char* name, int inset) {
+    const fs::path svg = folder / (std::string(name) + ".svg");
+    std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+                       << "<rect x=\"" << inset << "\" y=\"" << inset << "\" width=\"" << 100 - 2 * inset
+                       << "\" height=\"" << 100 - 2 * inset << "\" fill=\"#ff8000\"/></svg>";
+    Sprite sprite;
+    sprite.name = name;
+    sprite.file = svg.string();
+    sprite.size = {100, 100};
+    return sprite;
 }
 
 std::unique_ptr<OffscreenRenderer> MakeOffscreen() {
@@ -206,13 +220,7 @@ TEST(SdlRendererTest, ImagesFillFromTheLeftOrTheBottomAndTurn) {
 // of the whole picture, and a turn still turns about the whole one's centre.
 TEST(SdlRendererTest, PicturesWithEmptyMarginsFillAndTurnAsTheWholePictureWould) {
     testsupport::TempDir dir;
-    const fs::path svg = dir.Path() / "inset.svg";
-    std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
-                       << R"(<rect x="25" y="25" width="50" height="50" fill="#ff8000"/></svg>)";
-    Sprite sprite;
-    sprite.name = "inset";
-    sprite.file = svg.string();
-    sprite.size = {100, 100};
+    Sprite sprite = OrangeSquareSvg(dir.Path(), "inset", 25);
     auto offscreen = MakeOffscreen();
     ASSERT_TRUE(offscreen);
     Engine engine;
@@ -309,13 +317,7 @@ TEST(SdlRendererTest, AMaskedViewportClipsItsRowsAndOnlyThem) {
 
 TEST(SdlRendererTest, SvgSpritesRasteriseAtTheDrawnSizeAndReuseCloseSizes) {
     testsupport::TempDir dir;
-    const fs::path svg = dir.Path() / "dot.svg";
-    std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
-                       << R"(<rect x="0" y="0" width="100" height="100" fill="#ff8000"/></svg>)";
-    Sprite sprite;
-    sprite.name = "dot";
-    sprite.file = svg.string();
-    sprite.size = {100, 100};
+    Sprite sprite = OrangeSquareSvg(dir.Path(), "dot", 0);
 
     auto offscreen = MakeOffscreen();
     ASSERT_TRUE(offscreen);
