@@ -118,6 +118,9 @@ CpuTinter::Ready CpuTinter::Prepare(SDL_Texture* texture, const SDL_Rect& area, 
     if (found == _pixels.end() || width <= 0 || height <= 0 || area.w <= 0 || area.h <= 0) return {};
     const SDL_Surface& src = *found->second;
     if (area.x < 0 || area.y < 0 || area.x + area.w > src.w || area.y + area.h > src.h) return {};
+    // A picture drawn larger than this is left to SDL rather than given a
+    // scratch texture of many megabytes.
+    if (static_cast<int64_t>(width) * height > MaxScratchPixels) return {};
 
     // A popping spark is a new size every frame: scratch textures come in
     // steps of ScratchStep pixels and are used in part.
@@ -154,8 +157,6 @@ CpuTinter::Ready CpuTinter::Prepare(SDL_Texture* texture, const SDL_Rect& area, 
     } else {
         Taps(width, area.w, _x0, _x1, _wx);
         Taps(height, area.h, _y0, _y1, _wy);
-        // Plain pointers: the compiler cannot tell the tables from the
-        // output, and would reload them for every pixel.
         const int* x0 = _x0.data();
         const int* x1 = _x1.data();
         const uint32_t* wxs = _wx.data();

@@ -25,6 +25,7 @@ class CpuTinter {
 public:
     static constexpr int64_t MaxIdleFrames = 120;
     static constexpr int ScratchStep = 64;
+    static constexpr int64_t MaxScratchPixels = 1 << 20;
 
     // A texture and the part of it that holds the prepared picture.
     struct Ready {
