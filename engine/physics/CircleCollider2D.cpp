@@ -23,10 +23,15 @@ float CircleCollider2D::WorldRadius() const {
     return radius * std::max(std::abs(scale.x), std::abs(scale.y));
 }
 
-b2Fixture* CircleCollider2D::CreateFixture(b2Body& body) {
-    b2CircleShape shape;
+bool CircleCollider2D::ProbeShape(b2CircleShape& shape) const {
     shape.m_radius = WorldRadius();
     shape.m_p = ScaledOffset(*transform, offset);
+    return true;
+}
+
+b2Fixture* CircleCollider2D::CreateFixture(b2Body& body) {
+    b2CircleShape shape;
+    ProbeShape(shape);
     b2FixtureDef def;
     def.shape = &shape;
     FillFixtureDefaults(def);

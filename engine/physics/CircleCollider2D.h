@@ -16,6 +16,7 @@ public:
 protected:
     b2Fixture* CreateFixture(b2Body& body) override;
     bool UpdateFixture(b2Fixture& fixture) override;
+    bool ProbeShape(b2CircleShape& shape) const override;
 };
 
 }  // namespace engine

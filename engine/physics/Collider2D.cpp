@@ -21,7 +21,7 @@ void Collider2D::OnDestroy() {
 }
 
 Rigidbody2D* Collider2D::AttachedRigidbody() const {
-    if (_fixture) return _ownBody ? nullptr : _rigidbody.Get();
+    if (_fixture || _probe) return _ownBody ? nullptr : _rigidbody.Get();
     // Not simulated yet: the body it will ride on at the next step.
     for (const auto& component : gameObject->Components()) {
         auto* body = dynamic_cast<Rigidbody2D*>(component.get());

@@ -5,8 +5,10 @@
 #include "engine/core/Vec2.h"
 
 #include <cstddef>
+#include <vector>
 
 class b2Body;
+class b2CircleShape;
 class b2Fixture;
 struct b2FixtureDef;
 
@@ -24,6 +26,12 @@ class Rigidbody2D;
 // A trigger reports overlaps (OnTriggerEnter2D on both objects) and never
 // pushes anything. Contacts need at least one dynamic body: two static or
 // kinematic colliders never meet.
+//
+// A trigger on a kinematic body (a thrown projectile) is a probe: rather than
+// being put into Box2D, whose tree would re-sort every such shape on every
+// step as game code moves it, its shape is tested against the world's shapes
+// on dynamic bodies at the start of each step, with the same rules and at the
+// same moment as Box2D would test it.
 class Collider2D : public Behaviour {
 public:
     ~Collider2D() override;
@@ -35,7 +43,7 @@ public:
     // The Rigidbody2D this collider moves with, or nullptr for a static one.
     Rigidbody2D* AttachedRigidbody() const;
     // True while the simulation holds a shape for this collider.
-    bool IsSimulated() const { return _fixture != nullptr; }
+    bool IsSimulated() const { return _fixture != nullptr || _probe; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -49,6 +57,12 @@ protected:
     // contacts survive a scale tween, and says whether the shape changed.
     virtual b2Fixture* CreateFixture(b2Body& body) = 0;
     virtual bool UpdateFixture(b2Fixture& fixture) = 0;
+    // The shape in the body's space for testing it as a probe; false for
+    // shapes that are always put into Box2D.
+    virtual bool ProbeShape(b2CircleShape& shape) const {
+        (void)shape;
+        return false;
+    }
     // Fixture settings every shape shares: density 1, friction, trigger flag.
     void FillFixtureDefaults(b2FixtureDef& def);
 
@@ -62,6 +76,8 @@ private:
     Handle<Rigidbody2D> _rigidbody;
     Vec2 _lastPosition{};  // of the transform, for a static body of our own
     float _lastRotation = 0;
+    bool _probe = false;
+    std::vector<Handle<Collider2D>> _touching;  // a probe's overlaps at the last step
 };
 
 }  // namespace engine

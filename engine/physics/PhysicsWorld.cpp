@@ -59,9 +59,43 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         Vec2 normal{};  // from a towards b
     };
 
+    // A probe that began to overlap another collider at this step.
+    struct ProbeHit {
+        Collider2D* probe;
+        Collider2D* other;
+        Vec2 probeCentre;
+        Vec2 otherCentre;
+    };
+
+    // The fixtures a probe overlaps, as Box2D would pair them: on a dynamic
+    // body other than the probe's, not of a related object, shapes touching.
+    struct ProbeQuery final : b2QueryCallback {
+        const b2CircleShape* shape = nullptr;
+        b2Transform xf;
+        const b2Body* own = nullptr;
+        const Transform* transform = nullptr;
+        std::vector<Collider2D*>* found = nullptr;
+
+        bool ReportFixture(b2Fixture* fixture) override {
+            const b2Body* body = fixture->GetBody();
+            if (body->GetType() != b2_dynamicBody || body == own) return true;
+            Collider2D* other = ColliderOf(fixture);
+            if (Related(*transform, *other->transform)) return true;
+            for (int32 child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
+                if (b2TestOverlap(shape, 0, fixture->GetShape(), child, xf, body->GetTransform())) {
+                    found->push_back(other);
+                    break;
+                }
+            }
+            return true;
+        }
+    };
+
     b2World world{b2Vec2(0.0f, 0.0f)};
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
+    std::vector<ProbeHit> probeBegun;
+    std::vector<Collider2D*> overlapping;
     // Reused from step to step so a running battle does not allocate.
     std::vector<b2Contact*> begun;
     std::vector<b2Contact*> begunSorted;
@@ -86,11 +120,45 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
     // A collider on a child of a moving object sits on a static body of its
     // own; it must not shove (or detect) the object it belongs to.
+    static bool Related(const Transform& a, const Transform& b) { return a.IsChildOf(&b) || b.IsChildOf(&a); }
+
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
         if (!b2ContactFilter::ShouldCollide(fa, fb)) return false;
-        const Transform* ta = ColliderOf(fa)->transform;
-        const Transform* tb = ColliderOf(fb)->transform;
-        return !ta->IsChildOf(tb) && !tb->IsChildOf(ta);
+        return !Related(*ColliderOf(fa)->transform, *ColliderOf(fb)->transform);
+    }
+
+    // Tests every probe where Box2D would test a sensor: at the start of the
+    // step, against the shapes as they stand. An overlap not there at the
+    // last step begins now; one that ended is forgotten, so it can begin
+    // again.
+    void TestProbes() {
+        probeBegun.clear();
+        ProbeQuery query;
+        query.found = &overlapping;
+        for (Collider2D* c : colliders) {
+            if (!c->_probe || !TakesPart(*c)) continue;
+            Rigidbody2D* carrier = c->_rigidbody.Get();
+            if (!carrier || !carrier->_body) continue;
+            b2CircleShape shape;
+            c->ProbeShape(shape);
+            query.shape = &shape;
+            query.xf = carrier->_body->GetTransform();
+            query.own = carrier->_body;
+            query.transform = c->transform;
+            b2AABB box;
+            shape.ComputeAABB(&box, query.xf, 0);
+            overlapping.clear();
+            world.QueryAABB(&query, box);
+            const b2Vec2 centre = b2Mul(query.xf, shape.m_p);
+            for (Collider2D* other : overlapping) {
+                const bool before = std::any_of(c->_touching.begin(), c->_touching.end(),
+                                                [other](const Handle<Collider2D>& h) { return h.Get() == other; });
+                if (before) continue;
+                const b2Vec2 otherCentre = other->_fixture->GetAABB(0).GetCenter();
+                probeBegun.push_back({c, other, {centre.x, centre.y}, {otherCentre.x, otherCentre.y}});
+            }
+            c->_touching.assign(overlapping.begin(), overlapping.end());
+        }
     }
 
     void CreateBody(Rigidbody2D& rb) {
@@ -132,6 +200,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             c->_fixture = nullptr;
             c->_rigidbody.Reset();
         }
+        for (const auto& component : rb.gameObject->Components()) {
+            auto* c = dynamic_cast<Collider2D*>(component.get());
+            if (c && c->_probe && c->_rigidbody.Get() == &rb) RemoveFixture(*c);
+        }
         world.DestroyBody(rb._body);
         rb._body = nullptr;
     }
@@ -146,6 +218,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             }
         }
         b2Body* body = nullptr;
+        if (carrier && IsProbe(c, *carrier)) {
+            c._probe = true;
+            c._rigidbody = carrier;
+            return;
+        }
         if (carrier) {
             body = carrier->_body;
             carrier->_massDirty = true;
@@ -165,7 +242,20 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         c._fixture = c.CreateFixture(*body);
     }
 
+    // Whether `c`, carried by `carrier`, is tested by the engine instead of
+    // being put into Box2D.
+    static bool IsProbe(const Collider2D& c, const Rigidbody2D& carrier) {
+        b2CircleShape shape;
+        return c.isTrigger && carrier.bodyType == Rigidbody2D::BodyType::Kinematic && c.ProbeShape(shape);
+    }
+
     void RemoveFixture(Collider2D& c) {
+        if (c._probe) {
+            c._probe = false;
+            c._touching.clear();
+            c._rigidbody.Reset();
+            return;
+        }
         if (c._ownBody) {
             world.DestroyBody(c._ownBody);
             c._ownBody = nullptr;
@@ -220,13 +310,20 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         }
         for (Collider2D* c : colliders) {
             if (!TakesPart(*c)) {
-                if (c->_fixture) RemoveFixture(*c);
+                if (c->IsSimulated()) RemoveFixture(*c);
                 continue;
             }
-            if (!c->_fixture) {
+            // A trigger turned solid, or a body turned dynamic, goes into
+            // Box2D, and the other way round.
+            if (Rigidbody2D* carrier = c->_ownBody ? nullptr : c->_rigidbody.Get();
+                carrier && c->IsSimulated() && IsProbe(*c, *carrier) != c->_probe) {
+                RemoveFixture(*c);
+            }
+            if (!c->IsSimulated()) {
                 AttachFixture(*c);
                 continue;
             }
+            if (c->_probe) continue;
             if (c->UpdateFixture(*c->_fixture)) {
                 b2Body* body = c->_fixture->GetBody();
                 if (Rigidbody2D* owner = OwnerOf(body)) owner->_massDirty = true;
@@ -291,6 +388,15 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             const bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
             AddEvent(*contact, trigger ? Kind::Trigger : Kind::Enter);
         }
+        for (const ProbeHit& hit : probeBegun) {
+            Event& e = events.emplace_back();
+            e.a = hit.probe;
+            e.b = hit.other;
+            e.kind = Kind::Trigger;
+            e.point = (hit.probeCentre + hit.otherCentre) * 0.5f;
+            e.normal = (hit.otherCentre - hit.probeCentre).Normalized();
+        }
+        probeBegun.clear();
         begunSorted.assign(begun.begin(), begun.end());
         std::sort(begunSorted.begin(), begunSorted.end());
         for (b2Contact* contact = world.GetContactList(); contact; contact = contact->GetNext()) {
@@ -320,7 +426,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     static bool PairLive(const Event& e) {
         const Collider2D* a = e.a.Get();
         const Collider2D* b = e.b.Get();
-        return a && b && a->_fixture && b->_fixture && TakesPart(*a) && TakesPart(*b);
+        return a && b && a->IsSimulated() && b->IsSimulated() && TakesPart(*a) && TakesPart(*b);
     }
 
     // Calls every enabled behaviour on `self`'s object while the pair lasts.
@@ -419,6 +525,8 @@ PhysicsWorld::~PhysicsWorld() {
     for (Collider2D* c : _impl->colliders) {
         c->_fixture = nullptr;
         c->_ownBody = nullptr;
+        c->_probe = false;
+        c->_touching.clear();
         c->_rigidbody.Reset();
         c->_physics = nullptr;
     }
@@ -431,6 +539,7 @@ void PhysicsWorld::OnFixedStep() {
     Impl& s = *_impl;
     s.Sync();
     s.begun.clear();
+    s.TestProbes();
     s.world.Step(Time::fixedDeltaTime, VelocityIterations, PositionIterations);
     s.WriteBack();
     s.Collect();
@@ -441,6 +550,7 @@ void PhysicsWorld::OnSceneUnload() {
     // The objects going remove their own bodies as they are destroyed.
     if (!_impl->delivering) _impl->events.clear();
     _impl->begun.clear();
+    _impl->probeBegun.clear();
 }
 
 size_t PhysicsWorld::BodyCount() const { return static_cast<size_t>(_impl->world.GetBodyCount()); }
@@ -475,7 +585,7 @@ void PhysicsWorld::Register(Collider2D& collider) {
 void PhysicsWorld::Unregister(Collider2D& collider) {
     if (collider._physics != this) return;
     assert(!_impl->world.IsLocked());
-    if (collider._fixture) _impl->RemoveFixture(collider);
+    if (collider.IsSimulated()) _impl->RemoveFixture(collider);
     auto& list = _impl->colliders;
     list[collider._index] = list.back();
     list[collider._index]->_index = collider._index;

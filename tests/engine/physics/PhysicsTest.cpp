@@ -187,6 +187,44 @@ TEST_F(PhysicsTest, TriggerProjectileEntersOnceOnBothSidesAndPassesThrough) {
     }
 }
 
+// Kinematic triggers (thrown projectiles) are tested by the engine rather
+// than by Box2D; they must keep Box2D's rules.
+TEST_F(PhysicsTest, KinematicTriggersMeetOnlyDynamicShapesAndMeetThemAgainAfterParting) {
+    Actor enemy = MakeCircle("enemy", {0, 0});
+    Actor wall = MakeCircle("wall", {0, 2}, std::nullopt);                      // static
+    Actor mover = MakeCircle("mover", {0, 4}, BodyType::Kinematic, 0.5f, false);  // kinematic, solid
+    Actor shot = MakeCircle("shot", {-3, 0}, BodyType::Kinematic, 0.1f, true, {5, 0});
+
+    engine.Frames(120);  // through the enemy once
+    ASSERT_EQ(shot.log->triggerOthers.size(), 1u);
+    EXPECT_EQ(shot.log->triggerOthers[0], enemy.collider);
+    ASSERT_EQ(enemy.log->triggerOthers.size(), 1u);
+
+    // Onto the static and the kinematic one: neither is met.
+    shot.body->SetVelocity({0, 0});
+    for (float y : {2.0f, 4.0f}) {
+        shot.go->transform.SetPosition({0, y, 0});
+        engine.Frames(5);
+    }
+    EXPECT_EQ(shot.log->triggerOthers.size(), 1u);
+    EXPECT_TRUE(wall.log->triggerOthers.empty());
+    EXPECT_TRUE(mover.log->triggerOthers.empty());
+
+    // Put back onto the enemy after parting: a new meeting.
+    shot.go->transform.SetPosition({0, 0, 0});
+    engine.Frames(5);
+    EXPECT_EQ(shot.log->triggerOthers.size(), 2u);
+    EXPECT_EQ(enemy.log->triggerOthers.size(), 2u);
+
+    // Turned solid while touching: it pushes and is pushed no more as a
+    // trigger, and meets the enemy as a collision.
+    shot.body->bodyType = BodyType::Dynamic;
+    shot.collider->isTrigger = false;
+    engine.Frames(5);
+    EXPECT_EQ(shot.log->triggerOthers.size(), 2u);
+    EXPECT_EQ(shot.log->enterSteps.size(), 1u);
+}
+
 TEST_F(PhysicsTest, CallbacksThatEndThePairStopFurtherDeliveries) {
     // The first behaviour on "actor" ends the pair in its enter; the second one
     // on the same object must hear nothing, and neither side hears anything later.
