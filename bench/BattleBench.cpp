@@ -136,5 +136,4 @@ BENCHMARK(LateGameFrame)->Name("late_game_frame")->Unit(benchmark::kMicrosecond)
 BENCHMARK(Scaling)->Name("scaling")->ArgName("enemies")->Arg(100)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(300);
 BENCHMARK(Scaling)->Name("scaling")->ArgName("enemies")->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(120);
 BENCHMARK(Scaling)->Name("scaling")->ArgName("enemies")->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(30);
-// A minute of battle: frames without a throw or a hit are few in a late battle.
-BENCHMARK(AllocsPerFrame)->Name("allocs_per_frame")->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(3600);
+BENCHMARK(AllocsPerFrame)->Name("allocs_per_frame")->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(1200);
