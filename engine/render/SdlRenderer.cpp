@@ -69,6 +69,7 @@ struct SdlRenderer::Caches {
         SDL_RendererInfo info{};
         software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         sprites.SetOnFree([this](SDL_Texture* t) {
+            turned.Forget(t);
             baked.Forget(t);
             tinter.Forget(t);
         });
@@ -99,8 +100,8 @@ struct SdlRenderer::Caches {
     }
     void DestroyText(SDL_Texture* texture) {
         if (!texture) return;
+        turned.Forget(texture);
         baked.Forget(texture);
-        freedTexts.push_back(texture);
         SDL_DestroyTexture(texture);
     }
 
@@ -112,7 +113,6 @@ struct SdlRenderer::Caches {
     CpuTinter tinter;
     TurnedTextures turned;
     BakedTextures baked;
-    std::vector<SDL_Texture*> freedTexts;
     bool software = false;
     uint64_t fontGeneration = 0;
 };
@@ -236,8 +236,6 @@ int64_t SdlRenderer::SpriteRasterCount() const { return _caches->sprites.RasterC
 void SdlRenderer::ClearCaches() {
     _caches->ClearTexts();
     _caches->sprites.Clear();
-    _caches->sprites.TakeFreed();
-    _caches->freedTexts.clear();
     _caches->turned.Clear();
     _caches->baked.Clear();
     _caches->tinter.Clear();
@@ -304,10 +302,7 @@ void SdlRenderer::DrawFrame() {
     }
     _caches->sprites.EndFrame();
     // A texture freed may be followed by another at its address.
-    std::vector<SDL_Texture*> freed = _caches->sprites.TakeFreed();
-    freed.insert(freed.end(), _caches->freedTexts.begin(), _caches->freedTexts.end());
-    _caches->freedTexts.clear();
-    _caches->turned.EndFrame(freed);
+    _caches->turned.EndFrame();
     _caches->baked.EndFrame();
     _caches->tinter.EndFrame();
 }

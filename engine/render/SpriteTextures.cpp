@@ -86,7 +86,6 @@ void SpriteTextures::Free(SDL_Texture* texture) {
     if (!texture) return;
     if (_onFree) _onFree(texture);
     SDL_DestroyTexture(texture);
-    _freed.push_back(texture);
 }
 
 void SpriteTextures::FreeAll() {

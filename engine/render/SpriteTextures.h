@@ -67,10 +67,8 @@ public:
     // How many times a picture was rasterised or loaded (for tests).
     int64_t RasterCount() const { return _rasterCount; }
     size_t PageCount() const { return _pages.size(); }
-    // The textures freed since the last call, so a cache keyed by texture
-    // pointers can forget them before the addresses are reused.
-    std::vector<SDL_Texture*> TakeFreed() { return std::exchange(_freed, {}); }
-    // Called with each texture just before it is destroyed.
+    // Called with each texture just before it is destroyed, so caches keyed
+    // by texture pointers forget it before another texture takes its address.
     void SetOnFree(std::function<void(SDL_Texture*)> onFree) { _onFree = std::move(onFree); }
     // Called with each picture placed and the pixels it was made from
     // (ARGB8888, the area's size).
@@ -117,7 +115,6 @@ private:
     std::array<Picture, MaxDotPixels + 1> _softDots{};
     int64_t _frame = 0;
     int64_t _rasterCount = 0;
-    std::vector<SDL_Texture*> _freed;
     std::function<void(SDL_Texture*)> _onFree;
     std::function<void(const Picture&, SDL_Surface*)> _onMade;
 };

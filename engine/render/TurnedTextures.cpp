@@ -104,14 +104,19 @@ TurnedTextures::Turned TurnedTextures::Make(const Key& key) {
     return out;
 }
 
-void TurnedTextures::EndFrame(const std::vector<SDL_Texture*>& freedSources) {
+void TurnedTextures::EndFrame() {
     ++_frame;
-    const bool sweep = _frame % 60 == 0;
-    if (freedSources.empty() && !sweep) return;
+    if (_frame % 60 != 0) return;
     std::erase_if(_copies, [&](auto& entry) {
-        const bool freed =
-            std::find(freedSources.begin(), freedSources.end(), entry.first.source) != freedSources.end();
-        if (!freed && !(sweep && _frame - entry.second.lastUsed > MaxIdleFrames)) return false;
+        if (_frame - entry.second.lastUsed <= MaxIdleFrames) return false;
+        Destroy(entry.second.turned.texture);
+        return true;
+    });
+}
+
+void TurnedTextures::Forget(SDL_Texture* source) {
+    std::erase_if(_copies, [&](auto& entry) {
+        if (entry.first.source != source) return false;
         Destroy(entry.second.turned.texture);
         return true;
     });

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
-#include <vector>
 
 namespace engine {
 
@@ -46,9 +45,11 @@ public:
     // (sourceWidth x sourceHeight) before turning; draw it scaled by
     // width / sourceWidth.
     Turned Get(SDL_Texture* source, const SDL_Rect& area, float width, float height, double degrees, int flip);
-    // Call once per frame with the sources freed since the last call: their
-    // copies go before another texture can take their address.
-    void EndFrame(const std::vector<SDL_Texture*>& freedSources);
+    // Call once per frame: copies unused for a while go.
+    void EndFrame();
+    // Drops the copies of `source`: call before it is destroyed, so a
+    // texture made later at its address never finds them.
+    void Forget(SDL_Texture* source);
     void Clear();
     size_t Count() const { return _copies.size(); }
     // Copies made from now on also keep their pixels there, so they can be
