@@ -23,10 +23,9 @@ float CircleCollider2D::WorldRadius() const {
     return radius * std::max(std::abs(scale.x), std::abs(scale.y));
 }
 
-bool CircleCollider2D::ProbeShape(b2CircleShape& shape) const {
+void CircleCollider2D::ProbeShape(b2CircleShape& shape) const {
     shape.m_radius = WorldRadius();
     shape.m_p = ScaledOffset(*transform, offset);
-    return true;
 }
 
 b2Fixture* CircleCollider2D::CreateFixture(b2Body& body) {

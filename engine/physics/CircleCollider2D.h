@@ -16,7 +16,8 @@ public:
 protected:
     b2Fixture* CreateFixture(b2Body& body) override;
     bool UpdateFixture(b2Fixture& fixture) override;
-    bool ProbeShape(b2CircleShape& shape) const override;
+    bool CanProbe() const override { return true; }
+    void ProbeShape(b2CircleShape& shape) const override;
 };
 
 }  // namespace engine

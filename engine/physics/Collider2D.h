@@ -57,12 +57,10 @@ protected:
     // contacts survive a scale tween, and says whether the shape changed.
     virtual b2Fixture* CreateFixture(b2Body& body) = 0;
     virtual bool UpdateFixture(b2Fixture& fixture) = 0;
-    // The shape in the body's space for testing it as a probe; false for
-    // shapes that are always put into Box2D.
-    virtual bool ProbeShape(b2CircleShape& shape) const {
-        (void)shape;
-        return false;
-    }
+    // Whether the shape can be tested as a probe (others always go into
+    // Box2D), and the shape in the body's space for that test.
+    virtual bool CanProbe() const { return false; }
+    virtual void ProbeShape(b2CircleShape& shape) const { (void)shape; }
     // Fixture settings every shape shares: density 1, friction, trigger flag.
     void FillFixtureDefaults(b2FixtureDef& def);
 

@@ -245,8 +245,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // Whether `c`, carried by `carrier`, is tested by the engine instead of
     // being put into Box2D.
     static bool IsProbe(const Collider2D& c, const Rigidbody2D& carrier) {
-        b2CircleShape shape;
-        return c.isTrigger && carrier.bodyType == Rigidbody2D::BodyType::Kinematic && c.ProbeShape(shape);
+        return c.isTrigger && carrier.bodyType == Rigidbody2D::BodyType::Kinematic && c.CanProbe();
     }
 
     void RemoveFixture(Collider2D& c) {

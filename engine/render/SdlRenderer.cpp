@@ -52,6 +52,15 @@ bool UnderCanvas(const GameObject& object) {
 
 bool Live(const Behaviour& b) { return b.IsEnabled() && !b.IsDestroying(); }
 
+// A world picture to draw, in the order the frame draws them.
+struct WorldItem {
+    int order;
+    float z;
+    size_t seen;  // creation order among the frame's items: the last tie-break
+    const SpriteRenderer* sprite;
+    const ParticleSystem* particles;
+};
+
 // The copies a software renderer draws instead of turning, tinting or
 // stretching a texture each frame (all null on a GPU).
 struct Prepared {
@@ -75,7 +84,7 @@ struct SdlRenderer::Caches {
         });
         if (software) {
             sprites.SetOnMade([this](const Picture& p, SDL_Surface* pixels) { tinter.Keep(p.texture, p.area, pixels); });
-            turned.KeepPixelsIn(&tinter);
+            turned.SetOnMade([this](SDL_Texture* t) { tinter.KeepTarget(t); });
             turned.SetOnFree([this](SDL_Texture* t) {
                 baked.Forget(t);
                 tinter.Forget(t);
@@ -91,6 +100,7 @@ struct SdlRenderer::Caches {
         // The sprites' textures outlive the other caches.
         sprites.SetOnFree({});
         sprites.SetOnMade({});
+        turned.SetOnMade({});
         turned.SetOnFree({});
     }
 
@@ -113,6 +123,8 @@ struct SdlRenderer::Caches {
     CpuTinter tinter;
     TurnedTextures turned;
     BakedTextures baked;
+    // Refilled every frame; kept so drawing does not allocate.
+    std::vector<WorldItem> worldItems;
     bool software = false;
     uint64_t fontGeneration = 0;
 };
@@ -308,13 +320,8 @@ void SdlRenderer::DrawFrame() {
 }
 
 void SdlRenderer::DrawWorld(const Camera& camera) {
-    struct Item {
-        int order;
-        float z;
-        const SpriteRenderer* sprite;
-        const ParticleSystem* particles;
-    };
-    std::vector<Item> items;
+    std::vector<WorldItem>& items = _caches->worldItems;
+    items.clear();
     for (const auto& object : World::Current().Objects()) {
         const GameObject& o = *object;
         if (o.IsDestroying() || !o.ActiveInHierarchy()) continue;
@@ -328,15 +335,17 @@ void SdlRenderer::DrawWorld(const Camera& camera) {
                 checkedCanvas = true;
             }
             const float z = o.transform.Position().z;
-            items.push_back(sr ? Item{sr->sortingOrder, z, sr, nullptr} : Item{ps->sortingOrder, z, nullptr, ps});
+            items.push_back(sr ? WorldItem{sr->sortingOrder, z, items.size(), sr, nullptr}
+                               : WorldItem{ps->sortingOrder, z, items.size(), nullptr, ps});
         }
     }
-    // Objects come in creation order; a stable sort keeps it within a tie.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    // Objects come in creation order, which settles a tie.
+    std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
         if (a.order != b.order) return a.order < b.order;
-        return a.z > b.z;
+        if (a.z != b.z) return a.z > b.z;
+        return a.seen < b.seen;
     });
-    for (const Item& item : items) {
+    for (const WorldItem& item : items) {
         if (item.sprite) {
             DrawSprite(*item.sprite, camera);
         } else {

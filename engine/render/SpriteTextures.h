@@ -59,7 +59,7 @@ public:
     Picture White();
     // A round dot fading out towards its edge: the default particle, made at
     // about the drawn size (up to MaxDotPixels; larger dots are stretched).
-    Picture SoftDot(float pixelSize = MaxDotPixels);
+    Picture SoftDot(float pixelSize);
 
     // Call once per frame: pictures unused for `maxIdleFrames` frames go.
     void EndFrame(int64_t maxIdleFrames = 300);

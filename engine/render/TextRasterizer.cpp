@@ -1,6 +1,7 @@
 #include "engine/render/TextRasterizer.h"
 
 #include "engine/render/FontCache.h"
+#include "engine/render/Tint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +48,6 @@ std::string TrimRight(std::string s) {
     return s;
 }
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 // Non-premultiplied "over", so a label's transparent background never darkens
 // the glyph edges of the run drawn on it.
@@ -178,7 +178,7 @@ SDL_Surface* TextRasterizer::Rasterize(const std::vector<TextRun>& runs, float p
         for (const Piece& piece : line.pieces) {
             if (!TrimRight(piece.text).empty()) {
                 const Color& c = piece.run->color;
-                SDL_Color fg{ToByte(c.r), ToByte(c.g), ToByte(c.b), 255};
+                SDL_Color fg{Tint::Byte(c.r), Tint::Byte(c.g), Tint::Byte(c.b), 255};
                 SDL_Surface* glyphs = TTF_RenderUTF8_Blended(piece.font, piece.text.c_str(), fg);
                 if (glyphs) {
                     SDL_Surface* argb = glyphs->format->format == SDL_PIXELFORMAT_ARGB8888

@@ -1,7 +1,5 @@
 #include "engine/render/TurnedTextures.h"
 
-#include "engine/render/CpuTinter.h"
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -98,7 +96,7 @@ TurnedTextures::Turned TurnedTextures::Make(const Key& key) {
     SDL_SetTextureColorMod(key.source, r, g, b);
     SDL_SetTextureAlphaMod(key.source, a);
     SDL_SetTextureBlendMode(key.source, blend);
-    if (_tinter) _tinter->KeepTarget(out.texture);
+    if (_onMade) _onMade(out.texture);
     SDL_SetRenderTarget(_renderer, previous);
     SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
     return out;

@@ -4,11 +4,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <unordered_map>
 
 namespace engine {
-
-class CpuTinter;
 
 // Turned copies of textures for SDL's software renderer, which turns a copy
 // by building, turning and freeing a whole temporary surface on every call:
@@ -52,9 +51,9 @@ public:
     void Forget(SDL_Texture* source);
     void Clear();
     size_t Count() const { return _copies.size(); }
-    // Copies made from now on also keep their pixels there, so they can be
-    // drawn tinted on the CPU.
-    void KeepPixelsIn(CpuTinter* tinter) { _tinter = tinter; }
+    // Called with each copy made, while it is still the renderer's target
+    // (so its pixels can be read back).
+    void SetOnMade(std::function<void(SDL_Texture*)> onMade) { _onMade = std::move(onMade); }
     // Called with each copy just before it is destroyed.
     void SetOnFree(std::function<void(SDL_Texture*)> onFree) { _onFree = std::move(onFree); }
 
@@ -83,7 +82,7 @@ private:
     void Destroy(SDL_Texture* copy);
 
     SDL_Renderer* _renderer;
-    CpuTinter* _tinter = nullptr;
+    std::function<void(SDL_Texture*)> _onMade;
     std::function<void(SDL_Texture*)> _onFree;
     std::unordered_map<Key, Copy, KeyHash> _copies;
     int64_t _frame = 0;

@@ -18,6 +18,7 @@
 #include "game/ui/AutoClose.h"
 #include "game/ui/ParticleLife.h"
 #include "game/ui/UIParticle.h"
+#include "game/ui/UiBuild.h"
 
 #include <functional>
 #include <string>
@@ -53,17 +54,6 @@ GameObject* MakeObject(const std::string& name, GameObject& parent, Vec2 local, 
     return go;
 }
 
-engine::Image* AddImage(GameObject& go, Color color, bool raycast, const engine::Sprite* sprite = nullptr) {
-    auto* image = go.AddComponent<engine::Image>();
-    image->color = color;
-    image->raycastTarget = raycast;
-    image->sprite = sprite;
-    return image;
-}
-
-const engine::Sprite* Rounded(Vec2 size) { return engine::Resources::ShapeSprite(engine::Sprite::Shape::RoundedRect, size); }
-const engine::Sprite* Art(const char* name) { return engine::Resources::LoadSprite(name); }
-
 // The button sprites have a darker lip along the bottom; labels sit on the
 // face, a little above the middle.
 constexpr float FaceLift = 0.04f;
@@ -72,13 +62,8 @@ constexpr float FaceLift = 0.04f;
 // laid over a row) does not swallow its presses.
 engine::Text* MakeLabel(const std::string& name, GameObject& parent, Vec2 local, Vec2 size, const std::string& text,
                         float fontSize, Color color = Color::White(), bool bold = false) {
-    GameObject* go = MakeObject(name, parent, local, size);
-    auto* label = go->AddComponent<engine::Text>();
+    engine::Text* label = AddText(*MakeObject(name, parent, local, size), text, fontSize, color, bold);
     label->raycastTarget = false;
-    label->SetText(text);
-    label->SetFontSize(fontSize);
-    label->SetColor(color);
-    label->SetBold(bold);
     return label;
 }
 

@@ -26,6 +26,7 @@
 #include "game/scenes/WidthToFill.h"
 #include "game/ui/AutoClose.h"
 #include "game/ui/InstantMessageUI.h"
+#include "game/ui/UiBuild.h"
 
 #include <fmt/format.h>
 
@@ -63,10 +64,6 @@ const Color InkColor = Color::Hex(0x4a2c12);
 const Color InkSoftColor = Color::Hex(0x7a5634);
 const Color TitleShadowColor = Color::Hex(0x8a3a08);
 
-const engine::Sprite* Art(const char* name) { return engine::Resources::LoadSprite(name); }
-const engine::Sprite* Rounded(Vec2 size) {
-    return engine::Resources::ShapeSprite(engine::Sprite::Shape::RoundedRect, size);
-}
 const engine::Sprite* Round(Vec2 size) { return engine::Resources::ShapeSprite(engine::Sprite::Shape::Circle, size); }
 
 GameObject* MakeObject(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size = {100.0f, 100.0f}) {
@@ -76,35 +73,17 @@ GameObject* MakeObject(const std::string& name, GameObject* parent, Vec2 pos, Ve
     return go;
 }
 
-engine::Image* AddImage(GameObject* go, Color color, bool raycast = true, const engine::Sprite* sprite = nullptr) {
-    auto* image = go->AddComponent<engine::Image>();
-    image->color = color;
-    image->raycastTarget = raycast;
-    image->sprite = sprite;
-    return image;
-}
-
 // A picture that never takes the pointer.
 GameObject* MakeIcon(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, const char* sprite,
                      Color color = Color::White()) {
     GameObject* go = MakeObject(name, parent, pos, size);
-    AddImage(go, color, false, Art(sprite));
+    AddImage(*go, color, false, Art(sprite));
     return go;
-}
-
-engine::Text* AddText(GameObject* go, const std::string& text, float fontSize, Color color = Color::White(),
-                      bool bold = false) {
-    auto* label = go->AddComponent<engine::Text>();
-    label->SetText(text);
-    label->SetFontSize(fontSize);
-    label->SetColor(color);
-    label->SetBold(bold);
-    return label;
 }
 
 engine::Text* MakeLabel(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, const std::string& text,
                         float fontSize, Color color = Color::White(), bool bold = false) {
-    return AddText(MakeObject(name, parent, pos, size), text, fontSize, color, bold);
+    return AddText(*MakeObject(name, parent, pos, size), text, fontSize, color, bold);
 }
 
 // A label with its own dark pill behind it (both on one object, so the pill
@@ -112,8 +91,8 @@ engine::Text* MakeLabel(const std::string& name, GameObject* parent, Vec2 pos, V
 engine::Text* MakePillLabel(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, const std::string& text,
                             float fontSize, Color color, bool bold = true) {
     GameObject* go = MakeObject(name, parent, pos, size);
-    AddImage(go, PillColor, false, Rounded(size));
-    return AddText(go, text, fontSize, color, bold);
+    AddImage(*go, PillColor, false, Rounded(size));
+    return AddText(*go, text, fontSize, color, bold);
 }
 
 // A bright caption for a coloured button: a dark copy a little below the
@@ -129,7 +108,7 @@ void MakeCaption(GameObject* button, Vec2 pos, Vec2 size, const std::string& tex
 GameObject* MakeButton(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, const char* sprite,
                        Title* title, std::function<void(Title&)> action) {
     GameObject* go = MakeObject(name, parent, pos, size);
-    AddImage(go, Color::White(), true, Art(sprite));
+    AddImage(*go, Color::White(), true, Art(sprite));
     auto* button = go->AddComponent<engine::Button>();
     if (action) {
         engine::Handle<Title> owner = title;
@@ -160,9 +139,9 @@ struct PopupFrame {
 PopupFrame MakePopup(const std::string& name, GameObject* popups, const std::string& title, Vec2 panelSize,
                      const char* frameArt) {
     GameObject* popup = MakeObject(name, popups, {CanvasMidX, CanvasMidY}, {engine::Canvas::Width, engine::Canvas::Height});
-    AddImage(popup, DimColor);
+    AddImage(*popup, DimColor);
     GameObject* panel = MakeObject("panel", popup, {CanvasMidX, CanvasMidY}, panelSize);
-    AddImage(panel, Color::White(), true, Art(frameArt));
+    AddImage(*panel, Color::White(), true, Art(frameArt));
     const PopupFrame frame{popup, panelSize};
     const Vec2 titleSize{panelSize.x - 160.0f, 52.0f};
     MakeLabel("lblTitleShadow", popup, {CanvasMidX + 2.0f, frame.HeaderY() - 3.0f}, titleSize, title, 38.0f,
@@ -213,8 +192,8 @@ void AddRewardButtons(const PopupFrame& frame, float y, Title* title, std::funct
 // it runs out it presses "btnGet".
 void AddAutoClose(const PopupFrame& frame, float y) {
     GameObject* badge = MakeObject("lblAutoClose", frame.popup, {CanvasMidX - 150.0f, y}, {48.0f, 48.0f});
-    AddImage(badge, Color::Hex(0xe07a1a), false, Round({48.0f, 48.0f}));
-    engine::Text* countdown = AddText(badge, "5", 28.0f, Color::White(), true);
+    AddImage(*badge, Color::Hex(0xe07a1a), false, Round({48.0f, 48.0f}));
+    engine::Text* countdown = AddText(*badge, "5", 28.0f, Color::White(), true);
     engine::Text* hint = MakeLabel("lblHint", countdown->gameObject, {CanvasMidX + 30.0f, y}, {300.0f, 36.0f},
                                    "초 뒤에 자동으로 받습니다", 24.0f, InkSoftColor, true);
     hint->SetAlignment(engine::Text::TextAlign::Left);
@@ -232,18 +211,18 @@ void AddAutoClose(const PopupFrame& frame, float y) {
 void BuildCard(GameObject& root, int pictureIndex) {
     root.transform.size = CardSize;
     root.transform.localScale = {CardScale, CardScale, CardScale};
-    AddImage(&root, Color::White(), true, Art("card_frame"));
+    AddImage(root, Color::White(), true, Art("card_frame"));
     GameObject* img = GameObject::Create("img", &root.transform);
     img->transform.size = PictureSize;
     img->transform.localPosition = {0.0f, 1.0f, 0.0f};
     // The picture takes the pointer: a hero card hides its frame image while
     // dragged and is picked up again by its picture.
-    AddImage(img, Color::White(), true, GameManager::GetUnitSprite(std::max(pictureIndex, 0)));
+    AddImage(*img, Color::White(), true, GameManager::GetUnitSprite(std::max(pictureIndex, 0)));
     GameObject* lbl = GameObject::Create("lblIndex", &root.transform);
     lbl->transform.size = {20.0f, 20.0f};
     lbl->transform.localPosition = {-20.0f, 20.0f, 0.0f};
-    AddImage(lbl, Color::Hex(0x2b1d14, 0.85f), false, Round({20.0f, 20.0f}));
-    AddText(lbl, "", 13.0f, Color::White(), true);
+    AddImage(*lbl, Color::Hex(0x2b1d14, 0.85f), false, Round({20.0f, 20.0f}));
+    AddText(*lbl, "", 13.0f, Color::White(), true);
     root.AddComponent<Hero>();
     root.AddComponent<DragDropUI>();
 }
@@ -277,7 +256,7 @@ const engine::Template& GoldToTextTemplate() {
     static const engine::Template t("goldToText", [](GameObject& root) {
         root.transform.size = {180.0f, 40.0f};
         root.transform.localPosition = {150.0f, 1150.0f, 0.0f};
-        AddText(&root, "+ 골드", 28.0f, GoldColor, true);
+        AddText(root, "+ 골드", 28.0f, GoldColor, true);
         auto* audio = root.AddComponent<engine::AudioSource>();
         audio->clip = engine::AudioClip::Named("gold_text");
     });
@@ -308,7 +287,7 @@ void MakeRoundButton(const std::string& name, GameObject* parent, Vec2 pos, cons
 
 void BuildBottom(GameObject* canvas, Title* title) {
     GameObject* bottom = MakeObject("Bottom", canvas, {CanvasMidX, 112.0f}, {engine::Canvas::Width, 232.0f});
-    AddImage(bottom, Color::White(), true, Art("bg_bottom"));
+    AddImage(*bottom, Color::White(), true, Art("bg_bottom"));
 
     const Vec2 summonPos{CanvasMidX, 140.0f};
     const Vec2 summonSize{300.0f, 124.0f};
@@ -328,7 +307,7 @@ void BuildBottom(GameObject* canvas, Title* title) {
     const Vec2 barSize{240.0f, 24.0f};
     MakeIcon("progressBg", summon, barPos, barSize, "progress_bg");
     GameObject* bar = MakeObject("progressBar", summon, barPos, {16.0f, 16.49f});
-    AddImage(bar, Color::Clear(), false);
+    AddImage(*bar, Color::Clear(), false);
     GameObject* fill = MakeIcon("fill", bar, barPos, barSize, "progress_fill");
     auto* toFill = bar->AddComponent<WidthToFill>();
     toFill->Fill = fill->GetComponent<engine::Image>();
@@ -386,19 +365,19 @@ void BuildBottom(GameObject* canvas, Title* title) {
 void BuildDragRepresent(GameObject* canvas, Title* title) {
     GameObject* rep = MakeObject("DragRepresent", canvas, {CanvasMidX, CanvasMidY}, CardSize);
     rep->transform.localScale = {CardScale, CardScale, CardScale};
-    AddImage(rep, Color::White(), false, Art("card_frame"));
+    AddImage(*rep, Color::White(), false, Art("card_frame"));
     GameObject* img = GameObject::Create("img", &rep->transform);
     img->transform.size = PictureSize;
     img->transform.localPosition = {0.0f, 1.0f, 0.0f};
-    AddImage(img, Color::White(), false);
+    AddImage(*img, Color::White(), false);
     GameObject* heroImg = GameObject::Create("heroImg", &rep->transform);
     heroImg->transform.size = PictureSize;
-    AddImage(heroImg, Color::White(), false);
+    AddImage(*heroImg, Color::White(), false);
     GameObject* lbl = GameObject::Create("lblIndex", &rep->transform);
     lbl->transform.size = {20.0f, 20.0f};
     lbl->transform.localPosition = {-20.0f, 20.0f, 0.0f};
-    AddImage(lbl, Color::Hex(0x2b1d14, 0.85f), false, Round({20.0f, 20.0f}));
-    AddText(lbl, "", 13.0f, Color::White(), true);
+    AddImage(*lbl, Color::Hex(0x2b1d14, 0.85f), false, Round({20.0f, 20.0f}));
+    AddText(*lbl, "", 13.0f, Color::White(), true);
     rep->SetActive(false);
     title->DragRepresent = rep;
 }
@@ -529,7 +508,7 @@ void BuildPopups(GameObject* canvas, Title* title) {
 void BuildToast(GameObject* canvas, Title* title) {
     GameObject* target = MakeObject("MessageTarget", canvas, {CanvasMidX, 1090.0f}, {1.0f, 1.0f});
     GameObject* toast = MakeObject("MessageUI", canvas, {CanvasMidX, 1340.0f}, {620.0f, 96.0f});
-    AddImage(toast, Color::White(), false, Art("toast_bg"));
+    AddImage(*toast, Color::White(), false, Art("toast_bg"));
     engine::Text* text = MakeLabel("Text", toast, {CanvasMidX, 1340.0f}, {570.0f, 84.0f}, "", 26.0f, Color::White(), true);
     text->SetWrap(true);
     auto* ui = toast->AddComponent<InstantMessageUI>();
@@ -543,13 +522,13 @@ void BuildToast(GameObject* canvas, Title* title) {
 void BuildTopLabels(GameObject* canvas, Title* title) {
     // Gold, top left.
     GameObject* goldPill = MakeObject("goldPill", canvas, {140.0f, 1234.0f}, {236.0f, 58.0f});
-    AddImage(goldPill, PillColor, false, Rounded({236.0f, 58.0f}));
+    AddImage(*goldPill, PillColor, false, Rounded({236.0f, 58.0f}));
     MakeIcon("icon", goldPill, {44.0f, 1236.0f}, {62.0f, 62.0f}, "icon_gold");
     title->LblGold = MakeLabel("lblGold", canvas, {160.0f, 1234.0f}, {160.0f, 44.0f}, "0", 32.0f, GoldColor, true);
 
     // Population and the auto-play countdown, top right.
     GameObject* popPill = MakeObject("populationPill", canvas, {584.0f, 1234.0f}, {236.0f, 58.0f});
-    AddImage(popPill, PillColor, false, Rounded({236.0f, 58.0f}));
+    AddImage(*popPill, PillColor, false, Rounded({236.0f, 58.0f}));
     MakeIcon("icon", popPill, {494.0f, 1236.0f}, {54.0f, 54.0f}, "icon_summon");
     title->LblPopulation =
         MakeLabel("lblPopulation", canvas, {604.0f, 1234.0f}, {180.0f, 40.0f}, "", 27.0f, Color::White(), true);
@@ -561,7 +540,7 @@ void BuildTopLabels(GameObject* canvas, Title* title) {
     // Stage, in the middle: the banner grows to three times this size when
     // a stage starts and settles back.
     GameObject* stagePill = MakeObject("stagePill", canvas, {CanvasMidX, 1216.0f}, {220.0f, 100.0f});
-    AddImage(stagePill, PillColor, false, Rounded({220.0f, 100.0f}));
+    AddImage(*stagePill, PillColor, false, Rounded({220.0f, 100.0f}));
     title->LblStage = MakeLabel("lblStage", canvas, {CanvasMidX, 1230.0f}, {200.0f, 44.0f}, "", 34.0f, Color::White(), true);
     title->LblStageMaximum =
         MakeLabel("lblStageMaximum", canvas, {CanvasMidX, 1186.0f}, {200.0f, 28.0f}, "", 19.0f, Color::Hex(0xffe6a8));
@@ -578,7 +557,7 @@ void BuildTopLabels(GameObject* canvas, Title* title) {
 void MakeHint(const std::string& name, GameObject* canvas, float y, Title* title) {
     const Vec2 size{640.0f, 150.0f};
     GameObject* hint = MakeObject(name, canvas, {CanvasMidX, y}, size);
-    AddImage(hint, Color{0.08f, 0.06f, 0.1f, 0.86f}, true, Rounded(size));
+    AddImage(*hint, Color{0.08f, 0.06f, 0.1f, 0.86f}, true, Rounded(size));
     hint->AddComponent<engine::Button>()->onClick.Subscribe(title, [owner = engine::Handle<Title>(title)] {
         if (Title* t = owner.Get()) t->OnTutorialClick();
     });
@@ -697,7 +676,7 @@ void TitleScene::Build() {
     GameObject* icon = MakeObject("TitleIcon", iconHolder, {CanvasMidX, CanvasMidY}, {460.0f, 320.0f});
     MakeIcon("emblem", icon, {CanvasMidX, CanvasMidY + 70.0f}, {190.0f, 190.0f}, "emblem");
     GameObject* ribbon = MakeObject("ribbon", icon, {CanvasMidX, CanvasMidY - 78.0f}, {440.0f, 104.0f});
-    AddImage(ribbon, PillColor, false, Rounded({440.0f, 104.0f}));
+    AddImage(*ribbon, PillColor, false, Rounded({440.0f, 104.0f}));
     MakeLabel("shadow", icon, {CanvasMidX + 3.0f, CanvasMidY - 83.0f}, {420.0f, 90.0f}, "타운가드", 76.0f,
               Color::Hex(0x8a3a08), true);
     MakeLabel("lbl", icon, {CanvasMidX, CanvasMidY - 78.0f}, {420.0f, 90.0f}, "타운가드", 76.0f, GoldColor, true);
