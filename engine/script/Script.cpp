@@ -1,5 +1,7 @@
 #include "engine/script/Script.h"
 
+#include "engine/core/FromChars.h"
+
 #include <fmt/format.h>
 
 #include <charconv>
@@ -38,7 +40,7 @@ std::optional<int> ParseCount(std::string_view word) {
 
 std::optional<float> ParseCoordinate(std::string_view word) {
     float value = 0;
-    auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    auto [ptr, ec] = FromChars(word.data(), word.data() + word.size(), value);
     if (ec != std::errc() || ptr != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
