@@ -25,7 +25,9 @@
 #include <emscripten/html5.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -38,25 +40,26 @@ constexpr const char* DataDir = "/data";
 constexpr const char* FontDir = "assets/fonts";
 
 std::unique_ptr<engine::Runtime> g_runtime;
-uint64_t g_savedCommits = 0;  // the store's commit count last copied out
-bool g_saving = false;
+uint64_t g_committed = 0;   // the store's commit count when a copy last started
+uint64_t g_savedThrough = 0;  // every commit up to this one is in the browser's storage
+// The copies under way, oldest first, by the commit count each started at.
+std::deque<uint64_t> g_saving;
 bool g_saveAgain = false;
 
-// Copies /data to the browser's storage; one copy at a time, the changes
-// made meanwhile go in one more.
 void StartSave() {
-    if (g_saving) {
-        g_saveAgain = true;
-        return;
-    }
-    g_saving = true;
+    g_committed = g_runtime->Store().CommitCount();
+    g_saving.push_back(g_committed);
     EM_ASM({ Module.townguardSave(); });
 }
 
+// Copies /data to the browser's storage when a frame committed something; one
+// copy at a time, and the commits made meanwhile go in one more.
 void SaveIfCommitted() {
-    const uint64_t commits = g_runtime->Store().CommitCount();
-    if (commits == g_savedCommits) return;
-    g_savedCommits = commits;
+    if (g_runtime->Store().CommitCount() == g_committed) return;
+    if (!g_saving.empty()) {
+        g_saveAgain = true;
+        return;
+    }
     StartSave();
 }
 
@@ -123,9 +126,16 @@ extern "C" {
 
 // Called by pre.js when a copy to the browser's storage has finished.
 EMSCRIPTEN_KEEPALIVE void TownguardSaveDone(int failed) {
-    g_saving = false;
-    if (failed) engine::Log::Warn("cannot copy the saves to the browser's storage");
-    if (g_saveAgain) {
+    if (g_saving.empty()) return;
+    const uint64_t through = g_saving.front();
+    g_saving.pop_front();
+    if (failed) {
+        engine::Log::Warn("cannot copy the saves to the browser's storage");
+        g_saveAgain = true;
+    } else {
+        g_savedThrough = std::max(g_savedThrough, through);
+    }
+    if (g_saveAgain && g_saving.empty()) {
         g_saveAgain = false;
         StartSave();
     }
@@ -138,13 +148,12 @@ EMSCRIPTEN_KEEPALIVE void TownguardPageHidden() {
     if (!g_runtime) return;
     engine::PrefStore& store = g_runtime->Store();
     if (store.HasPendingChanges()) store.Commit();
-    g_savedCommits = store.CommitCount();
-    g_saving = true;
     g_saveAgain = false;
-    EM_ASM({ Module.townguardSave(); });
+    StartSave();
 }
 
-// "object PATH", "cards" or "prefs WORDS..."; the answer stays valid until the next query.
+// "object PATH", "cards", "saves" or "prefs WORDS..."; the answer stays valid
+// until the next query.
 EMSCRIPTEN_KEEPALIVE const char* TownguardQuery(const char* request) {
     static std::string answer;
     const std::string_view text = request ? request : "";
@@ -154,6 +163,11 @@ EMSCRIPTEN_KEEPALIVE const char* TownguardQuery(const char* request) {
         answer = QueryObject(std::string(text.substr(7)));
     } else if (text == "cards") {
         answer = QueryCards();
+    } else if (text == "saves") {
+        // Everything is in the browser's storage when saved reaches commits.
+        const engine::PrefStore& store = g_runtime->Store();
+        answer = fmt::format("{{\"commits\":{},\"pending\":{},\"saved\":{}}}", store.CommitCount(),
+                             store.HasPendingChanges(), g_savedThrough);
     } else if (text.starts_with("prefs ")) {
         answer = QueryPrefs(text.substr(6));
     } else {
@@ -179,7 +193,7 @@ int main() {
     }
     game::RegisterScenes();
     engine::SceneManager::LoadSceneImmediately(game::DefaultSceneName);
-    g_savedCommits = g_runtime->Store().CommitCount();
+    g_committed = g_savedThrough = g_runtime->Store().CommitCount();
     // The browser calls Frame once per display refresh; main returns and the
     // runtime lives on in g_runtime.
     emscripten_set_main_loop(Frame, 0, false);

@@ -7,3 +7,14 @@ mergeInto(LibraryManager.library, {
   townguard_library_deps__deps: ['$autoResumeAudioContext', '$dynCall'],
   townguard_library_deps: function () {},
 });
+
+// The canvas gets at most two device pixels per CSS pixel. Phones report
+// three, and drawing 2.25 times the pixels buys nothing visible in this art
+// while costing a phone (or a software GL) its frame rate. SDL sizes its
+// canvas by this ratio.
+mergeInto(LibraryManager.library, {
+  emscripten_get_device_pixel_ratio: function () {
+    var ratio = (typeof devicePixelRatio == 'number' && devicePixelRatio) || 1.0;
+    return Math.min(ratio, 2.0);
+  },
+});
