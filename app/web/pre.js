@@ -8,7 +8,14 @@ Module.preRun.push(function () {
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('townguard-saves');
   FS.syncfs(true, function (err) {
-    if (err) console.warn('townguard: cannot read the saves:', err);
+    if (err) {
+      console.warn('townguard: cannot read the saves:', err);
+    } else {
+      // Read back whole: IndexedDB now holds what /data holds.
+      IDBFS.getLocalSet({ mountpoint: '/data' }, function (e, local) {
+        if (!e) townguardStored = Object.fromEntries(Object.keys(local.entries).map(function (p) { return [p, true]; }));
+      });
+    }
     removeRunDependency('townguard-saves');
   });
 });
@@ -29,12 +36,48 @@ Module.townguardFailed = function (why) {
   if (Module.onFailure) Module.onFailure(why);
 };
 
+// Writes every file of /data to IndexedDB (in IDBFS's own format, so the next
+// start reads them back) in one transaction that is issued before this
+// returns: a tab closed right after a commit has already handed its save to
+// the browser. FS.syncfs would first read the stored set back, and a closed
+// tab ends it before it writes anything.
+var townguardStored = null;  // the paths IndexedDB holds, once known
+
 Module.townguardSave = function () {
-  FS.syncfs(false, function (err) {
+  function done(err) {
     if (err) console.warn('townguard: cannot write the saves:', err);
     Module.townguard.saves++;
     Module._TownguardSaveDone(err ? 1 : 0);
-  });
+  }
+  var db = IDBFS.dbs['/data'];
+  if (!db || !townguardStored) {
+    FS.syncfs(false, done);
+    return;
+  }
+  try {
+    var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+    var present = {};
+    IDBFS.getLocalSet({ mountpoint: '/data' }, function (err, local) {
+      if (err) throw err;
+      Object.keys(local.entries).sort().forEach(function (path) {
+        IDBFS.loadLocalEntry(path, function (err, entry) {
+          if (err) throw err;
+          store.put(entry, path);
+          present[path] = true;
+        });
+      });
+    });
+    Object.keys(townguardStored).forEach(function (path) {
+      if (!present[path]) store.delete(path);
+    });
+    townguardStored = present;
+    transaction.oncomplete = function () { done(null); };
+    transaction.onabort = function () { done(transaction.error || 'aborted'); };
+    if (transaction.commit) transaction.commit();
+  } catch (e) {
+    done(e);
+  }
 };
 
 // A query of the running game (see TownguardQuery in WebMain.cpp).
