@@ -64,9 +64,11 @@ void SaveIfCommitted() {
 }
 
 void Frame() {
+    const double start = emscripten_get_now();
     g_runtime->Frame();
     SaveIfCommitted();
-    EM_ASM({ Module.townguardFrame(); });
+    // The page keeps count, and of the time the program itself took.
+    EM_ASM({ Module.townguardFrame($0); }, emscripten_get_now() - start);
 }
 
 // The page's size in CSS pixels, which is what the canvas fills.

@@ -21,10 +21,12 @@ Module.preRun.push(function () {
 });
 
 // What the page and its tests can see of the running game.
-Module.townguard = { frames: 0, firstFrameAt: null, saves: 0, failed: null };
+// busy: milliseconds spent in the program's frames, all told.
+Module.townguard = { frames: 0, firstFrameAt: null, saves: 0, failed: null, busy: 0 };
 
-Module.townguardFrame = function () {
+Module.townguardFrame = function (busy) {
   var t = Module.townguard;
+  t.busy += busy;
   if (t.frames++ === 0) {
     t.firstFrameAt = performance.now();
     if (Module.onFirstFrame) Module.onFirstFrame();

@@ -298,12 +298,14 @@ test('frames per second over 20 s of a late battle', async () => {
   await until(page, async () => (await cards(page)).length === 19, 'the late battle board');
   // The wave walks in and the heroes start throwing.
   await sleep(5000);
-  const start = await page.evaluate(() => [Module.townguard.frames, performance.now()]);
+  const sample = () => page.evaluate(() => [Module.townguard.frames, performance.now(), Module.townguard.busy]);
+  const start = await sample();
   await sleep(20_000);
-  const end = await page.evaluate(() => [Module.townguard.frames, performance.now()]);
+  const end = await sample();
   await page.screenshot({ path: join(shots, 'phone-battle.png') });
   const fps = ((end[0] - start[0]) * 1000) / (end[1] - start[1]);
   console.log(`late battle: ${fps.toFixed(1)} frames per second over ${((end[1] - start[1]) / 1000).toFixed(1)} s`);
+  console.log(`  the program's own work: ${((end[2] - start[2]) / (end[0] - start[0])).toFixed(2)} ms a frame`);
   assert.ok(end[0] > start[0], 'the game kept drawing');
   assert.equal((await cards(page)).length, 19, 'still the late battle');
   await context.close();
