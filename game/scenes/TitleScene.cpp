@@ -326,8 +326,8 @@ void BuildBottom(GameObject* canvas, Title* title) {
     desc->gameObject->SetActive(false);
     title->LblSummonDesc = desc;
     // The summon area: new cards land between these two corners, between
-    // the bar and the defended girl.
-    MakeObject("summonLB", summon, {80.0f, 260.0f}, {1.0f, 1.0f});
+    // the bar and the defended girl, whole above the bar (its top at 228).
+    MakeObject("summonLB", summon, {80.0f, 270.0f}, {1.0f, 1.0f});
     MakeObject("summonRT", summon, {640.0f, 600.0f}, {1.0f, 1.0f});
     MakeIcon("hand", summon, {430.0f, 92.0f}, {72.0f, 72.0f}, "hand")->SetActive(false);
 
@@ -661,6 +661,14 @@ void TitleScene::Build() {
     grid->childAlignment = engine::GridLayout::Alignment::UpperCenter;
     grid->SetEnabled(false);
     title->Heroes = heroes;
+    // A card stays where it can be seen whole and picked up: above the bottom
+    // bar (its top at 228) and below the lowest top label (the auto-play
+    // countdown, its bottom at 1161).
+    const float cardHalf = CardSize.x * CardScale / 2;
+    title->CardAreaMin = {cardHalf, 228.0f + cardHalf};
+    title->CardAreaMax = {engine::Canvas::Width - cardHalf, 1161.0f - cardHalf};
+    title->ArrangeCellMax = grid->cellSize.x;
+    title->ArrangeColumns = grid->constraintCount;
 
     BuildBottom(canvas, title);
     BuildDragRepresent(canvas, title);

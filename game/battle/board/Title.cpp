@@ -46,8 +46,7 @@ void Title::OnDestroy() {
 
 void Title::Start() {
     // Multi-touch and screen sleep are phone settings: the desktop build has
-    // one pointer and never dims, so steps 1 and 3 of the phone start have no
-    // counterpart here.
+    // one pointer and keeps the screen awake itself, so neither is set here.
     if (engine::Prefs::GetBool(Consts::Key_MusicOn, true) && TheCanvas) {
         if (auto* music = TheCanvas->gameObject->GetComponent<engine::AudioSource>()) music->Play();
     }
