@@ -158,6 +158,10 @@ public:
     // Closes a popup; the battle resumes once no popup is open.
     void HidePanel(engine::GameObject* obj);
     void CheckPopupForResume();
+    // The back key (Escape): presses the close button of the topmost open
+    // popup, exactly as a click would. A popup without one (the reward
+    // popups, closed only by taking a reward) stays.
+    void OnBackKey();
     void PlaySound(const std::shared_ptr<engine::AudioClip>& clip, float volumn);
     // The defended character died.
     void OnUnitDead();
@@ -283,6 +287,8 @@ public:
 private:
     // Title.cpp
     void RefillSummonStock(float dt);
+    // Holds the battle while an advertisement covers the screen.
+    void FollowAdPause();
     // True when the reward request was paid with a scene reload, so the rest
     // of this frame's update must not run.
     bool PollVideo();
@@ -312,6 +318,7 @@ private:
     // Until the saved board is read, a save would overwrite it with whatever
     // happens to be on the screen.
     bool _cardsLoaded = false;
+    bool _pausedForAd = false;
     float _summonStockTimeElapsed = 0.0f;
     float _oneSedTimeChecker = 0.0f;
     std::vector<engine::Handle<AutoClose>> _autoCloseRegisterList;
