@@ -679,6 +679,20 @@ void TitleScene::Build() {
     // image, hints, popups.
     BuildTopLabels(canvas, title);
 
+    // The title card flies through the middle of the screen at the start,
+    // behind the board and the hints so it hides neither;
+    // the controller moves it by its local height, so it hangs under a holder
+    // at the centre of the canvas.
+    GameObject* iconHolder = MakeObject("TitleIconHolder", canvas, {CanvasMidX, CanvasMidY}, {1.0f, 1.0f});
+    GameObject* icon = MakeObject("TitleIcon", iconHolder, {CanvasMidX, CanvasMidY}, {460.0f, 320.0f});
+    MakeIcon("emblem", icon, {CanvasMidX, CanvasMidY + 70.0f}, {190.0f, 190.0f}, "emblem");
+    GameObject* ribbon = MakeObject("ribbon", icon, {CanvasMidX, CanvasMidY - 78.0f}, {440.0f, 104.0f});
+    AddImage(*ribbon, PillColor, false, Rounded({440.0f, 104.0f}));
+    MakeLabel("shadow", icon, {CanvasMidX + 3.0f, CanvasMidY - 83.0f}, {420.0f, 90.0f}, "타운가드", 76.0f,
+              Color::Hex(0x8a3a08), true);
+    MakeLabel("lbl", icon, {CanvasMidX, CanvasMidY - 78.0f}, {420.0f, 90.0f}, "타운가드", 76.0f, GoldColor, true);
+    title->TitleIcon = icon;
+
     GameObject* heroes = MakeObject("Heroes", canvas, {CanvasMidX, 430.0f}, {700.0f, 400.0f});
     auto* grid = heroes->AddComponent<engine::GridLayout>();
     grid->cellSize = {86.0f, 86.0f};
@@ -704,18 +718,6 @@ void TitleScene::Build() {
     MakeHint("btnTutorial0", canvas, 830.0f, title);
     MakeHint("btnTutorial1", canvas, 900.0f, title);
 
-    // The title card flies through the middle of the screen at the start;
-    // the controller moves it by its local height, so it hangs under a holder
-    // at the centre of the canvas.
-    GameObject* iconHolder = MakeObject("TitleIconHolder", canvas, {CanvasMidX, CanvasMidY}, {1.0f, 1.0f});
-    GameObject* icon = MakeObject("TitleIcon", iconHolder, {CanvasMidX, CanvasMidY}, {460.0f, 320.0f});
-    MakeIcon("emblem", icon, {CanvasMidX, CanvasMidY + 70.0f}, {190.0f, 190.0f}, "emblem");
-    GameObject* ribbon = MakeObject("ribbon", icon, {CanvasMidX, CanvasMidY - 78.0f}, {440.0f, 104.0f});
-    AddImage(*ribbon, PillColor, false, Rounded({440.0f, 104.0f}));
-    MakeLabel("shadow", icon, {CanvasMidX + 3.0f, CanvasMidY - 83.0f}, {420.0f, 90.0f}, "타운가드", 76.0f,
-              Color::Hex(0x8a3a08), true);
-    MakeLabel("lbl", icon, {CanvasMidX, CanvasMidY - 78.0f}, {420.0f, 90.0f}, "타운가드", 76.0f, GoldColor, true);
-    title->TitleIcon = icon;
 
     BuildPopups(canvas, title);
     BuildToast(canvas, title);
