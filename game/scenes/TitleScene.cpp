@@ -335,9 +335,10 @@ void BuildBottom(GameObject* canvas, Title* title) {
     toFill->Fill = fill->GetComponent<engine::Image>();
     toFill->EmptyWidth = 16.0f;
     toFill->FullWidth = 90.0f;
-    title->lblSummonStateBold = MakeLabel("lblSummonStateBold", bar, barPos, barSize, "", 16.0f,
-                                          Color::Hex(0x103010), true);
-    bar->Find("lblSummonStateBold")->SetActive(false);
+    // The bold copy is the white text's dark shadow, so the text reads over
+    // the dark slot and over the light-green fill alike.
+    title->lblSummonStateBold = MakeLabel("lblSummonStateBold", bar, {barPos.x + 1.5f, barPos.y - 0.5f}, barSize, "",
+                                          17.0f, Color{0.06f, 0.19f, 0.06f, 0.9f}, true);
     title->LblSummonStockProgress =
         MakeLabel("lblSummonStockProgress", summon, {barPos.x, barPos.y + 1.0f}, barSize, "", 17.0f, Color::White(), true);
 
