@@ -529,7 +529,9 @@ void BuildPopups(GameObject* canvas, Title* title) {
 // The toast slides down from above the screen to just under the top labels,
 // over everything, popups included.
 void BuildToast(GameObject* canvas, Title* title) {
-    GameObject* target = MakeObject("MessageTarget", canvas, {CanvasMidX, 1090.0f}, {1.0f, 1.0f});
+    // Low enough that the flying gold text (down to 1100, under the gold
+    // label) passes above it.
+    GameObject* target = MakeObject("MessageTarget", canvas, {CanvasMidX, 1010.0f}, {1.0f, 1.0f});
     GameObject* toast = MakeObject("MessageUI", canvas, {CanvasMidX, 1340.0f}, {620.0f, 96.0f});
     AddImage(*toast, Color::White(), false, Art("toast_bg"));
     engine::Text* text = MakeLabel("Text", toast, {CanvasMidX, 1340.0f}, {570.0f, 84.0f}, "", 26.0f, Color::White(), true);
