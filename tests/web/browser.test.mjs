@@ -10,7 +10,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { cpus, loadavg, tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
@@ -296,16 +296,34 @@ test('frames per second over 20 s of a late battle', async () => {
   await page.reload();
   await started(page);
   await until(page, async () => (await cards(page)).length === 19, 'the late battle board');
+  // As a player would, take the gold-teeth reward when its popup stops the
+  // battle, so every measured frame is a battle frame.
+  const popup = 'Popups/pnlGoldTeeth/btnGet';
+  let playing = true;
+  let rewards = 0;
+  const player = (async () => {
+    while (playing) {
+      const button = await object(page, popup);
+      if (button.found && button.active) {
+        await page.touchscreen.tap(button.x, button.y);
+        rewards++;
+      }
+      await sleep(250);
+    }
+  })();
   // The wave walks in and the heroes start throwing.
   await sleep(5000);
   const sample = () => page.evaluate(() => [Module.townguard.frames, performance.now(), Module.townguard.busy]);
   const start = await sample();
   await sleep(20_000);
   const end = await sample();
+  playing = false;
+  await player;
   await page.screenshot({ path: join(shots, 'phone-battle.png') });
   const fps = ((end[0] - start[0]) * 1000) / (end[1] - start[1]);
   console.log(`late battle: ${fps.toFixed(1)} frames per second over ${((end[1] - start[1]) / 1000).toFixed(1)} s`);
-  console.log(`  the program's own work: ${((end[2] - start[2]) / (end[0] - start[0])).toFixed(2)} ms a frame`);
+  console.log(`  the program's own work: ${((end[2] - start[2]) / (end[0] - start[0])).toFixed(2)} ms a frame;` +
+    ` gold-teeth rewards taken: ${rewards}; load average ${loadavg()[0].toFixed(1)} on ${cpus().length} cores`);
   assert.ok(end[0] > start[0], 'the game kept drawing');
   assert.equal((await cards(page)).length, 19, 'still the late battle');
   await context.close();
