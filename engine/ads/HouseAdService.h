@@ -37,7 +37,6 @@ public:
     // Drive::MainLoop: moves the service's clock on and runs, on this thread,
     // every task then due, including those the tasks post for now.
     void Advance(std::chrono::microseconds elapsed);
-    Drive GetDrive() const { return _drive; }
 
     // A key that groups the tasks of one ad, so they can be cancelled together.
     uint64_t NewOwner();
