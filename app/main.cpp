@@ -1,6 +1,7 @@
 // The townguard program: parses the command line, boots the runtime and runs
 // the frame loop, or runs the store tool.
 
+#include "app/simulate/SimulateCommand.h"
 #include "engine/ads/AdSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -35,7 +36,8 @@ constexpr int ExitScriptFailed = 3;
 constexpr const char* Usage =
     "usage: townguard [--headless] [--frames N | --seconds S] [--seed N] [--data-dir DIR]\n"
     "                 [--script FILE] [--screenshot FILE] [--font-dir DIR] [--ad-unit ID] [--help] [--version]\n"
-    "       townguard [--data-dir DIR] prefs list | get KEY | set KEY int|float|bool|string VALUE | delete KEY\n";
+    "       townguard [--data-dir DIR] prefs list | get KEY | set KEY int|float|bool|string VALUE | delete KEY\n"
+    "       townguard [--data-dir DIR] simulate [--hours H] [--seed N] [--policy idle|greedy] [--report DIR]\n";
 
 struct Options {
     bool headless = false;
@@ -51,6 +53,8 @@ struct Options {
     bool version = false;
     // Words after "prefs", when the store tool was asked for.
     std::optional<std::vector<std::string>> prefsArgs;
+    // Words after "simulate", when the simulated player was asked for.
+    std::optional<std::vector<std::string>> simulateArgs;
 };
 
 template <class T>
@@ -66,6 +70,10 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
         std::string_view arg = args[i];
         if (arg == "prefs") {
             options.prefsArgs.emplace(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            return std::nullopt;
+        }
+        if (arg == "simulate") {
+            options.simulateArgs.emplace(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
             return std::nullopt;
         }
         // Both "--flag value" and "--flag=value".
@@ -210,5 +218,6 @@ int main(int argc, char** argv) {
         return ExitOk;
     }
     if (options.prefsArgs) return RunPrefsTool(options);
+    if (options.simulateArgs) return sim::SimulateCommand::Run(options.dataDir, *options.simulateArgs, stdout, stderr);
     return RunGame(options);
 }
