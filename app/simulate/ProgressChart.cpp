@@ -80,7 +80,7 @@ bool ProgressChart::Write(const std::filesystem::path& file, const std::vector<P
     plinit();
     pladv(0);
     plschr(0.0, 1.1);
-    plvpor(0.09, 0.89, 0.13, 0.88);
+    plvpor(0.1, 0.89, 0.13, 0.88);
 
     // Stage, left axis, with a light grid under everything.
     plwind(0.0, xMax, 0.0, stageMax);
@@ -94,7 +94,7 @@ bool ProgressChart::Write(const std::filesystem::path& file, const std::vector<P
     plcol0(StagePen);
     plwidth(3.0);
     plline(n, hours.data(), stage.data());
-    plmtex("l", 5.0, 0.5, 0.5, "stage on screen");
+    plmtex("l", 4.2, 0.5, 0.5, "stage on screen");
 
     // Gold, right axis.
     plwind(0.0, xMax, 0.0, goldMax);
@@ -109,7 +109,7 @@ bool ProgressChart::Write(const std::filesystem::path& file, const std::vector<P
     plcol0(HeldPen);
     plwidth(1.0);
     plline(n, hours.data(), held.data());
-    plmtex("r", 5.0, 0.5, 0.5, "gold");
+    plmtex("r", 4.5, 0.5, 0.5, "gold");
 
     plcol0(Ink);
     plmtex("b", 3.2, 0.5, 0.5, "play time (hours)");
@@ -125,7 +125,7 @@ bool ProgressChart::Write(const std::filesystem::path& file, const std::vector<P
     PLFLT legendWidth = 0, legendHeight = 0;
     pllegend(&legendWidth, &legendHeight, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
              PL_POSITION_TOP | PL_POSITION_LEFT | PL_POSITION_INSIDE, 0.02, 0.02, 0.1, Paper, Ink, 1, 0, 0, 3, opts,
-             1.0, 0.9, 2.0, 1.0, textColors, texts, nullptr, nullptr, nullptr, nullptr, lineColors, lineStyles,
+             1.0, 0.9, 2.0, 0.0, textColors, texts, nullptr, nullptr, nullptr, nullptr, lineColors, lineStyles,
              lineWidths, nullptr, nullptr, nullptr, nullptr);
     plend();
     return true;
