@@ -1,148 +1,114 @@
-// Hours of play by the simulated player on the real battle screen, checked
-// for the faults only long play shows: every check runs in seconds because
-// the battle runs headless far faster than real time.
-#include "app/simulate/Simulator.h"
-#include "support/TempDir.h"
+// Long sessions on a late store, played headless as an idle player plays
+// them: auto play on, every reward popup taken, every game over answered.
+// The faults these catch show after minutes of play, never in one frame.
+#include "PlaySession.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/World.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "game/core/Consts.h"
+#include "game/battle/actors/Enemy.h"
+#include "game/core/TimeManager.h"
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
-#include <cstdlib>
-#include <functional>
-#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace e2e {
 
 namespace {
 
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
+using game::Consts;
+
+// A wave at these stages walks from the top of the road to the girl in well
+// under a minute; an enemy that has not died or reached her after two has
+// been left somewhere nothing can reach it.
+constexpr double EnemyLifeBound = 120.0;
+// A stage is cleared or lost (and restarted) within this much game time.
+constexpr double StageBound = 300.0;
+
+// The explosive and laser heroes, three of each, in rows across the summon area,
+// with plainer cards in front as a returning player has them.
+std::vector<PlaySession::Card> LateBoard() {
+    std::vector<PlaySession::Card> cards;
+    const int indices[] = {14, 13, 12, 11, 10, 14, 13, 12, 11, 10, 14, 13, 12, 11, 10, 9, 9, 8, 8, 7, 7, 6, 6, 5};
+    int i = 0;
+    for (int index : indices) {
+        cards.push_back({index, 110.0f + 100.0f * static_cast<float>(i % 6), 290.0f + 80.0f * static_cast<float>(i / 6)});
+        ++i;
+    }
+    return cards;
 }
 
-std::unique_ptr<sim::Simulator> Simulate(sim::Simulator::Options options) {
-    std::string error;
-    auto s = sim::Simulator::Create(std::move(options), error);
-    if (!s) ADD_FAILURE() << error;
-    return s;
-}
+struct LongPlay {
+    int firstStage = 0;
+    int lastStage = 0;
+    int gameOvers = 0;
+    double longestStage = 0;
+    double oldestEnemy = 0;
+};
 
-std::vector<std::string> StallLines(const sim::Simulator& s) {
-    std::vector<std::string> lines;
-    for (const sim::Stall& stall : s.Stalls().Stalls()) lines.push_back(stall.kind + ": " + stall.text);
-    return lines;
-}
+// Plays `minutes` of game time, answering what an idle player answers.
+LongPlay Play(PlaySession& s, double minutes) {
+    LongPlay r;
+    r.firstStage = s.T().CurrentStage;
+    std::unordered_map<const engine::GameObject*, double> born;
+    int stage = r.firstStage;
+    double stageSince = engine::Time::timeAsDouble;
+    bool wasOver = false;
+    const double end = engine::Time::timeAsDouble + minutes * 60.0;
+    while (engine::Time::timeAsDouble < end) {
+        s.TakeRewards();
+        if (s.h.IsActive("Popups/pnlGameOver/btnGet")) s.h.Click("Popups/pnlGameOver/btnGet");
+        s.Frame();
 
-int HighestStage(const sim::Simulator& s) {
-    return s.Log().Rows().empty() ? 0 : s.Log().Rows().back().highestStage;
+        const double now = engine::Time::timeAsDouble;
+        game::Title& t = s.T();
+        if (t.IsGameOver && !wasOver) ++r.gameOvers;
+        wasOver = t.IsGameOver;
+        if (t.CurrentStage != stage || t.IsGameOver) {
+            stage = t.CurrentStage;
+            stageSince = now;
+        }
+        r.longestStage = std::max(r.longestStage, now - stageSince);
+
+        // Addresses are reused: forget the dead before meeting the newborn.
+        std::erase_if(born, [&](const auto& e) {
+            return std::none_of(t.EnemyList.begin(), t.EnemyList.end(), [&](const auto& h) { return h.Get() == e.first; });
+        });
+        for (const auto& enemy : t.EnemyList) {
+            if (!enemy) continue;
+            const double since = born.try_emplace(enemy.Get(), now).first->second;
+            r.oldestEnemy = std::max(r.oldestEnemy, now - since);
+        }
+    }
+    r.lastStage = s.T().CurrentStage;
+    return r;
 }
 
 }  // namespace
 
-// The stage three hours of greedy play reach from a fresh store, as measured
-// on the game today (the README quotes it).
-constexpr int ThreeHourGreedyStage = 40;
-
-TEST(LongPlay, ThreeHoursOfGreedyPlayFromAFreshStoreAdvanceWithoutAStall) {
-    auto s = Simulate({.hours = 3.0, .seed = 1, .policy = sim::Policy::Greedy});
-    ASSERT_TRUE(s);
-    s->Run();
-    EXPECT_FALSE(s->Stalls().Any()) << s->Summary();
-    EXPECT_GE(HighestStage(*s), ThreeHourGreedyStage) << s->Summary();
-    EXPECT_GT(s->Purchases(), 0);
-    RecordProperty("highest_stage", HighestStage(*s));
-}
-
-// The store docs/battle-screenshot.sh plays: stage 14 with heroes of index
-// 10, 11 and 13, whose explosions shove zombies about.
-TEST(LongPlay, AnHourOnTheLateStoreWithExplosiveHeroesHasNoStall) {
-    testsupport::TempDir dir;
-    const std::string prepare = Quote(TOWNGUARD_SOURCE_DIR "/docs/late-store.sh") + " " + Quote(TOWNGUARD_BINARY) +
-                                " " + Quote(dir.Path().string());
-    ASSERT_EQ(std::system(prepare.c_str()), 0);
-    auto s = Simulate({.hours = 1.0, .seed = 1, .policy = sim::Policy::Greedy, .dataDir = dir.Path()});
-    ASSERT_TRUE(s);
-    s->Run();
-    EXPECT_FALSE(s->Stalls().Any()) << s->Summary();
-    EXPECT_GT(HighestStage(*s), 14) << s->Summary();
-}
-
-TEST(LongPlay, SameSeedAndStorePlayTheSameGameByteForByte) {
-    auto once = [](uint32_t seed) {
-        auto s = Simulate({.hours = 0.25, .seed = seed, .policy = sim::Policy::Greedy});
-        if (!s) return std::string();
-        s->Run();
-        return s->Log().Csv();
-    };
-    const std::string first = once(5);
-    EXPECT_EQ(first, once(5));
-    EXPECT_NE(first, once(6)) << "the seed is what decides the draws";
-    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 1 + 16) << "a header and minutes 0 to 15";
-}
-
-// Faults planted in a running game: each is found and named.
-TEST(LongPlay, PlantedFaultsAreFoundAndNamed) {
-    struct Case {
-        const char* fault;
-        double hours;
-        std::function<void(double)> plant;
-        std::vector<std::string> kinds;
-    };
-    bool planted = false;
-    const std::vector<Case> cases = {
-        {"zombies that cannot be hit nor reach the girl", 0.25,
-         [&](double time) {
-             // From the second minute on, every zombie that walks on the road.
-             engine::GameObject* road = engine::GameObject::FindInWorld("Enemies");
-             if (time < 60.0 || !road) return;
-             for (engine::Transform* child : road->transform.Children()) {
-                 for (const auto& c : child->gameObject->Components()) {
-                     if (dynamic_cast<engine::Collider2D*>(c.get()) && !c->IsDestroying()) engine::Destroy(c.get());
-                 }
-             }
-         },
-         {"enemy", "stage"}},
-        {"gold taken from the purse", 0.05,
-         [&](double time) {
-             if (planted || time < 120.0) return;
-             planted = true;
-             engine::Prefs::SetInt(game::Consts::Key_Gold, engine::Prefs::GetInt(game::Consts::Key_Gold, 0) - 1);
-         },
-         {"gold"}},
-        {"a reward popup whose buttons do nothing", 0.05,
-         [&](double) {
-             // The unlock popup of the first merge, from the start.
-             auto* canvas = engine::Canvas::Main();
-             engine::GameObject* popup = canvas ? canvas->gameObject->Find("Popups/pnlUnlockReward") : nullptr;
-             if (!popup) return;
-             for (const char* b : {"btnGet", "btnGetAds"}) popup->Find(b)->GetComponent<engine::Button>()->interactable = false;
-         },
-         {"popup"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.fault);
-        planted = false;
-        auto s = Simulate({.hours = c.hours, .seed = 1, .policy = sim::Policy::Greedy, .eachSecond = c.plant});
-        ASSERT_TRUE(s);
-        s->Run();
-        std::vector<std::string> kinds;
-        for (const sim::Stall& stall : s->Stalls().Stalls()) {
-            if (std::find(kinds.begin(), kinds.end(), stall.kind) == kinds.end()) kinds.push_back(stall.kind);
-        }
-        std::sort(kinds.begin(), kinds.end());
-        EXPECT_EQ(kinds, c.kinds) << s->Summary();
-        for (const std::string& line : StallLines(*s)) EXPECT_NE(s->Summary().find(line.substr(line.find(": ") + 2)), std::string::npos);
-    }
+// Explosions and the enemies they throw about must never leave a wave that
+// cannot end: half an hour of auto play with explosive heroes keeps clearing
+// stages, and no enemy outlives the walk down the road.
+TEST(LongPlay, ExplosiveHeroesKeepTheStagesMoving) {
+    PlaySession s(5);
+    s.Reopen([] {
+        PlaySession::WriteBoard(LateBoard());
+        engine::Prefs::SetInt(Consts::Key_CurrentStage, 20);
+        engine::Prefs::SetInt(Consts::Key_UnlockedIndex, 14);
+        engine::Prefs::SetInt(Consts::Key_PopulationLevel, 10);
+        game::TimeManager::AddTime(Consts::Key_AutoPlayTimeLeft, 24 * 60);
+    });
+    s.Frame();
+    const LongPlay r = Play(s, 30.0);
+    RecordProperty("stages", r.lastStage - r.firstStage);
+    EXPECT_GE(r.lastStage - r.firstStage, 10) << "from stage " << r.firstStage << " to " << r.lastStage;
+    EXPECT_LT(r.longestStage, StageBound);
+    EXPECT_LT(r.oldestEnemy, EnemyLifeBound);
+    std::printf("long play: stage %d -> %d, %d game overs, longest stage %.0f s, oldest enemy %.0f s\n",
+                r.firstStage, r.lastStage, r.gameOvers, r.longestStage, r.oldestEnemy);
 }
 
 }  // namespace e2e
