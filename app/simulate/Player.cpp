@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace sim {
 
@@ -219,12 +221,27 @@ bool Player::BuyUtility(Buy what) {
     return true;
 }
 
+bool Player::WaitForAdNetwork(const std::function<bool()>& done) {
+    // The ad network answers on its own thread in wall-clock time. The player
+    // waits for it with the game standing still between two frames, so the
+    // run is the same frame for frame however fast the network was.
+    const auto give_up = std::chrono::steady_clock::now() + AdNetworkPatience;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
 void Player::CloseUtilityPanel() {
+    // This closing brings up an advertisement if the network has one ready.
+    if (_screen.PanelClosings() + 1 > AdClosings) WaitForAdNetwork([&] { return _screen.AdReady(); });
     _hands.Click("Popups/pnlUtil/btnClose");
-    // Every few closings bring up an advertisement, when the ad network has
-    // one ready. Closing it, or waiting as long when there is none, keeps the
-    // run the same frame for frame however fast the network answered.
-    if (_screen.OpenPopup() == "pnlHouseAd" && _hands.Click("pnlHouseAd/card/btnClose") == Hands::Press::Done) return;
+    if (_screen.OpenPopup() == "pnlHouseAd" && _hands.Click("pnlHouseAd/card/btnClose") == Hands::Press::Done) {
+        WaitForAdNetwork([&] { return !_screen.AdShowing(); });
+        ++_adsClosed;
+        return;
+    }
     _hands.Wait(1);
 }
 

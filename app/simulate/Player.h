@@ -5,6 +5,8 @@
 #include "app/simulate/StallDetector.h"
 
 #include <array>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -41,6 +43,10 @@ public:
     static constexpr double SpendInterval = 5.0;
     // Looks a reward popup may stay up under the player's presses.
     static constexpr int StuckLooks = 30;
+    // The closing of the utility panel that takes the shared count of panel
+    // closings past this shows an advertisement.
+    static constexpr int AdClosings = 3;
+    static constexpr std::chrono::seconds AdNetworkPatience{5};
 
     Player(Policy policy, Screen& screen, Hands& hands, StallDetector& stalls);
 
@@ -49,6 +55,7 @@ public:
     bool Act(double time, double played);
 
     int Purchases() const { return _purchases; }
+    int AdsClosed() const { return _adsClosed; }
 
 private:
     enum class Buy { None, Hero, Population, Summon };
@@ -64,6 +71,7 @@ private:
     std::pair<Buy, long long> Cheapest(int strongest, bool boardFull) const;
     bool ScrollIntoReach(const std::string& list, const std::string& button);
     void CloseUtilityPanel();
+    bool WaitForAdNetwork(const std::function<bool()>& done);
 
     Policy _policy;
     Screen& _screen;
@@ -78,6 +86,7 @@ private:
     int _stuckLooks = 0;
     bool _stuckReported = false;
     int _purchases = 0;
+    int _adsClosed = 0;
 
     // Prices as last read off the panels.
     std::array<long long, 15> _heroPrice{};

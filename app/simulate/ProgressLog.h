@@ -31,6 +31,8 @@ public:
         uint32_t seed = 0;
         std::string policy;
         bool freshStore = true;
+        int purchases = 0;
+        int adsClosed = 0;
     };
 
     void Add(const ProgressRow& row) { _rows.push_back(row); }

@@ -1,10 +1,12 @@
 #include "app/simulate/Screen.h"
 
+#include "engine/ads/InterstitialAd.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdmobManager.h"
 #include "game/core/Consts.h"
 
 #include <fmt/format.h>
@@ -138,6 +140,22 @@ std::vector<uint64_t> Screen::Enemies() {
     }
     _enemyIds = std::move(seen);
     return ids;
+}
+
+}  // namespace sim
+
+namespace sim {
+
+int Screen::PanelClosings() const { return engine::Prefs::GetInt(game::Consts::Key_UpgradeCloseCount, 0); }
+
+bool Screen::AdReady() const {
+    game::AdmobManager* ads = game::AdmobManager::Instance();
+    return ads && ads->interstitial && ads->interstitial->IsLoaded();
+}
+
+bool Screen::AdShowing() const {
+    game::AdmobManager* ads = game::AdmobManager::Instance();
+    return ads && ads->IsAdShowing();
 }
 
 }  // namespace sim

@@ -59,6 +59,12 @@ public:
     int HighestStage() const;  // likewise
     int Gold() const;
     std::vector<Card> Cards() const;
+    // Closings of the two panels counted towards the next advertisement.
+    int PanelClosings() const;
+    // The ad network has an advertisement loaded, and one is up now (from
+    // its showing until the network says it closed).
+    bool AdReady() const;
+    bool AdShowing() const;
     // The zombies alive, each by an id that stays with it.
     std::vector<uint64_t> Enemies();
 

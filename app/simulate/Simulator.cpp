@@ -154,6 +154,8 @@ std::string Simulator::Summary() const {
     run.seed = _options.seed;
     run.policy = std::string(PolicyName(_options.policy));
     run.freshStore = _options.dataDir.empty();
+    run.purchases = _player.Purchases();
+    run.adsClosed = _player.AdsClosed();
     return _log.Summary(run, _stalls, _time);
 }
 

@@ -53,7 +53,7 @@ int HighestStage(const sim::Simulator& s) {
 // on the game today (the README quotes it).
 constexpr int ThreeHourGreedyStage = 40;
 
-TEST(LongPlay, ThreeHoursOfGreedyPlayFromAFreshStoreAdvanceWithoutAStall) {
+TEST(SimulatedPlay, ThreeHoursOfGreedyPlayFromAFreshStoreAdvanceWithoutAStall) {
     auto s = Simulate({.hours = 3.0, .seed = 1, .policy = sim::Policy::Greedy});
     ASSERT_TRUE(s);
     s->Run();
@@ -65,7 +65,7 @@ TEST(LongPlay, ThreeHoursOfGreedyPlayFromAFreshStoreAdvanceWithoutAStall) {
 
 // The store docs/battle-screenshot.sh plays: stage 14 with heroes of index
 // 10, 11 and 13, whose explosions shove zombies about.
-TEST(LongPlay, AnHourOnTheLateStoreWithExplosiveHeroesHasNoStall) {
+TEST(SimulatedPlay, AnHourOnTheLateStoreWithExplosiveHeroesHasNoStall) {
     testsupport::TempDir dir;
     const std::string prepare = Quote(TOWNGUARD_SOURCE_DIR "/docs/late-store.sh") + " " + Quote(TOWNGUARD_BINARY) +
                                 " " + Quote(dir.Path().string());
@@ -77,7 +77,7 @@ TEST(LongPlay, AnHourOnTheLateStoreWithExplosiveHeroesHasNoStall) {
     EXPECT_GT(HighestStage(*s), 14) << s->Summary();
 }
 
-TEST(LongPlay, SameSeedAndStorePlayTheSameGameByteForByte) {
+TEST(SimulatedPlay, SameSeedAndStorePlayTheSameGameByteForByte) {
     auto once = [](uint32_t seed) {
         auto s = Simulate({.hours = 0.25, .seed = seed, .policy = sim::Policy::Greedy});
         if (!s) return std::string();
@@ -91,7 +91,7 @@ TEST(LongPlay, SameSeedAndStorePlayTheSameGameByteForByte) {
 }
 
 // Faults planted in a running game: each is found and named.
-TEST(LongPlay, PlantedFaultsAreFoundAndNamed) {
+TEST(SimulatedPlay, PlantedFaultsAreFoundAndNamed) {
     struct Case {
         const char* fault;
         double hours;
