@@ -182,6 +182,7 @@ bool Player::BuyHero(int index) {
             if (Cheapest(index, full).first != Buy::Hero || _screen.Gold() < *price) break;
             if (_hands.Click(button, true) != Hands::Press::Done) break;
             ++_purchases;
+            ++_bought[0];
         }
     }
     _hands.Click("Popups/pnlUpgrade/btnClose");
@@ -215,6 +216,7 @@ bool Player::BuyUtility(Buy what) {
             if (Cheapest(strongest, full).first != what || _screen.Gold() < *price) break;
             if (_hands.Click(button, true) != Hands::Press::Done) break;
             ++_purchases;
+            ++_bought[what == Buy::Population ? 1 : 2];
         }
     }
     CloseUtilityPanel();

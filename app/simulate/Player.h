@@ -55,6 +55,8 @@ public:
     bool Act(double time, double played);
 
     int Purchases() const { return _purchases; }
+    // Purchases of hero levels, population levels and summon levels.
+    std::array<int, 3> PurchasesByKind() const { return _bought; }
     int AdsClosed() const { return _adsClosed; }
 
 private:
@@ -86,6 +88,7 @@ private:
     int _stuckLooks = 0;
     bool _stuckReported = false;
     int _purchases = 0;
+    std::array<int, 3> _bought{};
     int _adsClosed = 0;
 
     // Prices as last read off the panels.

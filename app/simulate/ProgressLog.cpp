@@ -54,8 +54,9 @@ std::string ProgressLog::Summary(const Run& run, const StallDetector& stalls, do
         s += fmt::format("at the end: stage {}, highest {}, {} cards, highest hero index {}\n", last.stage,
                          last.highestStage, last.cards, last.highestHero);
         s += fmt::format("game overs: {}\n", last.gameOvers);
-        s += fmt::format("gold earned: {}, spent: {} in {} purchases\n", last.goldEarned, last.goldSpent,
-                         run.purchases);
+        s += fmt::format("gold earned: {}, spent: {} in {} purchases ({} hero levels, {} population levels, "
+                         "{} summon levels)\n",
+                         last.goldEarned, last.goldSpent, run.purchases, run.bought[0], run.bought[1], run.bought[2]);
         s += fmt::format("advertisements closed: {}\n", run.adsClosed);
     }
     // The stage still running at the end counts when it already took longer.

@@ -2,6 +2,7 @@
 
 #include "app/simulate/StallDetector.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ public:
         std::string policy;
         bool freshStore = true;
         int purchases = 0;
+        std::array<int, 3> bought{};  // hero, population and summon levels
         int adsClosed = 0;
     };
 

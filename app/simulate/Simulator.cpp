@@ -155,6 +155,7 @@ std::string Simulator::Summary() const {
     run.policy = std::string(PolicyName(_options.policy));
     run.freshStore = _options.dataDir.empty();
     run.purchases = _player.Purchases();
+    run.bought = _player.PurchasesByKind();
     run.adsClosed = _player.AdsClosed();
     return _log.Summary(run, _stalls, _time);
 }

@@ -51,7 +51,7 @@ int HighestStage(const sim::Simulator& s) {
 
 // The stage three hours of greedy play reach from a fresh store, as measured
 // on the game today (the README quotes it).
-constexpr int ThreeHourGreedyStage = 40;
+constexpr int ThreeHourGreedyStage = 162;
 
 TEST(SimulatedPlay, ThreeHoursOfGreedyPlayFromAFreshStoreAdvanceWithoutAStall) {
     auto s = Simulate({.hours = 3.0, .seed = 1, .policy = sim::Policy::Greedy});
