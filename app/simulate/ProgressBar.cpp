@@ -20,7 +20,7 @@ double ProgressBar::Speed(double gameSeconds) const {
 void ProgressBar::Update(double gameSeconds) {
     if (!_enabled) return;
     const auto now = WallClock::now();
-    if (_drawn && now - _lastDraw < std::chrono::milliseconds(200)) return;
+    if (now - _lastDraw < std::chrono::milliseconds(200)) return;
     _lastDraw = now;
     _drawn = true;
     constexpr int Width = 30;

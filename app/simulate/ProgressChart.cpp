@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <string_view>
 
 namespace sim {
 
@@ -41,12 +42,31 @@ double NiceStep(double range, int ticks) {
     return 10.0 * power;
 }
 
+// Whether PLplot can draw PNG files here; without its cairo driver it would
+// ask on the terminal for another device.
+bool HasPngDevice() {
+    // The caller gives room for the names; PLplot says how many it filled.
+    std::vector<PLCHAR_VECTOR> menus(256), names(256);
+    PLCHAR_VECTOR* menuData = menus.data();
+    PLCHAR_VECTOR* nameData = names.data();
+    int count = static_cast<int>(names.size());
+    plgDevs(&menuData, &nameData, &count);
+    for (int i = 0; i < count && i < static_cast<int>(names.size()); ++i) {
+        if (nameData[i] && std::string_view(nameData[i]) == "pngcairo") return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool ProgressChart::Write(const std::filesystem::path& file, const std::vector<ProgressRow>& rows,
                           const std::string& title, std::string& error) {
     if (rows.size() < 2) {
         error = "too short a run for a chart";
+        return false;
+    }
+    if (!HasPngDevice()) {
+        error = "PLplot has no pngcairo device (scripts/install-deps installs plplot-driver-cairo)";
         return false;
     }
     // PLplot reports a file it cannot open by exiting, so try it first.

@@ -142,10 +142,6 @@ std::vector<uint64_t> Screen::Enemies() {
     return ids;
 }
 
-}  // namespace sim
-
-namespace sim {
-
 int Screen::PanelClosings() const { return engine::Prefs::GetInt(game::Consts::Key_UpgradeCloseCount, 0); }
 
 bool Screen::AdReady() const {
