@@ -59,6 +59,8 @@ public:
     // Game seconds per wall second.
     double Speed() const { return _bar.Speed(_time); }
     int Purchases() const { return _player.Purchases(); }
+    std::array<int, 3> PurchasesByKind() const { return _player.PurchasesByKind(); }
+    int AdsClosed() const { return _player.AdsClosed(); }
 
 private:
     explicit Simulator(Options options);

@@ -90,6 +90,37 @@ TEST(SimulatedPlay, SameSeedAndStorePlayTheSameGameByteForByte) {
     EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 1 + 16) << "a header and minutes 0 to 15";
 }
 
+// A rich greedy player buys summon levels too, and every fourth closing of
+// the panels brings up an advertisement that holds the battle until it is
+// closed. The ad network answers on its own thread in its own time; the run
+// must not depend on how fast.
+TEST(SimulatedPlay, AdvertisementsHoldTheBattleForTheSameFramesInEveryRun) {
+    auto once = [](int& ads) {
+        bool given = false;
+        auto s = Simulate({.hours = 0.05,
+                           .seed = 2,
+                           .policy = sim::Policy::Greedy,
+                           .eachSecond = [&](double time) {
+                               if (given || time < 20.0) return;
+                               given = true;
+                               engine::Prefs::SetInt(game::Consts::Key_Gold, 500'000'000);
+                           }});
+        if (!s) return std::string();
+        s->Run();
+        EXPECT_FALSE(s->Stalls().Any()) << s->Summary();
+        EXPECT_GT(s->PurchasesByKind()[2], 0) << "summon levels bought through the utility panel";
+        ads = s->AdsClosed();
+        return s->Log().Csv();
+    };
+    int firstAds = 0;
+    int secondAds = 0;
+    const std::string first = once(firstAds);
+    EXPECT_EQ(first, once(secondAds));
+    EXPECT_GT(firstAds, 0);
+    EXPECT_EQ(firstAds, secondAds);
+    RecordProperty("advertisements", firstAds);
+}
+
 // Faults planted in a running game: each is found and named.
 TEST(SimulatedPlay, PlantedFaultsAreFoundAndNamed) {
     struct Case {
