@@ -1,6 +1,6 @@
 #!/bin/sh
 # Makes docs/battle.png: a late battle (stage 14, a board of merged heroes)
-# played by the program itself from the store docs/late-store.sh prepares.
+# played by the program itself from a prepared store.
 #   docs/battle-screenshot.sh [path/to/townguard]
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
