@@ -223,13 +223,14 @@ bool Player::BuyUtility(Buy what) {
     return true;
 }
 
-bool Player::WaitForAdNetwork(const std::function<bool()>& done) {
-    // The ad network answers on its own thread in wall-clock time. The player
+bool Player::WaitForAdNetwork(const std::function<bool()>& done, std::chrono::milliseconds patience) {
+    // A network on its own thread answers in wall-clock time: the player
     // waits for it with the game standing still between two frames, so the
-    // run is the same frame for frame however fast the network was.
-    const auto give_up = std::chrono::steady_clock::now() + AdNetworkPatience;
+    // run is the same frame for frame however fast it was. A network driven
+    // by the frames answers the same in every run anyway.
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
     while (!done()) {
-        if (std::chrono::steady_clock::now() > give_up) return false;
+        if (std::chrono::steady_clock::now() > giveUp) return false;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return true;
@@ -237,14 +238,16 @@ bool Player::WaitForAdNetwork(const std::function<bool()>& done) {
 
 void Player::CloseUtilityPanel() {
     // This closing brings up an advertisement if the network has one ready.
-    if (_screen.PanelClosings() + 1 > AdClosings) WaitForAdNetwork([&] { return _screen.AdReady(); });
+    if (_screen.PanelClosings() + 1 > AdClosings) WaitForAdNetwork([&] { return _screen.AdReady(); }, AdLoadPatience);
     _hands.Click("Popups/pnlUtil/btnClose");
-    if (_screen.OpenPopup() == "pnlHouseAd" && _hands.Click("pnlHouseAd/card/btnClose") == Hands::Press::Done) {
-        WaitForAdNetwork([&] { return !_screen.AdShowing(); });
-        ++_adsClosed;
+    if (_screen.OpenPopup() != "pnlHouseAd" || _hands.Click("pnlHouseAd/card/btnClose") != Hands::Press::Done) {
+        _hands.Wait(1);
         return;
     }
-    _hands.Wait(1);
+    ++_adsClosed;
+    // The battle holds until the network has heard of the closing.
+    if (WaitForAdNetwork([&] { return !_screen.AdShowing(); }, AdClosePatience)) return;
+    for (int i = 0; i < 60 && _screen.AdShowing(); ++i) _hands.Wait(1);
 }
 
 }  // namespace sim

@@ -45,7 +45,10 @@ public:
     // The closing of the utility panel that takes the shared count of panel
     // closings past this shows an advertisement.
     static constexpr int AdClosings = 3;
-    static constexpr std::chrono::seconds AdNetworkPatience{5};
+    // How long, in wall-clock time, the player waits for the ad network to
+    // load an advertisement and to hear that one was closed.
+    static constexpr std::chrono::milliseconds AdLoadPatience{2000};
+    static constexpr std::chrono::milliseconds AdClosePatience{100};
 
     Player(Policy policy, Screen& screen, Hands& hands, StallDetector& stalls);
 
@@ -72,7 +75,7 @@ private:
     std::pair<Buy, long long> Cheapest(int strongest, bool boardFull) const;
     bool ScrollIntoReach(const std::string& list, const std::string& button);
     void CloseUtilityPanel();
-    bool WaitForAdNetwork(const std::function<bool()>& done);
+    bool WaitForAdNetwork(const std::function<bool()>& done, std::chrono::milliseconds patience);
 
     Policy _policy;
     Screen& _screen;
