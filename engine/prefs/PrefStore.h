@@ -52,6 +52,10 @@ struct PrefEntry {
 // A commit that fails (disk full, folder gone, file locked) keeps its writes in
 // memory and is retried by the next commit; the game plays on. A store file
 // deleted or replaced while running is recreated from memory in full.
+//
+// While open, the store holds its file exclusively (SQLite's exclusive
+// locking mode): another connection, in this process or another, cannot read
+// or write it, and there is no shared-memory side file.
 class PrefStore {
 public:
     static constexpr const char* FileName = "prefs.sqlite3";
@@ -95,6 +99,9 @@ public:
     // Transactions actually written since Open.
     uint64_t CommitCount() const { return _commitCount; }
     const std::filesystem::path& FilePath() const { return _filePath; }
+    // What Open had to set aside (a damaged file, unreadable rows), one line
+    // each, for a tool to pass on; the log has them too.
+    const std::vector<std::string>& OpenNotices() const { return _notices; }
 
 private:
     // The alternatives are in PrefType's order, so index() is the type tag.
@@ -129,6 +136,7 @@ private:
     bool Prepare(Statement& statement, const char* sql, std::string& error);
     bool MoveDamagedFileAside(std::string& aside, std::string& error);
     ConnectResult LoadValues(std::string& error);
+    ConnectResult SetAsideUnreadableRows(std::string& error);
     bool IsStillOurFile() const;
     bool WriteTransaction(std::string& error);
     bool WriteValue(const std::string& key, const Value& value);
@@ -159,6 +167,7 @@ private:
     // The failure in progress was logged, so its end is too.
     bool _recoveryToLog = false;
     uint64_t _commitCount = 0;
+    std::vector<std::string> _notices;
 };
 
 }  // namespace engine
