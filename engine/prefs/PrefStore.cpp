@@ -117,8 +117,11 @@ void PrefStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const { 
 PrefStore::PrefStore(fs::path dataDir) : _dataDir(std::move(dataDir)), _filePath(_dataDir / FileName) {}
 
 PrefStore::~PrefStore() {
+    // Closing checkpoints the write-ahead log into the file; a log someone
+    // else changed must not be, so memory is written out afresh instead.
+    if (_db && !IsStillOurFile()) _rewriteAll = true;
     if (HasPendingChanges()) Commit();
-    Disconnect();
+    Disconnect(_db && IsStillOurFile());
 }
 
 std::unique_ptr<PrefStore> PrefStore::Open(const fs::path& dataDir, std::string& error) {
@@ -201,7 +204,7 @@ bool PrefStore::Commit() {
     std::string error;
     bool ok = true;
     bool lostFile = _db && !IsStillOurFile();
-    if (lostFile) Disconnect();
+    if (lostFile) Disconnect(false);
     if (!_db) {
         // Whatever file is (or is not) at the path now, it does not hold what
         // memory does: write everything.
@@ -209,6 +212,7 @@ bool PrefStore::Commit() {
         ok = Connect(false, error);
     }
     if (ok) ok = WriteTransaction(error);
+    if (ok) RememberJournal();
 
     if (!ok) {
         // After a full disk or an I/O error SQLite's view of the file may stay
@@ -237,7 +241,8 @@ bool PrefStore::Commit() {
             _recoveryToLog = false;
         }
     } else if (lostFile) {
-        Log::Warn("Preference file {} was deleted or replaced while running; recreated it from memory",
+        Log::Warn("Preference file {} was deleted or replaced while running (or its write-ahead log was changed by "
+                  "another program); recreated it from memory",
                   _filePath.string());
     }
     return true;
@@ -305,8 +310,18 @@ std::string PrefStore::LastError() const { return _db ? sqlite3_errmsg(_db.get()
 bool PrefStore::IsStillOurFile() const {
     struct stat info {};
     if (::stat(_filePath.c_str(), &info) != 0) return false;
-    return static_cast<uint64_t>(info.st_dev) == _fileDevice && static_cast<uint64_t>(info.st_ino) == _fileInode;
+    return static_cast<uint64_t>(info.st_dev) == _fileDevice && static_cast<uint64_t>(info.st_ino) == _fileInode &&
+           JournalState() == _journal;
 }
+
+PrefStore::FileState PrefStore::JournalState() const {
+    struct stat info {};
+    if (::stat((_filePath.string() + "-wal").c_str(), &info) != 0) return {};
+    return {true, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+            static_cast<int64_t>(info.st_size), static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+void PrefStore::RememberJournal() { _journal = JournalState(); }
 
 bool PrefStore::Connect(bool loadValues, std::string& error) {
     std::error_code ec;
@@ -350,6 +365,7 @@ bool PrefStore::Connect(bool loadValues, std::string& error) {
     }
     _fileDevice = static_cast<uint64_t>(info.st_dev);
     _fileInode = static_cast<uint64_t>(info.st_ino);
+    RememberJournal();
     return true;
 }
 
@@ -464,8 +480,9 @@ PrefStore::ConnectResult PrefStore::TryConnect(bool loadValues, std::string& err
     return loadValues ? LoadValues(error) : ConnectResult::Ok;
 }
 
-void PrefStore::Disconnect() {
+void PrefStore::Disconnect(bool checkpoint) {
     for (Statement* s : {&_begin, &_commit, &_rollback, &_upsert, &_delete, &_deleteAll}) s->reset();
+    if (_db && !checkpoint) sqlite3_db_config(_db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     _db.reset();
 }
 
@@ -563,7 +580,7 @@ PrefStore::ConnectResult PrefStore::SetAsideUnreadableRows(std::string& error) {
         "SELECT substr(CAST(key AS BLOB), 1, {0}), length(CAST(key AS BLOB)), quote(type),"
         " substr(CAST(value AS BLOB), 1, {0}), length(CAST(value AS BLOB)), typeof(value)"
         " FROM prefs WHERE NOT ({1})",
-        Log::ExcerptBytes + 1, ReadableRowSql);
+        Log::ExcerptBytes, ReadableRowSql);
     Statement select;
     if (!Prepare(select, find.c_str(), error)) return ConnectResult::Failed;
     const auto text = [&](int column) {
@@ -575,7 +592,7 @@ PrefStore::ConnectResult PrefStore::SetAsideUnreadableRows(std::string& error) {
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         if (++found > MaxNamedUnreadable) continue;
         const auto cut = [&](int column, int lengthColumn) {
-            const std::string excerpt = Log::Printable(text(column));
+            const std::string excerpt = Log::Printable(text(column), std::string::npos);
             const auto length = sqlite3_column_int64(select.get(), lengthColumn);
             return static_cast<size_t>(length) > Log::ExcerptBytes ? fmt::format("{}... ({} bytes)", excerpt, length)
                                                                    : excerpt;

@@ -132,12 +132,24 @@ private:
     // Opens the file at _filePath, first moving it aside if it is damaged.
     bool Connect(bool loadValues, std::string& error);
     ConnectResult TryConnect(bool loadValues, std::string& error);
-    void Disconnect();
+    // Without `checkpoint` the write-ahead log is left as it is, not copied
+    // into the file: for a log that another program changed under us.
+    void Disconnect(bool checkpoint = true);
     bool Prepare(Statement& statement, const char* sql, std::string& error);
     bool MoveDamagedFileAside(std::string& aside, std::string& error);
     ConnectResult LoadValues(std::string& error);
     ConnectResult SetAsideUnreadableRows(std::string& error);
+    // The file is the one we opened, and its write-ahead log is as our last
+    // commit left it: only this connection writes either while it is open.
     bool IsStillOurFile() const;
+    struct FileState {
+        bool exists = false;
+        uint64_t device = 0, inode = 0;
+        int64_t size = 0, modifiedNs = 0;
+        bool operator==(const FileState&) const = default;
+    };
+    FileState JournalState() const;
+    void RememberJournal();
     bool WriteTransaction(std::string& error);
     bool WriteValue(const std::string& key, const Value& value);
     bool WriteDelete(const std::string& key);
@@ -153,6 +165,7 @@ private:
     // deleted or swapped while running.
     uint64_t _fileDevice = 0;
     uint64_t _fileInode = 0;
+    FileState _journal;
 
     std::map<std::string, Value, std::less<>> _values;
     std::set<std::string, std::less<>> _dirty;
