@@ -203,7 +203,8 @@ bool PrefStore::Commit() {
 
     std::string error;
     bool ok = true;
-    bool lostFile = _db && !IsStillOurFile();
+    const bool lostFile = _db && !IsStillOurFile();
+    const bool journalChanged = lostFile && IsStillOurFile(false);
     if (lostFile) Disconnect(false);
     if (!_db) {
         // Whatever file is (or is not) at the path now, it does not hold what
@@ -240,9 +241,12 @@ bool PrefStore::Commit() {
             Log::Info("Preferences saved to {} again; nothing was lost", _filePath.string());
             _recoveryToLog = false;
         }
+    } else if (journalChanged) {
+        Log::Warn("The write-ahead log of {} was changed by another program while running; wrote the store afresh "
+                  "from memory",
+                  _filePath.string());
     } else if (lostFile) {
-        Log::Warn("Preference file {} was deleted or replaced while running (or its write-ahead log was changed by "
-                  "another program); recreated it from memory",
+        Log::Warn("Preference file {} was deleted or replaced while running; recreated it from memory",
                   _filePath.string());
     }
     return true;
@@ -307,11 +311,11 @@ bool PrefStore::StepOnce(sqlite3_stmt* statement) {
 
 std::string PrefStore::LastError() const { return _db ? sqlite3_errmsg(_db.get()) : "no database open"; }
 
-bool PrefStore::IsStillOurFile() const {
+bool PrefStore::IsStillOurFile(bool withJournal) const {
     struct stat info {};
     if (::stat(_filePath.c_str(), &info) != 0) return false;
     return static_cast<uint64_t>(info.st_dev) == _fileDevice && static_cast<uint64_t>(info.st_ino) == _fileInode &&
-           JournalState() == _journal;
+           (!withJournal || JournalState() == _journal);
 }
 
 PrefStore::FileState PrefStore::JournalState() const {

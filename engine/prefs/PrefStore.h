@@ -141,7 +141,7 @@ private:
     ConnectResult SetAsideUnreadableRows(std::string& error);
     // The file is the one we opened, and its write-ahead log is as our last
     // commit left it: only this connection writes either while it is open.
-    bool IsStillOurFile() const;
+    bool IsStillOurFile(bool withJournal = true) const;
     struct FileState {
         bool exists = false;
         uint64_t device = 0, inode = 0;
