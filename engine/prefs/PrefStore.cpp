@@ -321,8 +321,9 @@ bool PrefStore::IsStillOurFile(bool withJournal) const {
 PrefStore::FileState PrefStore::JournalState() const {
     struct stat info {};
     if (::stat((_filePath.string() + "-wal").c_str(), &info) != 0) return {};
+    const int64_t modified = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     return {true, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
-            static_cast<int64_t>(info.st_size), static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+            static_cast<int64_t>(info.st_size), modified};
 }
 
 void PrefStore::RememberJournal() { _journal = JournalState(); }
@@ -346,8 +347,9 @@ bool PrefStore::Connect(bool loadValues, std::string& error) {
         Disconnect();
         std::string aside;
         if (!MoveDamagedFileAside(aside, error)) return false;
-        const std::string notice = fmt::format("Preference file {} is damaged ({}); moved it to {} and starting a fresh store",
-                                               _filePath.string(), Log::Printable(reason), aside);
+        const std::string notice =
+            fmt::format("Preference file {} is damaged ({}); moved it to {} and starting a fresh store",
+                        _filePath.string(), Log::Printable(reason), aside);
         Log::Warn("{}", notice);
         _notices.push_back(notice);
         error.clear();

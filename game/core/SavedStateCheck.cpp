@@ -88,8 +88,8 @@ public:
         int removed = 0;
         for (int i = count; i < SavedStateCheck::MaxCards * 2; ++i) {
             bool any = false;
-            for (const char* format :
-                 {Consts::Key_MergingHeroFormat, Consts::Key_MergingHeroPosXFormat, Consts::Key_MergingHeroPosYFormat}) {
+            for (const char* format : {Consts::Key_MergingHeroFormat, Consts::Key_MergingHeroPosXFormat,
+                                       Consts::Key_MergingHeroPosYFormat}) {
                 const std::string key = fmt::format(fmt::runtime(format), i);
                 if (!_store.HasKey(key)) continue;
                 _store.DeleteKey(key);
