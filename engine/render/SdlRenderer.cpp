@@ -530,9 +530,12 @@ void SdlRenderer::DrawText(const Text& text) {
 
     // Shown at the current scale even when laid out at a slightly different one.
     const float k = rasterScale / entry.rasterScale;
-    const Vec2 size{static_cast<float>(entry.width) * k * (sx / sy), static_cast<float>(entry.height) * k};
+    Vec2 size{static_cast<float>(entry.width) * k * (sx / sy), static_cast<float>(entry.height) * k};
     const Vec2 centre = _letterbox.CanvasToOutput(t.Position().XY());
     const float rectWidth = t.size.x * sx * _letterbox.scale;
+    // A line longer than its rectangle (a purse of two billion, a huge price)
+    // is drawn smaller to fit, rather than running into its neighbours.
+    if (!text.Wraps() && rectWidth > 0.0f && size.x > rectWidth) size = size * (rectWidth / size.x);
     float left = centre.x - size.x * 0.5f;
     if (text.GetAlignment() == Text::TextAlign::Left) left = centre.x - rectWidth * 0.5f;
     if (text.GetAlignment() == Text::TextAlign::Right) left = centre.x + rectWidth * 0.5f - size.x;

@@ -335,9 +335,10 @@ void BuildBottom(GameObject* canvas, Title* title) {
     toFill->Fill = fill->GetComponent<engine::Image>();
     toFill->EmptyWidth = 16.0f;
     toFill->FullWidth = 90.0f;
-    title->lblSummonStateBold = MakeLabel("lblSummonStateBold", bar, barPos, barSize, "", 16.0f,
-                                          Color::Hex(0x103010), true);
-    bar->Find("lblSummonStateBold")->SetActive(false);
+    // The bold copy is the white text's dark shadow, so the text reads over
+    // the dark slot and over the light-green fill alike.
+    title->lblSummonStateBold = MakeLabel("lblSummonStateBold", bar, {barPos.x + 1.5f, barPos.y - 0.5f}, barSize, "",
+                                          17.0f, Color{0.06f, 0.19f, 0.06f, 0.9f}, true);
     title->LblSummonStockProgress =
         MakeLabel("lblSummonStockProgress", summon, {barPos.x, barPos.y + 1.0f}, barSize, "", 17.0f, Color::White(), true);
 
@@ -528,7 +529,9 @@ void BuildPopups(GameObject* canvas, Title* title) {
 // The toast slides down from above the screen to just under the top labels,
 // over everything, popups included.
 void BuildToast(GameObject* canvas, Title* title) {
-    GameObject* target = MakeObject("MessageTarget", canvas, {CanvasMidX, 1090.0f}, {1.0f, 1.0f});
+    // Low enough that the flying gold text (down to 1100, under the gold
+    // label) passes above it.
+    GameObject* target = MakeObject("MessageTarget", canvas, {CanvasMidX, 1010.0f}, {1.0f, 1.0f});
     GameObject* toast = MakeObject("MessageUI", canvas, {CanvasMidX, 1340.0f}, {620.0f, 96.0f});
     AddImage(*toast, Color::White(), false, Art("toast_bg"));
     engine::Text* text = MakeLabel("Text", toast, {CanvasMidX, 1340.0f}, {570.0f, 84.0f}, "", 26.0f, Color::White(), true);

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -44,20 +45,23 @@ std::vector<std::pair<int, engine::Vec2>> StoredCards(engine::PrefStore& store) 
 
 const std::vector<std::pair<int, engine::Vec2>> TwoCards = {{3, {150.0f, 320.0f}}, {5, {450.0f, 380.0f}}};
 
-// Whether some point of the card's rectangle hits the card (or a part of
-// it) first: where nothing lies over it, a press there picks it up.
-bool CanBePressed(engine::GameObject* card) {
+// A point of the card's rectangle that hits the card (or a part of it)
+// first: where nothing lies over it, a press there picks it up.
+std::optional<engine::Vec2> PressPoint(engine::GameObject* card) {
     auto* events = engine::EventSystem::Current();
     const engine::Vec3 c = card->transform.Position();
     const float half = card->transform.size.x * card->transform.localScale.x / 2;
     for (float dx = -0.9f; dx <= 0.9f; dx += 0.1f) {
         for (float dy = -0.9f; dy <= 0.9f; dy += 0.1f) {
-            engine::GameObject* hit = events->Raycast({c.x + dx * half, c.y + dy * half});
-            if (hit && (hit == card || hit->transform.IsChildOf(&card->transform))) return true;
+            const engine::Vec2 at{c.x + dx * half, c.y + dy * half};
+            engine::GameObject* hit = events->Raycast(at);
+            if (hit && (hit == card || hit->transform.IsChildOf(&card->transform))) return at;
         }
     }
-    return false;
+    return std::nullopt;
 }
+
+bool CanBePressed(engine::GameObject* card) { return PressPoint(card).has_value(); }
 
 }  // namespace
 
@@ -195,5 +199,17 @@ TEST(BoardArea, ArrangeFitsTheWholeBoard) {
             EXPECT_TRUE(CanBePressed(card.Get())) << "card at " << at.x << ", " << at.y;
         }
         EXPECT_EQ(places.size(), static_cast<size_t>(count)) << "each card on its own place";
+
+        // The first card lies under all its neighbours; it is still dragged
+        // away by hand.
+        engine::GameObject* first = t.HeroList.front().Get();
+        const auto from = PressPoint(first);
+        ASSERT_TRUE(from);
+        const engine::Vec2 to{360.0f, 1000.0f};
+        b.h.Drag(*from, to);
+        b.h.Step();
+        const engine::Vec2 at = BoardHarness::At(first);
+        EXPECT_NEAR(at.x, to.x, 0.01f);
+        EXPECT_NEAR(at.y, to.y, 0.01f);
     }
 }
