@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/DataDir.h"
+#include "engine/prefs/DataDirLock.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/PrefsCommand.h"
 #include "engine/runtime/Runtime.h"
@@ -134,7 +135,10 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
 }
 
 int Fail(int code, std::string_view message) {
-    std::fprintf(stderr, "townguard: %.*s\n", static_cast<int>(message.size()), message.data());
+    // Messages carry file names and script lines; none may reach the
+    // terminal as a control sequence or a second line.
+    const std::string line = engine::Log::OneLine(message);
+    std::fprintf(stderr, "townguard: %s\n", line.c_str());
     return code;
 }
 
@@ -149,8 +153,17 @@ int RunPrefsTool(const Options& options) {
     // The tool's output is the answer; diagnostics stay off the terminal.
     engine::Log::Init(false);
     std::string error;
+    // Never under a running game: it holds the folder, and whatever the tool
+    // wrote, the game's next save would overwrite.
+    std::unique_ptr<engine::DataDirLock> lock;
+    if (std::error_code ec; std::filesystem::is_directory(dir, ec)) {
+        lock = engine::DataDirLock::Acquire(dir, error);
+        if (!lock) return Fail(ExitUsage, error);
+    }
     auto store = engine::PrefStore::Open(dir, error);
     if (!store) return Fail(ExitUsage, error);
+    // Whatever the store had to set aside on the way in is news to whoever asked.
+    for (const std::string& notice : store->OpenNotices()) std::cerr << "prefs: " << notice << '\n';
     return engine::PrefsCommand::Run(*store, *options.prefsArgs, std::cout, std::cerr);
 }
 
@@ -161,6 +174,15 @@ int RunGame(const Options& options) {
     runtimeOptions.seed = options.seed;
     runtimeOptions.fontDir = options.fontDir;
     if (runtimeOptions.dataDir.empty()) return Fail(ExitUsage, "no data folder: set --data-dir, XDG_DATA_HOME or HOME");
+
+    // So is a screenshot that could not be written at the end of the run.
+    if (!options.screenshot.empty()) {
+        const auto folder = std::filesystem::path(options.screenshot).parent_path();
+        if (std::error_code ec; !folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+            return Fail(ExitUsage, fmt::format("--screenshot {}: the folder {} does not exist", options.screenshot,
+                                               folder.string()));
+        }
+    }
 
     // A bad script is refused before anything starts.
     std::optional<engine::Script> script;
