@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# tests/layering/check.sh ROOT: the layers stay honest. Nothing under engine/
+# includes a game header, and nothing under game/ includes SDL, Box2D or
+# SQLite: the game sees only the engine, which is what lets every rule of it
+# run headless in a test. Prints each offending line; exits 1 on any.
+set -euo pipefail
+root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
+cd "$root"
+status=0
+up=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]game/' engine || true)
+if [ -n "$up" ]; then
+  echo "engine/ includes game/ (the engine must not know the game):" >&2
+  echo "$up" >&2
+  status=1
+fi
+down=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL2?/|SDL[_A-Za-z0-9]*\.h|box2d/|sqlite3\.h)' game || true)
+if [ -n "$down" ]; then
+  echo "game/ includes a platform header (go through engine/):" >&2
+  echo "$down" >&2
+  status=1
+fi
+if [ "$status" -eq 0 ]; then echo "layering: engine/ knows no game, game/ no platform library"; fi
+exit "$status"
