@@ -1,5 +1,6 @@
 #include "engine/render/OffscreenRenderer.h"
 
+#include "engine/render/ImageFormat.h"
 #include "engine/render/SdlRenderer.h"
 
 #include <SDL.h>
@@ -74,6 +75,11 @@ bool OffscreenRenderer::Capture(const std::filesystem::path& png, std::string& e
 void OffscreenRenderer::Render() { _renderer->DrawFrame(); }
 
 bool OffscreenRenderer::SavePng(const std::filesystem::path& png, std::string& error) const {
+    const std::optional<ImageFormat> format = ImageFormatFor(png);
+    if (!format) {
+        error = UnsupportedImageMessage(png);
+        return false;
+    }
     if (png.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(png.parent_path(), ec);
@@ -84,7 +90,9 @@ bool OffscreenRenderer::SavePng(const std::filesystem::path& png, std::string& e
         error = std::string("cannot convert the frame: ") + SDL_GetError();
         return false;
     }
-    const int rc = IMG_SavePNG(rgb, png.string().c_str());
+    constexpr int JpegQuality = 92;
+    const int rc = *format == ImageFormat::Jpeg ? IMG_SaveJPG(rgb, png.string().c_str(), JpegQuality)
+                                                : IMG_SavePNG(rgb, png.string().c_str());
     SDL_FreeSurface(rgb);
     if (rc != 0) {
         error = "cannot write " + png.string() + ": " + IMG_GetError();

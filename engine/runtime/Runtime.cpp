@@ -47,7 +47,13 @@ std::unique_ptr<Runtime> Runtime::Create(const Options& options, std::string& er
     const bool folderUsable =
         std::filesystem::is_directory(options.dataDir, ignored) && ::access(options.dataDir.c_str(), W_OK) == 0;
     Log::Init(options.logToStderr, folderUsable ? options.dataDir / "townguard.log" : std::filesystem::path());
-    // A data folder we cannot use ends the run before a window opens.
+    // Without a display there is nothing to play on: said before the store is
+    // touched.
+    if (!options.headless) {
+        p.window = std::make_unique<Window>();
+        if (!p.window->Open(error)) return nullptr;
+    }
+    // A data folder we cannot use ends the run.
     p.store = PrefStore::Open(options.dataDir, error);
     if (!p.store) return nullptr;
     Prefs::Attach(p.store.get());
@@ -64,11 +70,6 @@ std::unique_ptr<Runtime> Runtime::Create(const Options& options, std::string& er
         p.nullRenderer = std::make_unique<NullRenderer>();
         p.engine->AddSubsystem(p.nullRenderer.get());
     } else {
-        p.window = std::make_unique<Window>();
-        if (!p.window->Open(error)) {
-            error = "cannot open a window: " + error;
-            return nullptr;
-        }
         p.engine->AddSubsystem(p.window.get());
     }
     p.events = std::make_unique<EventSystem>();

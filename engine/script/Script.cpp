@@ -1,5 +1,7 @@
 #include "engine/script/Script.h"
 
+#include "engine/render/ImageFormat.h"
+
 #include <fmt/format.h>
 
 #include <charconv>
@@ -16,6 +18,15 @@ std::string_view Trim(std::string_view s) {
     if (first == std::string_view::npos) return {};
     const auto last = s.find_last_not_of(" \t\r");
     return s.substr(first, last - first + 1);
+}
+
+// A '#' at the start of a line or after a blank starts a comment; one inside a
+// word ("shot#2.png") is part of it.
+std::string_view WithoutComment(std::string_view line) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return Trim(line.substr(0, i));
+    }
+    return line;
 }
 
 // Splits off the first word; `rest` gets what follows, trimmed.
@@ -63,10 +74,10 @@ std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
     size_t pos = 0;
     while (pos <= text.size()) {
         const auto end = std::min(text.find('\n', pos), text.size());
-        const std::string_view line = Trim(text.substr(pos, end - pos));
+        const std::string_view line = WithoutComment(Trim(text.substr(pos, end - pos)));
         pos = end + 1;
         ++lineNumber;
-        if (line.empty() || line.front() == '#') continue;
+        if (line.empty()) continue;
 
         auto fail = [&](std::string what) {
             error = fmt::format("line {}: {}: {}", lineNumber, what, line);
@@ -120,6 +131,7 @@ std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
             action.kind = ScriptAction::Kind::KeyEscape;
         } else if (verb == "screenshot") {
             if (rest.empty()) return fail("screenshot needs a file name");
+            if (!ImageFormatFor(std::string(rest))) return fail("a screenshot is written as .png, .jpg or .jpeg");
             action.kind = ScriptAction::Kind::Screenshot;
             action.argument = std::string(rest);
         } else {

@@ -27,6 +27,13 @@ ScriptRunner::Result Click(const ScriptAction& action, const ScriptRunner::Hooks
     if (!events) return Failure(action, "no event system is running");
 
     const Vec3 centre = object->transform.Position();
+    // A popup or a bar over the button would take the press; saying so here
+    // beats a later action failing for a reason nobody sees.
+    GameObject* hit = events->Raycast({centre.x, centre.y});
+    if (!hit || !hit->transform.IsChildOf(&object->transform)) {
+        return Failure(action, hit ? fmt::format("the press lands on {} instead", ScriptRunner::PathUnderCanvas(*hit))
+                                   : std::string("the press lands on nothing"));
+    }
     events->PointerDown({centre.x, centre.y});
     events->PointerUp({centre.x, centre.y});
     hooks.frame();
@@ -53,6 +60,16 @@ ScriptRunner::Result Drag(const ScriptAction& action, const ScriptRunner::Hooks&
 GameObject* ScriptRunner::FindUnderCanvas(const std::string& path) {
     Canvas* canvas = Canvas::Main();
     return canvas ? canvas->gameObject->Find(path) : nullptr;
+}
+
+std::string ScriptRunner::PathUnderCanvas(const GameObject& object) {
+    Canvas* canvas = Canvas::Main();
+    const Transform* root = canvas ? &canvas->gameObject->transform : nullptr;
+    std::string path = object.name;
+    for (const Transform* t = object.transform.Parent(); t && t != root; t = t->Parent()) {
+        path = t->gameObject->name + "/" + path;
+    }
+    return path;
 }
 
 ScriptRunner::Result ScriptRunner::Execute(const ScriptAction& action, const Hooks& hooks) {

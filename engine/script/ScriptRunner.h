@@ -33,6 +33,8 @@ public:
 
     // The object at a path of names under the current scene's canvas.
     static GameObject* FindUnderCanvas(const std::string& path);
+    // The path FindUnderCanvas takes to reach `object` ("Bottom/btnSummon").
+    static std::string PathUnderCanvas(const GameObject& object);
 };
 
 }  // namespace engine
