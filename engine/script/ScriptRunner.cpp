@@ -72,6 +72,20 @@ std::string ScriptRunner::PathUnderCanvas(const GameObject& object) {
     return path;
 }
 
+std::vector<std::string> ScriptRunner::ClickablePaths() {
+    std::vector<std::string> paths;
+    Canvas* canvas = Canvas::Main();
+    if (!canvas) return paths;
+    std::vector<Button*> buttons;
+    canvas->gameObject->GetComponentsInChildren<Button>(buttons, true);
+    for (Button* button : buttons) {
+        // A name with a slash could not be walked back to.
+        std::string path = PathUnderCanvas(*button->gameObject);
+        if (FindUnderCanvas(path) == button->gameObject) paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
 ScriptRunner::Result ScriptRunner::Execute(const ScriptAction& action, const Hooks& hooks) {
     switch (action.kind) {
         case ScriptAction::Kind::Wait:

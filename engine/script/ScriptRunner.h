@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -35,6 +36,9 @@ public:
     static GameObject* FindUnderCanvas(const std::string& path);
     // The path FindUnderCanvas takes to reach `object` ("Bottom/btnSummon").
     static std::string PathUnderCanvas(const GameObject& object);
+    // The path of every button under the canvas, shown or not, in hierarchy
+    // order: what a script can click.
+    static std::vector<std::string> ClickablePaths();
 };
 
 }  // namespace engine
