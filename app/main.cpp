@@ -63,6 +63,7 @@ constexpr const char* Help =
     "Script actions (canvas units: 720 x 1280, origin lower left; '#' starts a comment):\n"
     "  wait N             let N frames pass\n"
     "  wait-active PATH [N]  wait until the object at PATH is active, at most N frames (default 3600)\n"
+    "  wait-inactive PATH [N]  wait until the object at PATH is hidden or gone, at most N frames\n"
     "  click PATH         click the button at PATH (fails when something else would take the press)\n"
     "  drag X1 Y1 X2 Y2   press at X1 Y1, move to X2 Y2 and release\n"
     "  key escape         press the back key\n"

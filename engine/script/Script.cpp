@@ -60,6 +60,7 @@ std::string ScriptAction::Describe() const {
     switch (kind) {
         case Kind::Wait: return fmt::format("wait {}", frames);
         case Kind::WaitActive: return fmt::format("wait-active {} {}", argument, frames);
+        case Kind::WaitInactive: return fmt::format("wait-inactive {} {}", argument, frames);
         case Kind::Click: return fmt::format("click {}", argument);
         case Kind::Drag: return fmt::format("drag {} {} {} {}", from.x, from.y, to.x, to.y);
         case Kind::KeyEscape: return "key escape";
@@ -94,8 +95,8 @@ std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
             if (!n) return fail("wait needs a frame count");
             action.kind = ScriptAction::Kind::Wait;
             action.frames = *n;
-        } else if (verb == "wait-active") {
-            action.kind = ScriptAction::Kind::WaitActive;
+        } else if (verb == "wait-active" || verb == "wait-inactive") {
+            action.kind = verb == "wait-active" ? ScriptAction::Kind::WaitActive : ScriptAction::Kind::WaitInactive;
             action.frames = DefaultWaitActiveFrames;
             // Object names may hold spaces ("item (0)"), so a trailing count is
             // only taken as one when something stands before it.
@@ -106,7 +107,7 @@ std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
                     rest = Trim(rest.substr(0, lastSpace));
                 }
             }
-            if (rest.empty()) return fail("wait-active needs an object path");
+            if (rest.empty()) return fail(fmt::format("{} needs an object path", verb));
             action.argument = std::string(rest);
         } else if (verb == "click") {
             if (rest.empty()) return fail("click needs an object path");

@@ -98,6 +98,14 @@ ScriptRunner::Result ScriptRunner::Execute(const ScriptAction& action, const Hoo
                 if (i == action.frames) return Failure(action, fmt::format("not active after {} frames", i));
                 hooks.frame();
             }
+        case ScriptAction::Kind::WaitInactive:
+            // An object that is gone is not active either.
+            for (int i = 0;; ++i) {
+                GameObject* object = FindUnderCanvas(action.argument);
+                if (!object || !object->ActiveInHierarchy()) return {};
+                if (i == action.frames) return Failure(action, fmt::format("still active after {} frames", i));
+                hooks.frame();
+            }
         case ScriptAction::Kind::Click:
             return Click(action, hooks);
         case ScriptAction::Kind::Drag:

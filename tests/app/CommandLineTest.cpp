@@ -114,6 +114,10 @@ TEST_F(CommandLineTest, ScriptErrorsStopTheRunWithTheirLine) {
     auto timeout = RunProgram("--headless " + DataDirFlag() + " --script " + WriteScript("wait-active Nowhere 5\n"));
     EXPECT_EQ(timeout.exitCode, 3) << timeout.output;
     EXPECT_NE(timeout.output.find("after 5 frames"), std::string::npos) << timeout.output;
+
+    auto shown = RunProgram("--headless " + DataDirFlag() + " --script " + WriteScript("wait-inactive Bottom 4\n"));
+    EXPECT_EQ(shown.exitCode, 3) << shown.output;
+    EXPECT_NE(shown.output.find("still active after 4 frames"), std::string::npos) << shown.output;
 }
 
 // A key the game does not read, or a type it does not read it as, needs
@@ -139,7 +143,7 @@ TEST_F(CommandLineTest, HelpHasALineForEveryOptionAndAction) {
     ASSERT_EQ(run.exitCode, 0);
     const char* entries[] = {"--headless", "--frames N", "--seconds S", "--seed N", "--data-dir DIR",
                              "--script FILE", "--screenshot FILE", "--font-dir DIR", "--ad-unit ID", "--help",
-                             "--version", "wait N", "wait-active PATH", "click PATH", "drag X1 Y1 X2 Y2",
+                             "--version", "wait N", "wait-active PATH", "wait-inactive PATH", "click PATH", "drag X1 Y1 X2 Y2",
                              "key escape", "screenshot FILE", "objects", "prefs list", "prefs get KEY",
                              "prefs set KEY", "prefs delete KEY"};
     for (const char* entry : entries) {

@@ -51,6 +51,7 @@ TEST(ScriptTest, BadLinesAreRefusedWithTheirLineNumber) {
         {"wait 5 6", "frame count"},
         {"# ok\nclick", "line 2"},
         {"wait-active", "object path"},
+        {"wait-inactive", "wait-inactive needs an object path"},
         {"drag 1 2 3", "four numbers"},
         {"drag 1 2 3 4 5", "four numbers"},
         {"drag 1 2 x 4", "four numbers"},
@@ -83,6 +84,7 @@ TEST(ScriptTest, CommentsMayFollowAnAction) {
         {"wait-active Content/item (0) # a name with a space", Kind::WaitActive, "Content/item (0)",
          Script::DefaultWaitActiveFrames},
         {"key escape # back", Kind::KeyEscape, "", 0},
+        {"wait-inactive Popups/pnlUtil 90 # closed", Kind::WaitInactive, "Popups/pnlUtil", 90},
         {"screenshot shots/late#2.png # the second", Kind::Screenshot, "shots/late#2.png", 0},
         {"screenshot late.JPG", Kind::Screenshot, "late.JPG", 0},
     };
