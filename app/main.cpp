@@ -253,8 +253,11 @@ int RunGame(const Options& options) {
         engine::ScriptRunner::Hooks hooks;
         hooks.frame = [&] { runtime->Frame(); };
         hooks.screenshot = [&](const std::string& file, std::string& why) { return runtime->Screenshot(file, why); };
+        hooks.quitRequested = [&] { return runtime->QuitRequested(); };
         auto result = engine::ScriptRunner::Run(*script, hooks);
         if (!result.ok) return Fail(ExitScriptFailed, fmt::format("{}: {}", options.script, result.message));
+        // The player closed the window while the script played.
+        if (result.quit) return ExitOk;
     }
 
     if (options.frames) {

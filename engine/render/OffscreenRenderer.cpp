@@ -90,12 +90,18 @@ bool OffscreenRenderer::SavePng(const std::filesystem::path& png, std::string& e
         error = std::string("cannot convert the frame: ") + SDL_GetError();
         return false;
     }
+    // Written aside and renamed, so whoever watches for the file never reads
+    // half of it.
     constexpr int JpegQuality = 92;
-    const int rc = *format == ImageFormat::Jpeg ? IMG_SaveJPG(rgb, png.string().c_str(), JpegQuality)
-                                                : IMG_SavePNG(rgb, png.string().c_str());
+    const std::filesystem::path part = png.string() + ".part";
+    const int rc = *format == ImageFormat::Jpeg ? IMG_SaveJPG(rgb, part.string().c_str(), JpegQuality)
+                                                : IMG_SavePNG(rgb, part.string().c_str());
     SDL_FreeSurface(rgb);
-    if (rc != 0) {
-        error = "cannot write " + png.string() + ": " + IMG_GetError();
+    std::error_code ec;
+    if (rc == 0) std::filesystem::rename(part, png, ec);
+    if (rc != 0 || ec) {
+        error = "cannot write " + png.string() + ": " + (rc != 0 ? std::string(IMG_GetError()) : ec.message());
+        std::filesystem::remove(part, ec);
         return false;
     }
     return true;

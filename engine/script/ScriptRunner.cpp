@@ -12,6 +12,14 @@ namespace engine {
 
 namespace {
 
+bool Quitting(const ScriptRunner::Hooks& hooks) { return hooks.quitRequested && hooks.quitRequested(); }
+
+ScriptRunner::Result Quit() {
+    ScriptRunner::Result result;
+    result.quit = true;
+    return result;
+}
+
 ScriptRunner::Result Failure(const ScriptAction& action, std::string_view why) {
     return {false, fmt::format("line {}: {}: {}", action.line, action.Describe(), why)};
 }
@@ -89,13 +97,17 @@ std::vector<std::string> ScriptRunner::ClickablePaths() {
 ScriptRunner::Result ScriptRunner::Execute(const ScriptAction& action, const Hooks& hooks) {
     switch (action.kind) {
         case ScriptAction::Kind::Wait:
-            for (int i = 0; i < action.frames; ++i) hooks.frame();
+            for (int i = 0; i < action.frames; ++i) {
+                if (Quitting(hooks)) return Quit();
+                hooks.frame();
+            }
             return {};
         case ScriptAction::Kind::WaitActive:
             for (int i = 0;; ++i) {
                 GameObject* object = FindUnderCanvas(action.argument);
                 if (object && object->ActiveInHierarchy()) return {};
                 if (i == action.frames) return Failure(action, fmt::format("not active after {} frames", i));
+                if (Quitting(hooks)) return Quit();
                 hooks.frame();
             }
         case ScriptAction::Kind::WaitInactive:
@@ -104,6 +116,7 @@ ScriptRunner::Result ScriptRunner::Execute(const ScriptAction& action, const Hoo
                 GameObject* object = FindUnderCanvas(action.argument);
                 if (!object || !object->ActiveInHierarchy()) return {};
                 if (i == action.frames) return Failure(action, fmt::format("still active after {} frames", i));
+                if (Quitting(hooks)) return Quit();
                 hooks.frame();
             }
         case ScriptAction::Kind::Click:
@@ -126,8 +139,9 @@ ScriptRunner::Result ScriptRunner::Execute(const ScriptAction& action, const Hoo
 
 ScriptRunner::Result ScriptRunner::Run(const Script& script, const Hooks& hooks) {
     for (const ScriptAction& action : script.Actions()) {
+        if (Quitting(hooks)) return Quit();
         Result result = Execute(action, hooks);
-        if (!result.ok) return result;
+        if (!result.ok || result.quit) return result;
     }
     return {};
 }

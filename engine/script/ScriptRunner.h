@@ -19,11 +19,14 @@ public:
         std::function<void()> frame;
         // Renders the current frame to a PNG; false with a reason on failure.
         std::function<bool(const std::string& file, std::string& error)> screenshot;
+        // True once the player closed the window: the script stops there.
+        std::function<bool()> quitRequested;
     };
 
     struct Result {
         bool ok = true;
         std::string message;  // names the line and the action that failed
+        bool quit = false;    // ended early because the window was closed
     };
 
     // Frames a drag takes from press to release.

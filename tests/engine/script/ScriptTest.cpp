@@ -1,4 +1,5 @@
 #include "engine/script/Script.h"
+#include "engine/script/ScriptRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,21 @@ TEST(ScriptTest, CommentsMayFollowAnAction) {
         EXPECT_EQ(a.argument, c.argument) << c.text;
         EXPECT_EQ(a.frames, c.frames) << c.text;
     }
+}
+
+// Closing the window ends a script where it stands, as a success.
+TEST(ScriptTest, ClosingTheWindowStopsTheScript) {
+    std::string error;
+    auto script = Script::Parse("wait 10\nwait 1000\nwait-active Nowhere 1000\n", error);
+    ASSERT_TRUE(script) << error;
+    int frames = 0;
+    ScriptRunner::Hooks hooks;
+    hooks.frame = [&] { ++frames; };
+    hooks.quitRequested = [&] { return frames >= 25; };
+    const ScriptRunner::Result result = ScriptRunner::Run(*script, hooks);
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_TRUE(result.quit);
+    EXPECT_EQ(frames, 25);
 }
 
 TEST(ScriptTest, MissingFileIsNamedInTheError) {
