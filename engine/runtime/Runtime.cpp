@@ -80,7 +80,7 @@ std::unique_ptr<Runtime> Runtime::Create(const Options& options, std::string& er
     p.engine->AddSubsystem(p.physics.get());
     p.engine->AddSubsystem(p.audio.get());
     p.engine->AddSubsystem(p.committer.get());
-    p.audio->Open(options.headless);
+    p.audio->Open(options.headless && !options.soundWhenHeadless);
     p.lastFrame = std::chrono::steady_clock::now();
     return runtime;
 }

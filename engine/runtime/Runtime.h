@@ -24,6 +24,9 @@ public:
         // Empty: the system's Nanum fonts.
         std::filesystem::path fontDir;
         bool logToStderr = true;
+        // Opens the sound device even when headless (the test that listens
+        // through SDL's file-writing driver).
+        bool soundWhenHeadless = false;
     };
 
     // Returns nullptr and a one-line reason when the data folder is unusable.
