@@ -87,6 +87,8 @@ struct Switches {
     std::set<std::string> silenced;
 };
 
+void PrintTo(const Switches& s, std::ostream* os) { *os << s.name; }
+
 class SoundTest : public ::testing::TestWithParam<Switches> {};
 
 TEST_P(SoundTest, EveryClipIsHeardUnlessItsSwitchIsOff) {

@@ -318,6 +318,8 @@ struct Size {
     int height;
 };
 
+void PrintTo(const Size& size, std::ostream* os) { *os << size.width << "x" << size.height; }
+
 class WindowPlayTest : public ::testing::TestWithParam<Size> {
 protected:
     void SetUp() override {
