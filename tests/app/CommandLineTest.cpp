@@ -188,10 +188,13 @@ TEST_F(CommandLineTest, ClickFailsWhenAnotherObjectTakesThePress) {
 // Without a display the game says so in one line instead of playing on in a
 // window nobody sees; a display that does not answer is no display either.
 TEST_F(CommandLineTest, NoDisplayIsOneLineAndExitTwo) {
+    // Where SDL tries a display, D-Bus keeps memory to the end, which a
+    // sanitizer build would report as the program's.
+    const std::string keep = " ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\"";
     const std::string envs[] = {
         "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
-        "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:977",
-        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen",
+        "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:977" + keep,
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen" + keep,
     };
     for (const auto& env : envs) {
         auto run = RunProgram(DataDirFlag(), env);

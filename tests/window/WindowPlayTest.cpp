@@ -372,8 +372,13 @@ protected:
     void StartGame(const std::string& script) {
         const auto scriptFile = dir.Path() / "window.txt";
         std::ofstream(scriptFile) << script;
+        // Under AddressSanitizer the X, GL and D-Bus libraries a window loads
+        // keep memory to the end; the game's own leaks are checked headless.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string asanOptions = std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0";
         game = Spawn({TOWNGUARD_BINARY, "--data-dir", Data().string(), "--seed", "5", "--script", scriptFile.string()},
-                     {"DISPLAY=" + server->Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"}, GameLog());
+                     {"DISPLAY=" + server->Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", asanOptions},
+                     GameLog());
     }
 
     // The game's top-level window, wherever the window manager put it.
