@@ -145,7 +145,7 @@ TEST_F(CommandLineTest, HelpHasALineForEveryOptionAndAction) {
                              "--script FILE", "--screenshot FILE", "--font-dir DIR", "--ad-unit ID", "--help",
                              "--version", "wait N", "wait-active PATH", "wait-inactive PATH", "click PATH", "drag X1 Y1 X2 Y2",
                              "key escape", "screenshot FILE", "objects", "prefs list", "prefs get KEY",
-                             "prefs set KEY", "prefs delete KEY"};
+                             "prefs set [--force] KEY", "prefs delete KEY"};
     for (const char* entry : entries) {
         EXPECT_NE(run.output.find(std::string("\n  ") + entry + " "), std::string::npos) << entry;
     }
