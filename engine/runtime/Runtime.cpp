@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/DataDirLock.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsCommitter.h"
@@ -22,6 +23,7 @@
 namespace engine {
 
 struct Runtime::Parts {
+    std::unique_ptr<DataDirLock> lock;
     std::unique_ptr<PrefStore> store;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<PrefsCommitter> committer;
@@ -46,6 +48,12 @@ std::unique_ptr<Runtime> Runtime::Create(const Options& options, std::string& er
     std::filesystem::create_directories(options.dataDir, ignored);
     const bool folderUsable =
         std::filesystem::is_directory(options.dataDir, ignored) && ::access(options.dataDir.c_str(), W_OK) == 0;
+    // One game per folder, and the lock comes before the log file: a second
+    // copy turned away must not write (or rotate) the first one's log.
+    if (std::filesystem::is_directory(options.dataDir, ignored)) {
+        p.lock = DataDirLock::Acquire(options.dataDir, error);
+        if (!p.lock) return nullptr;
+    }
     Log::Init(options.logToStderr, folderUsable ? options.dataDir / "townguard.log" : std::filesystem::path());
     // Without a display there is nothing to play on: said before the store is
     // touched.
@@ -103,6 +111,7 @@ Runtime::~Runtime() {
     p.engine.reset();
     Prefs::Attach(nullptr);
     p.store.reset();
+    p.lock.reset();
 }
 
 Engine& Runtime::GetEngine() { return *_parts->engine; }
