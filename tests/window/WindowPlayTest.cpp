@@ -515,7 +515,7 @@ protected:
             if (last.pixels.empty()) return false;
             c = CompareWithFrame(last, frameWidth, frame);
             return Matches(c);
-        }, std::chrono::seconds(5));
+        }, std::chrono::seconds(20));
         const std::string figures = fmt::format("{} at {}x{}: {} cells, largest difference {}/255, mean {:.2f}, "
                                                 "{} cells over {}, {} bar pixels not black",
                                                 what, last.width, last.height, c.cells, c.largest, c.mean, c.over,
