@@ -1,5 +1,6 @@
 #include "engine/prefs/PrefStore.h"
 
+#include "engine/core/BitCast.h"
 #include "engine/core/Log.h"
 
 #include <fmt/format.h>
@@ -7,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -156,8 +156,8 @@ void PrefStore::Set(std::string_view key, Value value) {
         bool same = old.index() == value.index() &&
                     (std::holds_alternative<float>(old)
                          // Compare bits: -0 differs from 0, and a NaN equals itself.
-                         ? std::bit_cast<uint32_t>(std::get<float>(old)) ==
-                               std::bit_cast<uint32_t>(std::get<float>(value))
+                         ? BitCast<uint32_t>(std::get<float>(old)) ==
+                               BitCast<uint32_t>(std::get<float>(value))
                          : old == value);
         if (same) return;
         it->second = std::move(value);
@@ -285,7 +285,7 @@ bool PrefStore::WriteValue(const std::string& key, const Value& value) {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, int>) sqlite3_bind_int64(s, 3, v);
             // SQLite would turn a NaN into NULL; the bit pattern keeps every float exactly.
-            else if constexpr (std::is_same_v<T, float>) sqlite3_bind_int64(s, 3, std::bit_cast<uint32_t>(v));
+            else if constexpr (std::is_same_v<T, float>) sqlite3_bind_int64(s, 3, BitCast<uint32_t>(v));
             else if constexpr (std::is_same_v<T, bool>) sqlite3_bind_int64(s, 3, v ? 1 : 0);
             else sqlite3_bind_text(s, 3, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
         },
@@ -550,7 +550,7 @@ PrefStore::ConnectResult PrefStore::LoadValues(std::string& error) {
             break;
         case PrefType::Float:
             if (isInteger && number >= 0 && number <= std::numeric_limits<uint32_t>::max())
-                value = Value(std::bit_cast<float>(static_cast<uint32_t>(number)));
+                value = Value(BitCast<float>(static_cast<uint32_t>(number)));
             break;
         case PrefType::Bool:
             if (isInteger && (number == 0 || number == 1)) value = Value(number == 1);

@@ -1,5 +1,6 @@
 #include "engine/prefs/PrefsCommand.h"
 
+#include "engine/core/FromChars.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
 
@@ -59,7 +60,7 @@ std::optional<T> ParseNumber(std::string_view text) {
     text = WithoutPlus(text);
     T value{};
     const char* end = text.data() + text.size();
-    auto [stop, ec] = std::from_chars(text.data(), end, value);
+    auto [stop, ec] = FromChars(text.data(), end, value);
     if (ec != std::errc() || stop != end || text.empty()) return std::nullopt;
     return value;
 }

@@ -38,7 +38,9 @@ bool Window::Open(std::string& error) {
     // Without a display SDL would settle on its offscreen driver and play on in
     // a window nobody sees; asking first also keeps the display libraries
     // from printing their own complaints.
+    // (The browser is its own display.)
     const bool driverChosen = IsSet("SDL_VIDEODRIVER");
+#ifndef __EMSCRIPTEN__
     if (!_options.allowInvisible && !driverChosen && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
         error = NoDisplayMessage;
         return false;
@@ -48,6 +50,7 @@ bool Window::Open(std::string& error) {
     if (!driverChosen && IsSet("DISPLAY") != IsSet("WAYLAND_DISPLAY")) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, IsSet("DISPLAY") ? "x11" : "wayland");
     }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = _options.allowInvisible || driverChosen ? std::string("cannot start SDL video: ") + SDL_GetError()
                                                         : std::string(NoDisplayMessage);
@@ -62,6 +65,12 @@ bool Window::Open(std::string& error) {
     // A desktop mouse drives the single pointer; touches arrive as the mouse too.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, _options.vsync ? "1" : "0");
+#ifdef __EMSCRIPTEN__
+    // A 2D renderer draws in order and never reads depth; without a depth
+    // buffer the browser's WebGL canvas has a third less memory to clear
+    // every frame.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#endif
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

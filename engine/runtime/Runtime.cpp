@@ -1,5 +1,7 @@
 #include "engine/runtime/Runtime.h"
 
+#include "engine/ads/HouseAdDriver.h"
+#include "engine/ads/HouseAdProvider.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -32,8 +34,21 @@ struct Runtime::Parts {
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<NullRenderer> nullRenderer;
     std::unique_ptr<Window> window;
+    std::unique_ptr<HouseAdProvider> ads;
+    std::unique_ptr<HouseAdDriver> adDriver;
     std::chrono::steady_clock::time_point lastFrame;
 };
+
+namespace {
+
+// The browser build has no threads, so its ad service runs on the main loop.
+#ifdef __EMSCRIPTEN__
+constexpr bool AlwaysMainLoopAds = true;
+#else
+constexpr bool AlwaysMainLoopAds = false;
+#endif
+
+}  // namespace
 
 Runtime::Runtime(Options options) : _options(std::move(options)), _parts(std::make_unique<Parts>()) {}
 
@@ -54,7 +69,8 @@ std::unique_ptr<Runtime> Runtime::Create(const Options& options, std::string& er
         p.lock = DataDirLock::Acquire(options.dataDir, error);
         if (!p.lock) return nullptr;
     }
-    Log::Init(options.logToStderr, folderUsable ? options.dataDir / "townguard.log" : std::filesystem::path());
+    Log::Init(options.logToStderr,
+              folderUsable && options.logFile ? options.dataDir / "townguard.log" : std::filesystem::path());
     // Without a display there is nothing to play on: said before the store is
     // touched.
     if (!options.headless) {
@@ -72,6 +88,16 @@ std::unique_ptr<Runtime> Runtime::Create(const Options& options, std::string& er
     Random::InitState(options.seed ? *options.seed : std::random_device{}());
 
     p.engine = std::make_unique<Engine>();
+    // Headless, the house ads load on the frame clock, so a seeded run with
+    // an interstitial in it repeats exactly; the windowed desktop game keeps
+    // the threaded service, whose events come from elsewhere as a real SDK's
+    // do. A provider set beforehand (a test's) stays.
+    if ((options.headless || AlwaysMainLoopAds) && !AdProvider::Installed()) {
+        p.ads = std::make_unique<HouseAdProvider>(HouseAdProvider::Options{.drive = HouseAdProvider::Drive::MainLoop});
+        p.adDriver = std::make_unique<HouseAdDriver>(*p.ads);
+        p.engine->AddSubsystem(p.adDriver.get());
+        AdProvider::SetCurrent(p.ads.get());
+    }
     // The window pumps platform events before the event system reads them, so
     // a click lands in the frame it happened in.
     if (options.headless) {
@@ -101,6 +127,10 @@ Runtime::~Runtime() {
         p.engine->GetWorld().DestroyAll();
     }
     if (p.store) p.store->Commit();
+    // The ad service's ads went with the objects above.
+    if (p.ads && AdProvider::Installed() == p.ads.get()) AdProvider::SetCurrent(nullptr);
+    p.adDriver.reset();
+    p.ads.reset();
     p.committer.reset();
     p.audio.reset();
     p.physics.reset();

@@ -1,5 +1,6 @@
 #include "engine/script/Script.h"
 
+#include "engine/core/FromChars.h"
 #include "engine/core/Log.h"
 #include "engine/render/ImageFormat.h"
 
@@ -53,7 +54,7 @@ std::optional<int> ParseCount(std::string_view word) {
 
 std::optional<float> ParseCoordinate(std::string_view word) {
     float value = 0;
-    auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    auto [ptr, ec] = FromChars(word.data(), word.data() + word.size(), value);
     if (ec != std::errc() || ptr != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
