@@ -11,12 +11,16 @@
 #include "engine/prefs/DataDirLock.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/PrefsCommand.h"
+#include "engine/render/ImageFormat.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/script/Script.h"
 #include "engine/script/ScriptRunner.h"
+#include "game/core/SavedKeys.h"
 #include "game/scenes/Scenes.h"
 
 #include <fmt/format.h>
+
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
@@ -37,8 +41,51 @@ constexpr int ExitScriptFailed = 3;
 constexpr const char* Usage =
     "usage: townguard [--headless] [--frames N | --seconds S] [--seed N] [--data-dir DIR]\n"
     "                 [--script FILE] [--screenshot FILE] [--font-dir DIR] [--ad-unit ID] [--help] [--version]\n"
-    "       townguard [--data-dir DIR] prefs list | get KEY | set KEY int|float|bool|string VALUE | delete KEY\n"
+    "       townguard objects\n"
+    "       townguard [--data-dir DIR] prefs list | get KEY | set [--force] KEY int|float|bool|string VALUE | delete KEY\n"
     "       townguard [--data-dir DIR] simulate [--hours H] [--seed N] [--policy idle|greedy] [--report DIR]\n";
+
+// --help: the synopsis, then one line for every option and action.
+constexpr const char* Help =
+    "\n"
+    "Plays the game in a window; mouse: click and drag, Escape closes the open popup, F11 full screen.\n"
+    "\n"
+    "Options:\n"
+    "  --headless         run without a window at a fixed 1/60 s frame (needs --frames, --seconds or --script)\n"
+    "  --frames N         play N frames, counted after the script has finished\n"
+    "  --seconds S        play S seconds of game time, counted after the script has finished\n"
+    "  --seed N           fix the random draws (0 to 4294967295), so a headless run repeats exactly\n"
+    "  --data-dir DIR     keep prefs.sqlite3 and townguard.log in DIR (default $XDG_DATA_HOME/townguard)\n"
+    "  --script FILE      play the actions in FILE, one per line, before --frames or --seconds\n"
+    "  --screenshot FILE  draw the last frame offscreen to FILE, a .png, .jpg or .jpeg (no display needed)\n"
+    "  --font-dir DIR     take the fonts from DIR instead of the system's Nanum fonts\n"
+    "  --ad-unit ID       the interstitial ad unit (default: the ad network's test unit)\n"
+    "  --help             print this help\n"
+    "  --version          print the version\n"
+    "\n"
+    "Script actions (canvas units: 720 x 1280, origin lower left; '#' starts a comment):\n"
+    "  wait N             let N frames pass\n"
+    "  wait-active PATH [N]  wait until the object at PATH is active, at most N frames (default 3600)\n"
+    "  wait-inactive PATH [N]  wait until the object at PATH is hidden or gone, at most N frames\n"
+    "  click PATH         click the button at PATH (fails when something else would take the press)\n"
+    "  drag X1 Y1 X2 Y2   press at X1 Y1, move to X2 Y2 and release\n"
+    "  key escape         press the back key\n"
+    "  screenshot FILE    draw the current frame to FILE (.png, .jpg or .jpeg)\n"
+    "\n"
+    "Actions:\n"
+    "  objects            print the path of every clickable object of the battle screen and its popups\n"
+    "  prefs list         print every stored key with its type and value\n"
+    "  prefs get KEY      print the value stored under KEY\n"
+    "  prefs set [--force] KEY TYPE VALUE  store VALUE as TYPE (int, float, bool, string); --force: a key or type the game does not read\n"
+    "  prefs delete KEY   remove KEY from the store\n"
+    "  simulate           a simulated player plays the battle headless, pressing buttons as a person does\n"
+    "    --hours H        hours of game time to play (default 1)\n"
+    "    --seed N         the random draws of the run (default 1)\n"
+    "    --policy P       idle (summons, merges and takes plain rewards) or greedy (also buys; the default)\n"
+    "    --report DIR     write the progress table and chart into DIR\n"
+    "\n"
+    "Exit codes: 0 done, 1 failed (prefs get/delete: no such key), 2 bad command line, script, data folder\n"
+    "or no display, 3 a script action that could not be done, 4 simulate found a stall.\n";
 
 struct Options {
     bool headless = false;
@@ -56,6 +103,7 @@ struct Options {
     std::optional<std::vector<std::string>> prefsArgs;
     // Words after "simulate", when the simulated player was asked for.
     std::optional<std::vector<std::string>> simulateArgs;
+    bool objects = false;
 };
 
 template <class T>
@@ -71,6 +119,11 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
         std::string_view arg = args[i];
         if (arg == "prefs") {
             options.prefsArgs.emplace(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            return std::nullopt;
+        }
+        if (arg == "objects") {
+            if (i + 1 != args.size()) return fmt::format("objects takes no arguments (got '{}')", args[i + 1]);
+            options.objects = true;
             return std::nullopt;
         }
         if (arg == "simulate") {
@@ -128,6 +181,9 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
         }
     }
     if (options.frames && options.seconds) return std::string("--frames and --seconds cannot be used together");
+    if (!options.screenshot.empty() && !engine::ImageFormatFor(options.screenshot)) {
+        return engine::UnsupportedImageMessage(options.screenshot);
+    }
     if (options.headless && !options.frames && !options.seconds && options.script.empty()) {
         return std::string("--headless needs --frames, --seconds or --script");
     }
@@ -164,7 +220,34 @@ int RunPrefsTool(const Options& options) {
     if (!store) return Fail(ExitUsage, error);
     // Whatever the store had to set aside on the way in is news to whoever asked.
     for (const std::string& notice : store->OpenNotices()) std::cerr << "prefs: " << notice << '\n';
-    return engine::PrefsCommand::Run(*store, *options.prefsArgs, std::cout, std::cerr);
+    return engine::PrefsCommand::Run(*store, *options.prefsArgs, std::cout, std::cerr, game::SavedKeys::All());
+}
+
+// Boots the battle headless on a throw-away store (the player's saves are not
+// touched) and prints every button under the canvas, shown or not.
+int RunObjects() {
+    std::error_code ec;
+    const auto dir = std::filesystem::temp_directory_path(ec) / fmt::format("townguard-objects-{}", ::getpid());
+    engine::Runtime::Options runtimeOptions;
+    runtimeOptions.headless = true;
+    runtimeOptions.dataDir = dir;
+    runtimeOptions.seed = 0;
+    runtimeOptions.logToStderr = false;
+    int code = ExitOk;
+    {
+        std::string error;
+        auto runtime = engine::Runtime::Create(runtimeOptions, error);
+        if (!runtime) {
+            code = Fail(ExitUsage, error);
+        } else {
+            game::RegisterScenes();
+            engine::SceneManager::LoadSceneImmediately(game::DefaultSceneName);
+            runtime->Frame();
+            for (const std::string& path : engine::ScriptRunner::ClickablePaths()) std::printf("%s\n", path.c_str());
+        }
+    }
+    std::filesystem::remove_all(dir, ec);
+    return code;
 }
 
 int RunGame(const Options& options) {
@@ -204,8 +287,11 @@ int RunGame(const Options& options) {
         engine::ScriptRunner::Hooks hooks;
         hooks.frame = [&] { runtime->Frame(); };
         hooks.screenshot = [&](const std::string& file, std::string& why) { return runtime->Screenshot(file, why); };
+        hooks.quitRequested = [&] { return runtime->QuitRequested(); };
         auto result = engine::ScriptRunner::Run(*script, hooks);
         if (!result.ok) return Fail(ExitScriptFailed, fmt::format("{}: {}", options.script, result.message));
+        // The player closed the window while the script played.
+        if (result.quit) return ExitOk;
     }
 
     if (options.frames) {
@@ -233,6 +319,7 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(Usage, stdout);
+        std::fputs(Help, stdout);
         return ExitOk;
     }
     if (options.version) {
@@ -240,6 +327,7 @@ int main(int argc, char** argv) {
         return ExitOk;
     }
     if (options.prefsArgs) return RunPrefsTool(options);
+    if (options.objects) return RunObjects();
     if (options.simulateArgs) return sim::SimulateCommand::Run(options.dataDir, *options.simulateArgs, stdout, stderr);
     return RunGame(options);
 }

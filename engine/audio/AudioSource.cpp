@@ -54,6 +54,7 @@ void AudioSource::Begin(std::shared_ptr<AudioClip> what, bool looping, float sca
     Mix_Volume(_channel, MixerVolume(_appliedVolume));
     // Playing on the source's own channel replaces whatever it was playing.
     _deviceStarted = Mix_PlayChannel(_channel, chunk, _looping ? -1 : 0) >= 0;
+    if (_deviceStarted) AudioSystem::OnChannelStarted(_channel, _playing->Name(), MixerVolume(_appliedVolume));
 }
 
 void AudioSource::Stop() {
@@ -93,6 +94,7 @@ void AudioSource::Update() {
     if (OnDevice() && wanted != _appliedVolume) {
         _appliedVolume = wanted;
         Mix_Volume(_channel, MixerVolume(wanted));
+        AudioSystem::OnChannelVolume(_channel, MixerVolume(wanted));
     }
     // Drop the finished clip so it can be freed.
     if (_playing && !IsPlaying()) {

@@ -7,7 +7,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 
 namespace engine {
@@ -43,7 +45,71 @@ private:
     std::optional<std::string> _old;
 };
 
+// The listening tap: the audio thread writes, the main thread reads.
+struct Listening {
+    std::mutex mutex;
+    bool on = false;
+    std::map<int, std::pair<std::string, int>> channels;  // clip name, mixer volume
+    std::map<std::string, AudioSystem::HeardClip> heard;
+};
+
+Listening& Listen() {
+    static Listening state;
+    return state;
+}
+
+// Quieter than this (about -54 dBFS) is silence.
+constexpr int NoiseFloor = 64;
+
+void Tap(int channel, void* stream, int length, void*) {
+    Listening& l = Listen();
+    std::lock_guard lock(l.mutex);
+    auto it = l.channels.find(channel);
+    if (!l.on || it == l.channels.end()) return;
+    const auto* samples = static_cast<const int16_t*>(stream);
+    const int count = length / static_cast<int>(sizeof(int16_t));
+    const int volume = it->second.second;
+    AudioSystem::HeardClip& heard = l.heard[it->second.first];
+    // Output is 16-bit stereo: two samples a frame.
+    for (int i = 0; i + 1 < count; i += 2) {
+        const int level = std::max(std::abs(samples[i]), std::abs(samples[i + 1])) * volume / MIX_MAX_VOLUME;
+        heard.peak = std::max(heard.peak, level);
+        heard.loudFrames += level > NoiseFloor;
+        ++heard.frames;
+    }
+}
+
 }  // namespace
+
+void AudioSystem::SetListening(bool on) {
+    Listening& l = Listen();
+    std::lock_guard lock(l.mutex);
+    l.on = on;
+    l.heard.clear();
+}
+
+std::map<std::string, AudioSystem::HeardClip> AudioSystem::Heard() {
+    Listening& l = Listen();
+    std::lock_guard lock(l.mutex);
+    return l.heard;
+}
+
+void AudioSystem::OnChannelStarted(int channel, const std::string& clipName, int mixerVolume) {
+    Listening& l = Listen();
+    {
+        std::lock_guard lock(l.mutex);
+        if (!l.on) return;
+        l.channels[channel] = {clipName, mixerVolume};
+    }
+    // A channel's effects end with what it plays, so each start registers anew.
+    Mix_RegisterEffect(channel, Tap, nullptr, nullptr);
+}
+
+void AudioSystem::OnChannelVolume(int channel, int mixerVolume) {
+    Listening& l = Listen();
+    std::lock_guard lock(l.mutex);
+    if (auto it = l.channels.find(channel); it != l.channels.end()) it->second.second = mixerVolume;
+}
 
 AudioSystem::~AudioSystem() {
     Close();

@@ -3,6 +3,7 @@
 #include "engine/core/Subsystem.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,20 @@ public:
     // A mixer channel for one source, growing the mixer as needed; -1 without a device.
     int AcquireChannel();
     void ReleaseChannel(int channel);
+
+    // What the mixer was fed, per clip, while listening: counted on the audio
+    // thread from each channel's samples at the channel's volume, so a clip
+    // that is started but silenced or cut off before it sounds is not heard.
+    struct HeardClip {
+        int64_t frames = 0;      // output frames the clip's channel was mixed for
+        int64_t loudFrames = 0;  // of them, frames above the noise floor
+        int peak = 0;            // the loudest sample, 0..32767
+    };
+    static void SetListening(bool on);
+    static std::map<std::string, HeardClip> Heard();
+    // A source started `clipName` on `channel` at a mixer volume of 0..128.
+    static void OnChannelStarted(int channel, const std::string& clipName, int mixerVolume);
+    static void OnChannelVolume(int channel, int mixerVolume);
 
 private:
     bool OpenDevice(std::string& error);

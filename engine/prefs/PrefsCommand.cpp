@@ -22,7 +22,24 @@ constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
 constexpr const char* Usage =
-    "usage: prefs list | prefs get KEY | prefs set KEY int|float|bool|string VALUE | prefs delete KEY";
+    "usage: prefs list | prefs get KEY | prefs set [--force] KEY int|float|bool|string VALUE | prefs delete KEY";
+
+// "{0}" stands for a number as the game writes it: plain decimal, no sign,
+// no leading zeros.
+bool MatchesPattern(std::string_view pattern, std::string_view key) {
+    constexpr std::string_view Slot = "{0}";
+    const auto slot = pattern.find(Slot);
+    if (slot == std::string_view::npos) return pattern == key;
+    const std::string_view head = pattern.substr(0, slot);
+    const std::string_view tail = pattern.substr(slot + Slot.size());
+    if (key.size() <= head.size() + tail.size() || !key.starts_with(head) || !key.ends_with(tail)) return false;
+    const std::string_view digits = key.substr(head.size(), key.size() - head.size() - tail.size());
+    if (digits.size() > 1 && digits[0] == '0') return false;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
 
 std::optional<PrefType> ParseType(std::string_view word) {
     for (PrefType type : {PrefType::Int, PrefType::Float, PrefType::Bool, PrefType::String}) {
@@ -72,12 +89,32 @@ bool CommitOrReport(PrefStore& store, std::ostream& err) {
     return false;
 }
 
-int Set(PrefStore& store, const std::vector<std::string>& args, std::ostream& err) {
+int Set(PrefStore& store, const std::vector<std::string>& allArgs, std::ostream& err,
+        std::span<const PrefsCommand::KnownKey> known) {
+    // "set --force KEY TYPE VALUE" reads as "set KEY TYPE VALUE" without the checks.
+    const bool force = allArgs.size() > 1 && allArgs[1] == "--force";
+    std::vector<std::string> args = allArgs;
+    if (force) args.erase(args.begin() + 1);
+    if (args.size() < 4) return UsageError(err, "wrong number of arguments for set");
     const std::string& key = args[1];
+    if (key.empty()) return UsageError(err, "the key must not be empty");
     std::optional<PrefType> type = ParseType(args[2]);
     if (!type) return UsageError(err, fmt::format("unknown type {}", Quoted(args[2])));
     std::string value = args[3];
     for (size_t i = 4; i < args.size(); ++i) value += " " + args[i];
+
+    if (!force && !known.empty()) {
+        const PrefsCommand::KnownKey* match = PrefsCommand::Match(known, key);
+        if (!match) {
+            err << "prefs: the game does not use the key " << Quoted(key) << " (--force after set stores it anyway)\n";
+            return ExitUsage;
+        }
+        if (match->type != *type) {
+            err << "prefs: the game reads " << Quoted(key) << " as " << PrefTypeName(match->type) << ", not "
+                << PrefTypeName(*type) << " (--force after set stores it anyway)\n";
+            return ExitUsage;
+        }
+    }
 
     auto refuse = [&](std::string_view rule) {
         err << "prefs: " << Quoted(value) << " is not a valid " << PrefTypeName(*type) << " (" << rule << ")\n";
@@ -109,7 +146,15 @@ int Set(PrefStore& store, const std::vector<std::string>& args, std::ostream& er
 
 }  // namespace
 
-int PrefsCommand::Run(PrefStore& store, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+const PrefsCommand::KnownKey* PrefsCommand::Match(std::span<const KnownKey> known, std::string_view key) {
+    for (const KnownKey& k : known) {
+        if (MatchesPattern(k.pattern, key)) return &k;
+    }
+    return nullptr;
+}
+
+int PrefsCommand::Run(PrefStore& store, const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                      std::span<const KnownKey> known) {
     if (args.empty()) return UsageError(err, "no subcommand");
     const std::string& command = args[0];
 
@@ -125,7 +170,7 @@ int PrefsCommand::Run(PrefStore& store, const std::vector<std::string>& args, st
     if (args.size() < minArgs || args.size() > maxArgs) {
         return UsageError(err, fmt::format("wrong number of arguments for {}", command));
     }
-    if (command != "list" && args[1].empty()) return UsageError(err, "the key must not be empty");
+    if (command != "list" && command != "set" && args[1].empty()) return UsageError(err, "the key must not be empty");
 
     if (command == "list") {
         for (const PrefEntry& entry : store.List()) {
@@ -136,7 +181,7 @@ int PrefsCommand::Run(PrefStore& store, const std::vector<std::string>& args, st
         }
         return ExitOk;
     }
-    if (command == "set") return Set(store, args, err);
+    if (command == "set") return Set(store, args, err, known);
 
     const std::string& key = args[1];
     std::optional<PrefEntry> entry = store.Find(key);

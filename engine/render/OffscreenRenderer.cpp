@@ -1,5 +1,6 @@
 #include "engine/render/OffscreenRenderer.h"
 
+#include "engine/render/ImageFormat.h"
 #include "engine/render/SdlRenderer.h"
 
 #include <SDL.h>
@@ -74,6 +75,11 @@ bool OffscreenRenderer::Capture(const std::filesystem::path& png, std::string& e
 void OffscreenRenderer::Render() { _renderer->DrawFrame(); }
 
 bool OffscreenRenderer::SavePng(const std::filesystem::path& png, std::string& error) const {
+    const std::optional<ImageFormat> format = ImageFormatFor(png);
+    if (!format) {
+        error = UnsupportedImageMessage(png);
+        return false;
+    }
     // A folder that is not there is a mistyped path, not a request to make one.
     if (std::error_code ec; png.has_parent_path() && !std::filesystem::is_directory(png.parent_path(), ec)) {
         error = "cannot write " + png.string() + ": the folder " + png.parent_path().string() + " does not exist";
@@ -85,10 +91,18 @@ bool OffscreenRenderer::SavePng(const std::filesystem::path& png, std::string& e
         error = std::string("cannot convert the frame: ") + SDL_GetError();
         return false;
     }
-    const int rc = IMG_SavePNG(rgb, png.string().c_str());
+    // Written aside and renamed, so whoever watches for the file never reads
+    // half of it.
+    constexpr int JpegQuality = 92;
+    const std::filesystem::path part = png.string() + ".part";
+    const int rc = *format == ImageFormat::Jpeg ? IMG_SaveJPG(rgb, part.string().c_str(), JpegQuality)
+                                                : IMG_SavePNG(rgb, part.string().c_str());
     SDL_FreeSurface(rgb);
-    if (rc != 0) {
-        error = "cannot write " + png.string() + ": " + IMG_GetError();
+    std::error_code ec;
+    if (rc == 0) std::filesystem::rename(part, png, ec);
+    if (rc != 0 || ec) {
+        error = "cannot write " + png.string() + ": " + (rc != 0 ? std::string(IMG_GetError()) : ec.message());
+        std::filesystem::remove(part, ec);
         return false;
     }
     return true;

@@ -14,7 +14,8 @@ namespace engine {
 class SdlRenderer;
 
 // Draws the running world with SDL's software renderer into a 720 x 1280
-// surface in memory and writes it out as a PNG. Needs no display: the video
+// surface in memory and writes it out as a PNG or a JPEG (by the file's
+// extension; others are refused). Needs no display: the video
 // subsystem is never started.
 class OffscreenRenderer {
 public:
@@ -29,7 +30,7 @@ public:
         bool operator==(const Pixel&) const = default;
     };
 
-    // Renders the current frame to `png`, with one software renderer kept for
+    // Renders the current frame to `png` (a .png, .jpg or .jpeg), with one software renderer kept for
     // every later capture (its caches stay warm).
     static bool Capture(const std::filesystem::path& png, std::string& error);
     // The renderer Capture uses, made on first use; nullptr (with a reason)

@@ -9,6 +9,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string_view>
+
 namespace engine {
 
 Window::Window() = default;
@@ -19,13 +22,46 @@ Window::~Window() { Close(); }
 
 Window* Window::Current() { return Engine::HasCurrent() ? Engine::Current().FindSubsystem<Window>() : nullptr; }
 
+namespace {
+
+bool IsSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+bool IsInvisibleDriver(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+
+}  // namespace
+
 bool Window::Open(std::string& error) {
     if (_window) return true;
+    // Without a display SDL would settle on its offscreen driver and play on in
+    // a window nobody sees; asking first also keeps the display libraries
+    // from printing their own complaints.
+    // (The browser is its own display.)
+    const bool driverChosen = IsSet("SDL_VIDEODRIVER");
+#ifndef __EMSCRIPTEN__
+    if (!_options.allowInvisible && !driverChosen && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
+        error = NoDisplayMessage;
+        return false;
+    }
+    // Only the display that is named is tried, so a dead one fails quietly
+    // instead of another library's probe printing its own complaint.
+    if (!driverChosen && IsSet("DISPLAY") != IsSet("WAYLAND_DISPLAY")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, IsSet("DISPLAY") ? "x11" : "wayland");
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        error = _options.allowInvisible || driverChosen ? std::string("cannot start SDL video: ") + SDL_GetError()
+                                                        : std::string(NoDisplayMessage);
         return false;
     }
     _videoStarted = true;
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !_options.allowInvisible && driver && IsInvisibleDriver(driver)) {
+        error = NoDisplayMessage;
+        Close();
+        return false;
+    }
     // A desktop mouse drives the single pointer; touches arrive as the mouse too.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, _options.vsync ? "1" : "0");

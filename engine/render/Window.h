@@ -27,6 +27,9 @@ public:
         std::string title = "Townguard";
         bool fullscreen = false;
         bool vsync = true;
+        // SDL's offscreen and dummy drivers open a window nobody can see; the
+        // game refuses them (they serve headless runs), its tests do not.
+        bool allowInvisible = false;
     };
 
     Window();
@@ -36,8 +39,12 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Starts SDL video and opens the window; false with a reason when there is
-    // no display (the caller may run headless instead).
+    // no display (the caller may run headless instead). The reason for a
+    // missing display is NoDisplayMessage.
     bool Open(std::string& error);
+    static constexpr const char* NoDisplayMessage =
+        "no display to open the window on: run it in a desktop session (DISPLAY or WAYLAND_DISPLAY), "
+        "or use --headless";
     void Close();
     bool IsOpen() const { return _window != nullptr; }
 

@@ -71,7 +71,13 @@ std::unique_ptr<Runtime> Runtime::Create(const Options& options, std::string& er
     }
     Log::Init(options.logToStderr,
               folderUsable && options.logFile ? options.dataDir / "townguard.log" : std::filesystem::path());
-    // A data folder we cannot use ends the run before a window opens.
+    // Without a display there is nothing to play on: said before the store is
+    // touched.
+    if (!options.headless) {
+        p.window = std::make_unique<Window>();
+        if (!p.window->Open(error)) return nullptr;
+    }
+    // A data folder we cannot use ends the run.
     p.store = PrefStore::Open(options.dataDir, error);
     if (!p.store) return nullptr;
     Prefs::Attach(p.store.get());
@@ -98,11 +104,6 @@ std::unique_ptr<Runtime> Runtime::Create(const Options& options, std::string& er
         p.nullRenderer = std::make_unique<NullRenderer>();
         p.engine->AddSubsystem(p.nullRenderer.get());
     } else {
-        p.window = std::make_unique<Window>();
-        if (!p.window->Open(error)) {
-            error = "cannot open a window: " + error;
-            return nullptr;
-        }
         p.engine->AddSubsystem(p.window.get());
     }
     p.events = std::make_unique<EventSystem>();
@@ -113,7 +114,7 @@ std::unique_ptr<Runtime> Runtime::Create(const Options& options, std::string& er
     p.engine->AddSubsystem(p.physics.get());
     p.engine->AddSubsystem(p.audio.get());
     p.engine->AddSubsystem(p.committer.get());
-    p.audio->Open(options.headless);
+    p.audio->Open(options.headless && !options.soundWhenHeadless);
     p.lastFrame = std::chrono::steady_clock::now();
     return runtime;
 }

@@ -27,6 +27,9 @@ public:
         // False: no townguard.log in the data folder (the browser build, whose
         // data folder is copied whole to the browser's storage on every save).
         bool logFile = true;
+        // Opens the sound device even when headless (the test that listens
+        // through SDL's file-writing driver).
+        bool soundWhenHeadless = false;
     };
 
     // Returns nullptr and a one-line reason when the data folder is unusable.

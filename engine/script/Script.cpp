@@ -2,6 +2,7 @@
 
 #include "engine/core/FromChars.h"
 #include "engine/core/Log.h"
+#include "engine/render/ImageFormat.h"
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -22,6 +23,15 @@ std::string_view Trim(std::string_view s) {
     if (first == std::string_view::npos) return {};
     const auto last = s.find_last_not_of(" \t\r");
     return s.substr(first, last - first + 1);
+}
+
+// A '#' at the start of a line or after a blank starts a comment; one inside a
+// word ("shot#2.png") is part of it.
+std::string_view WithoutComment(std::string_view line) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return Trim(line.substr(0, i));
+    }
+    return line;
 }
 
 // Splits off the first word; `rest` gets what follows, trimmed.
@@ -55,6 +65,7 @@ std::string ScriptAction::Describe() const {
     switch (kind) {
         case Kind::Wait: return fmt::format("wait {}", frames);
         case Kind::WaitActive: return fmt::format("wait-active {} {}", argument, frames);
+        case Kind::WaitInactive: return fmt::format("wait-inactive {} {}", argument, frames);
         case Kind::Click: return fmt::format("click {}", argument);
         case Kind::Drag: return fmt::format("drag {} {} {} {}", from.x, from.y, to.x, to.y);
         case Kind::KeyEscape: return "key escape";
@@ -69,10 +80,10 @@ std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
     size_t pos = 0;
     while (pos <= text.size()) {
         const auto end = std::min(text.find('\n', pos), text.size());
-        const std::string_view line = Trim(text.substr(pos, end - pos));
+        const std::string_view line = WithoutComment(Trim(text.substr(pos, end - pos)));
         pos = end + 1;
         ++lineNumber;
-        if (line.empty() || line.front() == '#') continue;
+        if (line.empty()) continue;
 
         auto fail = [&](std::string what) {
             error = fmt::format("line {}: {}: {}", lineNumber, what, Log::Printable(line));
@@ -89,8 +100,8 @@ std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
             if (!n) return fail("wait needs a frame count");
             action.kind = ScriptAction::Kind::Wait;
             action.frames = *n;
-        } else if (verb == "wait-active") {
-            action.kind = ScriptAction::Kind::WaitActive;
+        } else if (verb == "wait-active" || verb == "wait-inactive") {
+            action.kind = verb == "wait-active" ? ScriptAction::Kind::WaitActive : ScriptAction::Kind::WaitInactive;
             action.frames = DefaultWaitActiveFrames;
             // Object names may hold spaces ("item (0)"), so a trailing count is
             // only taken as one when something stands before it.
@@ -101,7 +112,7 @@ std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
                     rest = Trim(rest.substr(0, lastSpace));
                 }
             }
-            if (rest.empty()) return fail("wait-active needs an object path");
+            if (rest.empty()) return fail(fmt::format("{} needs an object path", verb));
             action.argument = std::string(rest);
         } else if (verb == "click") {
             if (rest.empty()) return fail("click needs an object path");
@@ -126,6 +137,7 @@ std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
             action.kind = ScriptAction::Kind::KeyEscape;
         } else if (verb == "screenshot") {
             if (rest.empty()) return fail("screenshot needs a file name");
+            if (!ImageFormatFor(std::string(rest))) return fail("a screenshot is written as .png, .jpg or .jpeg");
             action.kind = ScriptAction::Kind::Screenshot;
             action.argument = std::string(rest);
         } else {

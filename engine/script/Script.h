@@ -11,11 +11,11 @@ namespace engine {
 
 // One line of a scripted run.
 struct ScriptAction {
-    enum class Kind { Wait, WaitActive, Click, Drag, KeyEscape, Screenshot };
+    enum class Kind { Wait, WaitActive, WaitInactive, Click, Drag, KeyEscape, Screenshot };
 
     Kind kind = Kind::Wait;
     int line = 0;          // 1-based line in the script, for messages
-    int frames = 0;        // wait N, wait-active's limit
+    int frames = 0;        // wait N, wait-active's and wait-inactive's limit
     std::string argument;  // an object path or a file name
     Vec2 from{}, to{};     // drag, in canvas units
 

@@ -12,6 +12,14 @@ namespace engine {
 
 namespace {
 
+bool Quitting(const ScriptRunner::Hooks& hooks) { return hooks.quitRequested && hooks.quitRequested(); }
+
+ScriptRunner::Result Quit() {
+    ScriptRunner::Result result;
+    result.quit = true;
+    return result;
+}
+
 ScriptRunner::Result Failure(const ScriptAction& action, std::string_view why) {
     return {false, fmt::format("line {}: {}: {}", action.line, action.Describe(), why)};
 }
@@ -27,6 +35,13 @@ ScriptRunner::Result Click(const ScriptAction& action, const ScriptRunner::Hooks
     if (!events) return Failure(action, "no event system is running");
 
     const Vec3 centre = object->transform.Position();
+    // A popup or a bar over the button would take the press; saying so here
+    // beats a later action failing for a reason nobody sees.
+    GameObject* hit = events->Raycast({centre.x, centre.y});
+    if (!hit || !hit->transform.IsChildOf(&object->transform)) {
+        return Failure(action, hit ? fmt::format("the press lands on {} instead", ScriptRunner::PathUnderCanvas(*hit))
+                                   : std::string("the press lands on nothing"));
+    }
     events->PointerDown({centre.x, centre.y});
     events->PointerUp({centre.x, centre.y});
     hooks.frame();
@@ -55,16 +70,53 @@ GameObject* ScriptRunner::FindUnderCanvas(const std::string& path) {
     return canvas ? canvas->gameObject->Find(path) : nullptr;
 }
 
+std::string ScriptRunner::PathUnderCanvas(const GameObject& object) {
+    Canvas* canvas = Canvas::Main();
+    const Transform* root = canvas ? &canvas->gameObject->transform : nullptr;
+    std::string path = object.name;
+    for (const Transform* t = object.transform.Parent(); t && t != root; t = t->Parent()) {
+        path = t->gameObject->name + "/" + path;
+    }
+    return path;
+}
+
+std::vector<std::string> ScriptRunner::ClickablePaths() {
+    std::vector<std::string> paths;
+    Canvas* canvas = Canvas::Main();
+    if (!canvas) return paths;
+    std::vector<Button*> buttons;
+    canvas->gameObject->GetComponentsInChildren<Button>(buttons, true);
+    for (Button* button : buttons) {
+        // A name with a slash could not be walked back to.
+        std::string path = PathUnderCanvas(*button->gameObject);
+        if (FindUnderCanvas(path) == button->gameObject) paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
 ScriptRunner::Result ScriptRunner::Execute(const ScriptAction& action, const Hooks& hooks) {
     switch (action.kind) {
         case ScriptAction::Kind::Wait:
-            for (int i = 0; i < action.frames; ++i) hooks.frame();
+            for (int i = 0; i < action.frames; ++i) {
+                if (Quitting(hooks)) return Quit();
+                hooks.frame();
+            }
             return {};
         case ScriptAction::Kind::WaitActive:
             for (int i = 0;; ++i) {
                 GameObject* object = FindUnderCanvas(action.argument);
                 if (object && object->ActiveInHierarchy()) return {};
                 if (i == action.frames) return Failure(action, fmt::format("not active after {} frames", i));
+                if (Quitting(hooks)) return Quit();
+                hooks.frame();
+            }
+        case ScriptAction::Kind::WaitInactive:
+            // An object that is gone is not active either.
+            for (int i = 0;; ++i) {
+                GameObject* object = FindUnderCanvas(action.argument);
+                if (!object || !object->ActiveInHierarchy()) return {};
+                if (i == action.frames) return Failure(action, fmt::format("still active after {} frames", i));
+                if (Quitting(hooks)) return Quit();
                 hooks.frame();
             }
         case ScriptAction::Kind::Click:
@@ -87,8 +139,9 @@ ScriptRunner::Result ScriptRunner::Execute(const ScriptAction& action, const Hoo
 
 ScriptRunner::Result ScriptRunner::Run(const Script& script, const Hooks& hooks) {
     for (const ScriptAction& action : script.Actions()) {
+        if (Quitting(hooks)) return Quit();
         Result result = Execute(action, hooks);
-        if (!result.ok) return result;
+        if (!result.ok || result.quit) return result;
     }
     return {};
 }

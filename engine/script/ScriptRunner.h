@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -18,11 +19,14 @@ public:
         std::function<void()> frame;
         // Renders the current frame to a PNG; false with a reason on failure.
         std::function<bool(const std::string& file, std::string& error)> screenshot;
+        // True once the player closed the window: the script stops there.
+        std::function<bool()> quitRequested;
     };
 
     struct Result {
         bool ok = true;
         std::string message;  // names the line and the action that failed
+        bool quit = false;    // ended early because the window was closed
     };
 
     // Frames a drag takes from press to release.
@@ -33,6 +37,11 @@ public:
 
     // The object at a path of names under the current scene's canvas.
     static GameObject* FindUnderCanvas(const std::string& path);
+    // The path FindUnderCanvas takes to reach `object` ("Bottom/btnSummon").
+    static std::string PathUnderCanvas(const GameObject& object);
+    // The path of every button under the canvas, shown or not, in hierarchy
+    // order: what a script can click.
+    static std::vector<std::string> ClickablePaths();
 };
 
 }  // namespace engine

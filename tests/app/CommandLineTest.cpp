@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -33,8 +34,9 @@ std::string Quote(const std::string& s) {
     return q + "'";
 }
 
-Outcome RunProgram(const std::string& args) {
-    const std::string command = Quote(TOWNGUARD_BINARY) + " " + args + " 2>&1";
+// `env` goes before the program: "env -u DISPLAY", "XDG_DATA_HOME=/tmp/x".
+Outcome RunProgram(const std::string& args, const std::string& env = "") {
+    const std::string command = env + " " + Quote(TOWNGUARD_BINARY) + " " + args + " 2>&1";
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return outcome;
@@ -170,6 +172,12 @@ TEST_F(CommandLineTest, BadInputGivesOneClearLineAndANonZeroExit) {
         {DataDirFlag() + " prefs set Key_Gold int lots", 2, "lots"},
         {DataDirFlag() + " prefs get Key_Absent", 1, "Key_Absent"},
         {DataDirFlag() + " prefs frobnicate", 2, "frobnicate"},
+        {DataDirFlag() + " prefs set Key_Glod int 5", 2, "Key_Glod"},
+        {DataDirFlag() + " prefs set Key_TutorialDone int 1", 2, "as bool"},
+        {DataDirFlag() + " prefs set Key_UnitLevelFormat012 int 1", 2, "Key_UnitLevelFormat012"},
+        {"--headless --frames 1 --screenshot shot.gif " + DataDirFlag(), 2, "shot.gif"},
+        {"--headless --frames 1 --screenshot shot " + DataDirFlag(), 2, ".png, .jpg or .jpeg"},
+        {"objects extra", 2, "extra"},
     };
     for (const auto& c : cases) {
         auto run = RunProgram(c.args);
@@ -191,6 +199,112 @@ TEST_F(CommandLineTest, ScriptErrorsStopTheRunWithTheirLine) {
     auto timeout = RunProgram("--headless " + DataDirFlag() + " --script " + WriteScript("wait-active Nowhere 5\n"));
     EXPECT_EQ(timeout.exitCode, 3) << timeout.output;
     EXPECT_NE(timeout.output.find("after 5 frames"), std::string::npos) << timeout.output;
+
+    auto shown = RunProgram("--headless " + DataDirFlag() + " --script " + WriteScript("wait-inactive Bottom 4\n"));
+    EXPECT_EQ(shown.exitCode, 3) << shown.output;
+    EXPECT_NE(shown.output.find("still active after 4 frames"), std::string::npos) << shown.output;
+}
+
+// A key the game does not read, or a type it does not read it as, needs
+// --force; the game's own keys, format keys included, go in as they are.
+TEST_F(CommandLineTest, PrefsSetTakesTheGamesKeysOrForce) {
+    const std::string cases[] = {
+        "set Key_UnitLevelFormat12 int 3",
+        "set Key_MergingBladesPosXFormat0 float 120.5",
+        "set Key_AutoPlayTimeLeft string 2024-05-01 12:34:56",
+        "set --force Key_Glod int 7",
+        "set --force Key_TutorialDone int 1",
+    };
+    for (const auto& c : cases) {
+        auto run = RunProgram(DataDirFlag() + " prefs " + c);
+        EXPECT_EQ(run.exitCode, 0) << c << "\n" << run.output;
+    }
+    EXPECT_EQ(RunProgram(DataDirFlag() + " prefs get Key_Glod").output, "7\n");
+    EXPECT_EQ(RunProgram(DataDirFlag() + " prefs get Key_TutorialDone").output, "1\n");
+}
+
+TEST_F(CommandLineTest, HelpHasALineForEveryOptionAndAction) {
+    auto run = RunProgram("--help");
+    ASSERT_EQ(run.exitCode, 0);
+    const char* entries[] = {"--headless", "--frames N", "--seconds S", "--seed N", "--data-dir DIR",
+                             "--script FILE", "--screenshot FILE", "--font-dir DIR", "--ad-unit ID", "--help",
+                             "--version", "wait N", "wait-active PATH", "wait-inactive PATH", "click PATH", "drag X1 Y1 X2 Y2",
+                             "key escape", "screenshot FILE", "objects", "prefs list", "prefs get KEY",
+                             "prefs set [--force] KEY", "prefs delete KEY"};
+    for (const char* entry : entries) {
+        EXPECT_NE(run.output.find(std::string("\n  ") + entry + " "), std::string::npos) << entry;
+    }
+    EXPECT_NE(run.output.find("--force"), std::string::npos);
+    EXPECT_NE(run.output.find("Exit codes"), std::string::npos);
+}
+
+// The paths a script can click, from a store of its own: the player's data
+// folder is left alone.
+TEST_F(CommandLineTest, ObjectsPrintsEveryClickablePathOnce) {
+    auto run = RunProgram("objects", "XDG_DATA_HOME=" + Quote(dir.Path().string()));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < run.output.size();) {
+        const size_t end = run.output.find('\n', start);
+        lines.push_back(run.output.substr(start, end - start));
+        start = end == std::string::npos ? run.output.size() : end + 1;
+    }
+    for (const char* path : {"Bottom/btnSummon", "Bottom/btnUtil", "Popups/pnlUtil/btnClose",
+                             "Popups/pnlGameOver/btnGet", "Popups/pnlUpgrade/btnClose",
+                             "Popups/pnlSetting/content/Scroll View/Viewport/Content/btnSound"}) {
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), path), 1) << path << "\n" << run.output;
+    }
+    for (const auto& line : lines) EXPECT_FALSE(line.empty() || line.find("info") != std::string::npos) << line;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+// A press that a popup would take fails at once with the popup's name.
+TEST_F(CommandLineTest, ClickFailsWhenAnotherObjectTakesThePress) {
+    RunProgram(DataDirFlag() + " prefs set Key_TutorialDone bool true");
+    RunProgram(DataDirFlag() + " prefs set Key_UnlockedIndex int 13");
+    auto run = RunProgram("--headless " + DataDirFlag() + " --script " +
+                          WriteScript("wait 5\nclick Bottom/btnUtil # opens the panel\n"
+                                      "wait-active Popups/pnlUtil\nclick Bottom/btnSummon\n"));
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_NE(run.output.find("line 4: click Bottom/btnSummon: the press lands on Popups/pnlUtil"), std::string::npos)
+        << run.output;
+}
+
+// Without a display the game says so in one line instead of playing on in a
+// window nobody sees; a display that does not answer is no display either.
+TEST_F(CommandLineTest, NoDisplayIsOneLineAndExitTwo) {
+    // Where SDL tries a display, D-Bus keeps memory to the end, which a
+    // sanitizer build would report as the program's.
+    const std::string keep = " ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\"";
+    const std::string envs[] = {
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+        "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:977" + keep,
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen" + keep,
+    };
+    for (const auto& env : envs) {
+        auto run = RunProgram(DataDirFlag(), env);
+        EXPECT_EQ(run.exitCode, 2) << env << "\n" << run.output;
+        EXPECT_EQ(LineCount(run.output), 1u) << env << "\n" << run.output;
+        EXPECT_NE(run.output.find("no display"), std::string::npos) << env << "\n" << run.output;
+        EXPECT_NE(run.output.find("--headless"), std::string::npos) << env << "\n" << run.output;
+    }
+}
+
+TEST_F(CommandLineTest, ScreenshotFormatFollowsTheExtension) {
+    struct Case {
+        const char* name;
+        std::string magic;
+    };
+    const Case cases[] = {{"shot.png", "\x89PNG"}, {"shot.JPG", "\xff\xd8\xff"}, {"shot.jpeg", "\xff\xd8\xff"}};
+    for (const auto& c : cases) {
+        const auto file = dir.Path() / c.name;
+        auto run = RunProgram("--headless --frames 2 " + DataDirFlag() + " --screenshot " + Quote(file.string()));
+        ASSERT_EQ(run.exitCode, 0) << c.name << "\n" << run.output;
+        std::ifstream in(file, std::ios::binary);
+        std::string head(c.magic.size(), '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        EXPECT_EQ(head, c.magic) << c.name;
+    }
 }
 
 TEST_F(CommandLineTest, ScreenshotIsAPortraitPng) {

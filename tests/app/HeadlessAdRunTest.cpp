@@ -39,18 +39,19 @@ Outcome RunProgram(const std::string& args) {
 }
 
 // Closing the utility panel the fourth time shows the interstitial; the
-// summon taps around it land on the advertisement card or on the button
-// depending on whether the card is up.
+// taps on the summon button's spot around it land on the advertisement card
+// or on the button depending on whether the card is up. (A tap, not a click:
+// a click refuses a button that something covers.)
 constexpr const char* Script =
     "wait 120\n"
     "click Bottom/btnUtil\n"
     "wait 10\n"
     "click Popups/pnlUtil/btnClose\n"
-    "click Bottom/btnSummon\n"
+    "drag 360 140 360 140  # the summon button's spot\n"
     "wait 30\n"
-    "click Bottom/btnSummon\n"
+    "drag 360 140 360 140\n"
     "wait 120\n"
-    "click Bottom/btnSummon\n"
+    "drag 360 140 360 140\n"
     "wait 240\n";
 
 // One run on a fresh store; returns the store as `prefs list` prints it.

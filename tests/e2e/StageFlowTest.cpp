@@ -54,6 +54,7 @@ TEST(StageFlow, GameOverPaysAndRestartsTheSameStage) {
         const std::string wave = fmt::format("stage: {0}, enemyCount: {1}", c.stage, 2 * c.stage + 10);
         ASSERT_TRUE(s.PlayUntil([&] { return s.h.IsActive("Popups/pnlGameOver"); }, 120.0));
         EXPECT_TRUE(s.T().IsGameOver);
+        EXPECT_EQ(s.h.Logs().Count(fmt::format("game over at stage {0}", c.stage + 1)), 1);
         EXPECT_EQ(s.h.Label("Popups/pnlGameOver/btnGet/lbl"), std::to_string(c.reward));
 
         const int gold = game::DataManager::Instance()->Gold();

@@ -145,7 +145,8 @@ run_case() {
     if [ "$type" = raw ]; then
         sqlite3 "$dir/prefs.sqlite3" "INSERT OR REPLACE INTO prefs (key, type, value) VALUES ('$key', ${value%%:*}, ${value#*:})" ||
             { echo "FAIL $what: cannot write the row"; return; }
-    elif ! "$game" --data-dir "$dir" prefs set "$key" "$type" "$value" >/dev/null 2>"$dir.set"; then
+    # Damaged values are what the game never writes: the store tool is forced.
+    elif ! "$game" --data-dir "$dir" prefs set --force "$key" "$type" "$value" >/dev/null 2>"$dir.set"; then
         echo "FAIL $what: the store tool refused it: $(cat "$dir.set")"
         return
     fi

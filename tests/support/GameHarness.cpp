@@ -35,6 +35,7 @@ void GameHarness::Boot() {
     runtime.dataDir = _dir.Path();
     runtime.seed = _options.seed;
     runtime.logToStderr = false;
+    runtime.soundWhenHeadless = _options.sound;
     if (!_logs) _logs = std::make_unique<engine::LogCapture>();
     std::string error;
     _runtime = engine::Runtime::Create(runtime, error);

@@ -5,6 +5,7 @@
 #include "game/battle/board/Title.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/tween/Tween.h"
@@ -84,6 +85,7 @@ void Title::StartNextStage() {
 }
 
 void Title::NoSmallEnemiesLeft() {
+    engine::Log::Info("stage {0} cleared", CurrentStage + 1);
     ++CurrentStage;
     // Saved at once, so a restart resumes at the new stage.
     engine::Prefs::SetInt(Consts::Key_CurrentStage, CurrentStage);
@@ -133,6 +135,7 @@ void Title::FlushEnemyList() {
 
 void Title::GameOver() {
     IsGameOver = true;
+    engine::Log::Info("game over at stage {0}", CurrentStage + 1);
     engine::GameObject* root = PopupsRoot(*this);
     engine::GameObject* popup = root ? root->Find("pnlGameOver") : nullptr;
     if (!popup) return;

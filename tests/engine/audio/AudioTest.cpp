@@ -10,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -347,6 +349,41 @@ TEST(AudioSystemTest, DummyDriverPlaysEachSourceOnItsOwnChannel) {
     // Sources outlive the device and fall back to timing their clips.
     sources[3]->Play();
     EXPECT_TRUE(sources[3]->IsPlaying());
+}
+
+// The listening tap counts what each clip fed the mixer at its channel's
+// volume: a muted source or one that never plays is not heard.
+TEST(AudioSystemTest, ListeningHearsOnlyClipsThatSound) {
+    EnvOverride driver("SDL_AUDIODRIVER", "dummy");
+    Engine engine;
+    AudioSystem audio;
+    engine.AddSubsystem(&audio);
+    ASSERT_TRUE(audio.Open(false));
+    AudioSystem::SetListening(true);
+
+    struct Case {
+        const char* clip;
+        float volume;
+        bool heard;
+    };
+    const Case cases[] = {{"loud", 1.0f, true}, {"quiet", 0.2f, true}, {"muted", 0.0f, false}};
+    for (const Case& c : cases) {
+        auto* source = GameObject::Create(c.clip)->AddComponent<AudioSource>();
+        source->clip = ToneClip(1.0f, c.clip);
+        source->volume = c.volume;
+        source->Play();
+    }
+    ToneClip(1.0f, "never played");
+    // The dummy driver mixes in real time on its own thread.
+    for (int i = 0; i < 400 && AudioSystem::Heard()["quiet"].loudFrames == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    auto heard = AudioSystem::Heard();
+    for (const Case& c : cases) EXPECT_EQ(heard[c.clip].loudFrames > 0, c.heard) << c.clip;
+    EXPECT_GT(heard["loud"].peak, heard["quiet"].peak);
+    EXPECT_FALSE(heard.count("never played"));
+    AudioSystem::SetListening(false);
+    EXPECT_TRUE(AudioSystem::Heard().empty());
 }
 
 TEST(AudioSystemTest, FallsBackToTheDummyDriverWithOneWarning) {

@@ -62,6 +62,48 @@ void ExpectOneLineError(const std::string& out, const std::string& err, const Ar
     EXPECT_EQ(err.find('\n'), err.size() - 1) << Describe(args) << ": " << err;
 }
 
+// With the program's keys given, set takes only those, each as its own type;
+// "{0}" is a number as the program writes it. --force lifts both checks.
+TEST_F(PrefsCommandTest, KnownKeysGuardSetUnlessForced) {
+    const PrefsCommand::KnownKey known[] = {{"Key_Gold", PrefType::Int},
+                                            {"Key_UnitLevelFormat{0}", PrefType::Int},
+                                            {"Key_MaxStage_Format_{0}", PrefType::Int},
+                                            {"Key_SoundOn", PrefType::Bool}};
+    struct Case {
+        Args args;
+        int exit;
+    };
+    const Case cases[] = {
+        {{"set", "Key_Gold", "int", "9"}, 0},
+        {{"set", "Key_UnitLevelFormat0", "int", "2"}, 0},
+        {{"set", "Key_UnitLevelFormat14", "int", "2"}, 0},
+        {{"set", "Key_MaxStage_Format_3", "int", "2"}, 0},
+        {{"set", "Key_SoundOn", "bool", "false"}, 0},
+        {{"set", "Key_Glod", "int", "9"}, 2},
+        {{"set", "key_gold", "int", "9"}, 2},
+        {{"set", "Key_Gold", "string", "9"}, 2},
+        {{"set", "Key_SoundOn", "int", "0"}, 2},
+        {{"set", "Key_UnitLevelFormat", "int", "2"}, 2},
+        {{"set", "Key_UnitLevelFormat01", "int", "2"}, 2},
+        {{"set", "Key_UnitLevelFormat-1", "int", "2"}, 2},
+        {{"set", "Key_UnitLevelFormat{0}", "int", "2"}, 2},
+        {{"set", "Key_MaxStage_Format_", "int", "2"}, 2},
+        {{"set", "--force", "Key_Glod", "int", "9"}, 0},
+        {{"set", "--force", "Key_SoundOn", "int", "0"}, 0},
+        {{"set", "--force", "Key_Gold", "int"}, 2},
+        {{"set", "--force", "Key_Gold", "int", "lots"}, 2},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(PrefsCommand::Run(*store, c.args, out, err, known), c.exit) << Describe(c.args) << ": " << err.str();
+        if (c.exit != 0) ExpectOneLineError(out.str(), err.str(), c.args);
+    }
+    EXPECT_FALSE(store->Find("key_gold"));
+    EXPECT_EQ(store->Find("Key_Glod")->text, "9");
+    EXPECT_EQ(store->Find("Key_SoundOn")->type, PrefType::Int);
+    EXPECT_EQ(store->Find("Key_Gold")->text, "9");
+}
+
 TEST_F(PrefsCommandTest, ListPrintsEveryKeySortedWithItsType) {
     store->SetFloat("Key_MergingBladesPosYFormat0", -0.0f);
     store->SetBool("Key_SoundOn", false);

@@ -31,7 +31,7 @@ protected:
     }
 
     Engine engine;
-    Window window;
+    Window window{Window::Options{.allowInvisible = true}};
     EventSystem events;
 };
 

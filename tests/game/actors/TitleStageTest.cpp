@@ -1,5 +1,6 @@
 #include "BattleFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -88,7 +89,9 @@ TEST_F(TitleStageTest, FreshInstallShowsActOneAndWritesNoMaximum) {
 
 TEST_F(TitleStageTest, ClearingAStageSavesAndRaisesTheMaximum) {
     BootAndStep();
+    engine::LogCapture logs;
     title->NoSmallEnemiesLeft();
+    EXPECT_EQ(logs.Count("stage 1 cleared"), 1u);
     EXPECT_EQ(engine::Prefs::GetInt(Consts::Key_CurrentStage, -1), 1);
     EXPECT_EQ(engine::Prefs::GetInt("Key_MaxStage_Format_0", -1), 1);
     EXPECT_EQ(title->LblStage->GetText(), "제 2막");
