@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -84,6 +85,10 @@ void RunFrames(benchmark::State& state, bench::LateBattle& battle) {
         }
     }
     state.counters["frames_paused"] = static_cast<double>(paused);
+    if (const engine::PhysicsWorld* physics = engine::PhysicsWorld::Current()) {
+        state.counters["box2d_bodies"] = static_cast<double>(physics->BodyCount());
+        state.counters["box2d_pairs"] = static_cast<double>(physics->ContactCount());
+    }
     const size_t per = seconds.size() / Windows;
     if (per == 0) return;
     double fastest = 0.0;

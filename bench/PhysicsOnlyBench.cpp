@@ -5,7 +5,8 @@
 // girl's solid circle) is made again on bare objects in an engine of its own
 // with the same physics world, and moved the way the game moves them: the
 // zombies by velocity at the girl, the projectiles by hand at their enemy,
-// thrown again from their card's place when they arrive, as the battle
+// thrown again from their card's place when they meet an enemy (which is
+// knocked back, as the game's hits knock it) or arrive, as the battle
 // benchmark keeps the sky full, and the wave put back every second as there.
 // The game code's share of a frame is the full
 // frame minus this.
@@ -57,6 +58,7 @@ struct Shape {
     float speed = 0.0f;
     int target = -1;  // a projectile's enemy, as an index into the enemies
     Vec2 start{};     // where a projectile is thrown from again
+    int knockBackLimit = 0;
 };
 
 // The shapes of a late battle of `enemies` enemies, read off the real game.
@@ -89,6 +91,7 @@ bool ReadBattle(int enemies, std::vector<Shape>& out, std::string& why) {
         if (auto* enemy = object->GetComponent<game::Enemy>()) {
             s.role = Shape::Role::Enemy;
             s.speed = enemy->Speed;
+            s.knockBackLimit = enemy->KnockBackLimit();
             enemyIndex[object.get()] = static_cast<int>(out.size());
         } else if (auto* missile = object->GetComponent<game::Missile>()) {
             s.role = Shape::Role::Missile;
@@ -115,6 +118,10 @@ public:
         float speed;
         int target;
         Vec2 start;
+        // An enemy's knock-back, as the game's: each hit pushes it back up
+        // the road for a few frames, until it has taken its share of hits.
+        int knockBack = 0;
+        int knockBackLimit = 0;
     };
     std::vector<Mover> enemies;
     std::vector<Mover> missiles;
@@ -127,9 +134,14 @@ public:
         if (++frame % bench::LateBattle::ResetWaveEvery == 0) {
             for (const Mover& m : enemies) m.transform->SetPosition({m.start.x, m.start.y, m.transform->Position().z});
         }
-        for (const Mover& m : enemies) {
+        for (Mover& m : enemies) {
             const Vec2 d = (girl - m.transform->Position().XY()).Normalized();
-            m.body->SetVelocity(d * m.speed);
+            float speed = m.speed;
+            if (m.knockBack > 0) {
+                speed *= game::Enemy::KnockBackFactor;
+                --m.knockBack;
+            }
+            m.body->SetVelocity(d * speed);
         }
         for (const Mover& m : missiles) {
             const Vec3 p = m.transform->Position();
@@ -144,6 +156,24 @@ public:
                 m.transform->SetPosition({next.x, next.y, p.z});
             }
         }
+    }
+};
+
+// A projectile stops at the first enemy it meets, as the game's do: the
+// enemy is knocked back and the projectile thrown again.
+class FloorMissile : public engine::Behaviour {
+public:
+    Driver* driver = nullptr;
+    Vec2 start{};
+    const std::unordered_map<const engine::Collider2D*, int>* enemyOf = nullptr;
+
+    void OnTriggerEnter2D(engine::Collider2D& other) override {
+        auto it = enemyOf->find(&other);
+        if (it == enemyOf->end()) return;
+        Driver::Mover& enemy = driver->enemies[static_cast<size_t>(it->second)];
+        if (--enemy.knockBackLimit > 0) enemy.knockBack = game::Enemy::KnockBackFrames;
+        const Vec3 p = transform->Position();
+        transform->SetPosition({start.x, start.y, p.z});
     }
 };
 
@@ -174,7 +204,8 @@ public:
             made.push_back(obj);
             if (s.role == Shape::Role::Enemy && body) {
                 enemyOf[i] = static_cast<int>(_driver->enemies.size());
-                _driver->enemies.push_back({&obj->transform, body, s.speed, -1, s.position.XY()});
+                _enemyOf[collider] = static_cast<int>(_driver->enemies.size());
+                _driver->enemies.push_back({&obj->transform, body, s.speed, -1, s.position.XY(), 0, s.knockBackLimit});
             }
         }
         for (size_t i = 0; i < shapes.size(); ++i) {
@@ -183,6 +214,10 @@ public:
             engine::GameObject* obj = made[i];
             const int target = s.target >= 0 ? enemyOf[static_cast<size_t>(s.target)] : -1;
             _driver->missiles.push_back({&obj->transform, nullptr, s.speed, target, s.start});
+            auto* hit = obj->AddComponent<FloorMissile>();
+            hit->driver = _driver;
+            hit->start = s.start;
+            hit->enemyOf = &_enemyOf;
         }
         // Bodies made, first contacts settled.
         _engine.Frames(3);
@@ -200,6 +235,7 @@ private:
     engine::Engine _engine;
     engine::PhysicsWorld _physics;
     Driver* _driver = nullptr;
+    std::unordered_map<const engine::Collider2D*, int> _enemyOf;
 };
 
 void RunFloor(benchmark::State& state, int enemies) {
