@@ -46,6 +46,15 @@ public:
     virtual void OnCollisionEnter2D(const Collision2D&) { _defaultHooks |= HookCollisionEnter; }
     virtual void OnCollisionStay2D(const Collision2D&) { _defaultHooks |= HookCollisionStay; }
     virtual void OnTriggerEnter2D(Collider2D&) { _defaultHooks |= HookTriggerEnter; }
+    // Whether this behaviour's contact callbacks care about contacts with
+    // `other` at all. The physics world asks before it builds a contact's
+    // event, so a crowd whose members ignore each other costs no events;
+    // a behaviour that overrides this must ignore, in its callbacks, every
+    // object it answers false for.
+    virtual bool HearsContactWith(const GameObject& other) const {
+        (void)other;
+        return true;
+    }
 
     enum Hook : uint8_t {
         HookFixedUpdate = 1,

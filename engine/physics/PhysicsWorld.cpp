@@ -53,9 +53,12 @@ void Follow(b2Body& body, const Transform& transform, Vec2& lastPosition, float&
 struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     enum class Kind { Enter, Stay, Trigger };
 
+    // Plain pointers: a collider that leaves the simulation while events
+    // are pending clears itself from them (see Forget), so no event needs a
+    // handle of its own.
     struct Event {
-        Handle<Collider2D> a;
-        Handle<Collider2D> b;
+        Collider2D* a = nullptr;
+        Collider2D* b = nullptr;
         Kind kind = Kind::Enter;
         Vec2 point{};
         Vec2 normal{};  // from a towards b
@@ -531,9 +534,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         // Enter in the order Box2D found the contacts, so runs repeat.
         for (b2Contact* contact : begun) {
             const bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+            const Behaviour::Hook hook = trigger ? Behaviour::HookTriggerEnter : Behaviour::HookCollisionEnter;
+            if (!Heard(*ColliderOf(contact->GetFixtureA()), *ColliderOf(contact->GetFixtureB()), hook)) continue;
             AddEvent(*contact, trigger ? Kind::Trigger : Kind::Enter);
         }
         for (const ProbeHit& hit : probeBegun) {
+            if (!Heard(*hit.probe, *hit.other, Behaviour::HookTriggerEnter)) continue;
             Event& e = events.emplace_back();
             e.a = hit.probe;
             e.b = hit.other;
@@ -550,8 +556,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             if (std::binary_search(begunSorted.begin(), begunSorted.end(), contact)) continue;
             // A crowd touches itself all the time; most pairs have nobody to
             // tell. A handler added meanwhile hears the next step's stay.
-            if (!MayHandle(*ColliderOf(contact->GetFixtureA())->gameObject, Behaviour::HookCollisionStay) &&
-                !MayHandle(*ColliderOf(contact->GetFixtureB())->gameObject, Behaviour::HookCollisionStay)) {
+            if (!Heard(*ColliderOf(contact->GetFixtureA()), *ColliderOf(contact->GetFixtureB()), Behaviour::HookCollisionStay)) {
                 continue;
             }
             AddEvent(*contact, Kind::Stay);
@@ -560,17 +565,30 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     }
 
     // Whether a behaviour on `object` may override `hook` (none has been
-    // seen running its empty default).
-    static bool MayHandle(const GameObject& object, Behaviour::Hook hook) {
+    // seen running its empty default) and cares about `other`.
+    static bool MayHandle(const GameObject& object, Behaviour::Hook hook, const GameObject& other) {
         for (const auto& component : object.Components()) {
-            if (!component->HasDefault(hook)) return true;
+            if (!component->HasDefault(hook) && component->HearsContactWith(other)) return true;
         }
         return false;
     }
 
+    // Whether either side of a contact has anyone to tell.
+    static bool Heard(const Collider2D& a, const Collider2D& b, Behaviour::Hook hook) {
+        return MayHandle(*a.gameObject, hook, *b.gameObject) || MayHandle(*b.gameObject, hook, *a.gameObject);
+    }
+
+    // A collider leaving the simulation while events are pending.
+    void Forget(const Collider2D& c) {
+        for (Event& e : events) {
+            if (e.a == &c) e.a = nullptr;
+            if (e.b == &c) e.b = nullptr;
+        }
+    }
+
     static bool PairLive(const Event& e) {
-        const Collider2D* a = e.a.Get();
-        const Collider2D* b = e.b.Get();
+        const Collider2D* a = e.a;
+        const Collider2D* b = e.b;
         return a && b && a->IsSimulated() && b->IsSimulated() && TakesPart(*a) && TakesPart(*b);
     }
 
@@ -579,15 +597,16 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // `hook` names the callback, so behaviours known not to override it
     // (sprites, bodies, the colliders themselves) are passed over.
     template <class Call>
-    static bool DeliverTo(const Event& e, Collider2D& self, Behaviour::Hook hook, Call&& call) {
+    static bool DeliverTo(const Event& e, Collider2D& self, const Collider2D& other, Behaviour::Hook hook, Call&& call) {
         GameObject& object = *self.gameObject;
+        const GameObject& otherObject = *other.gameObject;
         // Components added by a callback wait for the next contact; none are
         // removed before the frame ends.
         const size_t count = object.Components().size();
         for (size_t i = 0; i < count; ++i) {
             if (i >= object.Components().size()) break;
             Behaviour& b = *object.Components()[i];
-            if (b.HasDefault(hook)) continue;
+            if (b.HasDefault(hook) || !b.HearsContactWith(otherObject)) continue;
             // Before each call, as a callback may have torn the object down.
             if (!PairLive(e)) return false;
             if (b.IsDestroying() || !b.IsActiveAndEnabled()) continue;
@@ -598,11 +617,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
     static void Deliver(const Event& e) {
         if (!PairLive(e)) return;
-        Collider2D& a = *e.a.Get();
-        Collider2D& b = *e.b.Get();
+        Collider2D& a = *e.a;
+        Collider2D& b = *e.b;
         if (e.kind == Kind::Trigger) {
-            if (!DeliverTo(e, a, Behaviour::HookTriggerEnter, [&b](Behaviour& x) { x.OnTriggerEnter2D(b); })) return;
-            DeliverTo(e, b, Behaviour::HookTriggerEnter, [&a](Behaviour& x) { x.OnTriggerEnter2D(a); });
+            if (!DeliverTo(e, a, b, Behaviour::HookTriggerEnter, [&b](Behaviour& x) { x.OnTriggerEnter2D(b); })) return;
+            DeliverTo(e, b, a, Behaviour::HookTriggerEnter, [&a](Behaviour& x) { x.OnTriggerEnter2D(a); });
             return;
         }
         Collision2D toA;
@@ -620,15 +639,15 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         toB.point = e.point;
         toB.normal = e.normal;
         if (e.kind == Kind::Enter) {
-            if (!DeliverTo(e, a, Behaviour::HookCollisionEnter, [&toA](Behaviour& x) { x.OnCollisionEnter2D(toA); })) {
+            if (!DeliverTo(e, a, b, Behaviour::HookCollisionEnter, [&toA](Behaviour& x) { x.OnCollisionEnter2D(toA); })) {
                 return;
             }
-            DeliverTo(e, b, Behaviour::HookCollisionEnter, [&toB](Behaviour& x) { x.OnCollisionEnter2D(toB); });
+            DeliverTo(e, b, a, Behaviour::HookCollisionEnter, [&toB](Behaviour& x) { x.OnCollisionEnter2D(toB); });
         } else {
-            if (!DeliverTo(e, a, Behaviour::HookCollisionStay, [&toA](Behaviour& x) { x.OnCollisionStay2D(toA); })) {
+            if (!DeliverTo(e, a, b, Behaviour::HookCollisionStay, [&toA](Behaviour& x) { x.OnCollisionStay2D(toA); })) {
                 return;
             }
-            DeliverTo(e, b, Behaviour::HookCollisionStay, [&toB](Behaviour& x) { x.OnCollisionStay2D(toB); });
+            DeliverTo(e, b, a, Behaviour::HookCollisionStay, [&toB](Behaviour& x) { x.OnCollisionStay2D(toB); });
         }
     }
 
@@ -732,6 +751,7 @@ void PhysicsWorld::Unregister(Collider2D& collider) {
     if (collider._physics != this) return;
     assert(!_impl->world.IsLocked());
     if (collider.IsSimulated()) _impl->RemoveFixture(collider);
+    _impl->Forget(collider);
     auto& list = _impl->colliders;
     list[collider._index] = list.back();
     list[collider._index]->_index = collider._index;
