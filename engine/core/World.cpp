@@ -141,6 +141,9 @@ void World::Destroy(Object* target, float delay) {
         MarkDestroying(*object);
     } else {
         target->_destroying = true;
+        if (auto* behaviour = dynamic_cast<Behaviour*>(target); behaviour && behaviour->gameObject) {
+            behaviour->gameObject->ForgetComponents();
+        }
     }
     _destroyQueue.push_back(target);
     _anyDestroyed = true;
@@ -148,6 +151,7 @@ void World::Destroy(Object* target, float delay) {
 
 void World::MarkDestroying(GameObject& object) {
     object._destroying = true;
+    object.ForgetComponents();
     for (auto& c : object._components) c->_destroying = true;
     for (Transform* child : object.transform._children) MarkDestroying(*child->gameObject);
 }
@@ -216,14 +220,24 @@ void World::RemoveDestroyed() {
     if (!_anyDestroyed) return;
     _anyDestroyed = false;
 
+    // The lists of a removal are kept from frame to frame, so a battle that
+    // loses a projectile every frame does not allocate for it. Taken out for
+    // the call: a nested removal (from an OnDestroy) starts lists of its own.
+    RemovalLists lists = std::move(_removalLists);
+    std::vector<Object*>& queue = lists.queue;
+    std::vector<GameObject*>& objects = lists.objects;
+    std::vector<Behaviour*>& loneBehaviours = lists.loneBehaviours;
+    std::vector<Behaviour*>& dying = lists.dying;
+    std::vector<GameObject*>& stack = lists.stack;
     // OnDestroy may destroy more; keep going until the queue stays empty.
     while (!_destroyQueue.empty()) {
-        std::vector<Object*> queue;
+        queue.clear();
         queue.swap(_destroyQueue);
         // Sort the queue once, before anything is freed: a lone behaviour's
         // pointer is dangling once it has left its object.
-        std::vector<GameObject*> objects;
-        std::vector<Behaviour*> loneBehaviours;
+        objects.clear();
+        loneBehaviours.clear();
+        dying.clear();
         for (Object* target : queue) {
             if (auto* object = dynamic_cast<GameObject*>(target)) {
                 objects.push_back(object);
@@ -231,10 +245,10 @@ void World::RemoveDestroyed() {
                 loneBehaviours.push_back(behaviour);
             }
         }
-        std::vector<Behaviour*> dying;
         for (GameObject* object : objects) {
             // GetComponent skips components being removed; collect them directly.
-            std::vector<GameObject*> stack{object};
+            stack.clear();
+            stack.push_back(object);
             while (!stack.empty()) {
                 GameObject* o = stack.back();
                 stack.pop_back();
@@ -274,6 +288,8 @@ void World::RemoveDestroyed() {
         }
         std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->IsDestroying(); });
     }
+    queue.clear();
+    _removalLists = std::move(lists);
 }
 
 void World::DestroyAll() {

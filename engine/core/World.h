@@ -94,6 +94,14 @@ private:
     std::vector<Behaviour*> _pendingStart;
     std::vector<Behaviour*> _pendingAwake;     // inside a build scope
     std::vector<Object*> _destroyQueue;
+    struct RemovalLists {
+        std::vector<Object*> queue;
+        std::vector<GameObject*> objects;
+        std::vector<Behaviour*> loneBehaviours;
+        std::vector<Behaviour*> dying;
+        std::vector<GameObject*> stack;
+    };
+    RemovalLists _removalLists;
     struct Delayed {
         Handle<Object> target;
         float remaining;
