@@ -54,12 +54,17 @@ void Engine::Frame(float unscaledDt) {
     Time::unscaledTime += unscaledDt;
     ++Time::frameCount;
 
+    // Everything a scene load or last frame made has started before any
+    // input reaches it: a press in the first frame of a scene must find its
+    // controller set up (its board loaded), as on a real device.
+    _world.RunStarts();
+
     // Platform input arrives here, so a press lands in this frame.
     for (Subsystem* s : _subsystems) s->OnFrameBegin();
     Input::BeginFrame();
 
-    // Behaviours created by input handlers or last frame's routines get their
-    // Start before the fixed steps, as they would on a real device.
+    // Behaviours created by input handlers get their Start before the fixed
+    // steps.
     _world.RunStarts();
 
     // The fixed clock runs in game time, so fast play steps physics twice as

@@ -13,6 +13,7 @@
 #include "engine/render/TextRasterizer.h"
 #include "engine/render/TurnedTextures.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/UiRect.h"
@@ -399,10 +400,14 @@ void SdlRenderer::DrawParticles(const ParticleSystem& ps, const Camera& camera) 
 void SdlRenderer::DrawCanvasTree(const GameObject& object) {
     if (object.IsDestroying() || !object.ActiveInHierarchy()) return;
     const RectMask* mask = nullptr;
+    // A button shows whether it is held or refused on its own picture.
+    const auto* button = object.GetComponent<Button>();
+    const Color tint = button && Live(*button) ? button->CurrentTint() : Color::White();
     for (const auto& c : object.Components()) {
         if (!Live(*c)) continue;
         if (const auto* image = dynamic_cast<const Image*>(c.get())) {
-            DrawImage(*image);
+            const Color& own = image->color;
+            DrawImage(*image, {own.r * tint.r, own.g * tint.g, own.b * tint.b, own.a * tint.a});
         } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
             DrawText(*text);
         } else if (const auto* m = dynamic_cast<const RectMask*>(c.get())) {
@@ -427,8 +432,8 @@ void SdlRenderer::DrawCanvasTree(const GameObject& object) {
     if (clipping) SDL_RenderSetClipRect(_target, &outer);
 }
 
-void SdlRenderer::DrawImage(const Image& image) {
-    if (image.color.a <= 0.0f) return;
+void SdlRenderer::DrawImage(const Image& image, const Color& color) {
+    if (color.a <= 0.0f) return;
     const Transform& t = *image.transform;
     const Vec3 scale = t.LossyScale();
     const Vec2 size{std::abs(t.size.x * scale.x) * _letterbox.scale, std::abs(t.size.y * scale.y) * _letterbox.scale};
@@ -447,9 +452,9 @@ void SdlRenderer::DrawImage(const Image& image) {
         // A plain rectangle is filled rather than stretched from the white
         // texture: the software renderer fills many times faster than it
         // scales and tints, and an opaque one is written without blending.
-        const uint8_t alpha = Tint::Byte(image.color.a);
+        const uint8_t alpha = Tint::Byte(color.a);
         if (alpha == 0) return;
-        SDL_SetRenderDrawColor(_target, Tint::Byte(image.color.r), Tint::Byte(image.color.g), Tint::Byte(image.color.b), alpha);
+        SDL_SetRenderDrawColor(_target, Tint::Byte(color.r), Tint::Byte(color.g), Tint::Byte(color.b), alpha);
         if (alpha == 255) SDL_SetRenderDrawBlendMode(_target, SDL_BLENDMODE_NONE);
         SDL_RenderFillRectF(_target, &dst);
         if (alpha == 255) SDL_SetRenderDrawBlendMode(_target, SDL_BLENDMODE_BLEND);
@@ -459,7 +464,7 @@ void SdlRenderer::DrawImage(const Image& image) {
     if (whole) {
         const Vec2 kept{size.x * picture.keepX, size.y * picture.keepY};
         Blit(_counts, _caches->Copies(), _target, picture, nullptr, Centred(centre, kept), t.Rotation(), nullptr,
-             flipX, flipY, image.color);
+             flipX, flipY, color);
         return;
     }
     const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
@@ -489,7 +494,7 @@ void SdlRenderer::DrawImage(const Image& image) {
     }
     // The kept part turns about the whole rectangle's centre, as the bar would.
     const SDL_FPoint pivot{full.x + full.w * 0.5f - dst.x, full.y + full.h * 0.5f - dst.y};
-    Blit(_counts, _caches->Copies(), _target, picture, &src, dst, t.Rotation(), &pivot, flipX, flipY, image.color);
+    Blit(_counts, _caches->Copies(), _target, picture, &src, dst, t.Rotation(), &pivot, flipX, flipY, color);
 }
 
 void SdlRenderer::DrawText(const Text& text) {
@@ -525,9 +530,12 @@ void SdlRenderer::DrawText(const Text& text) {
 
     // Shown at the current scale even when laid out at a slightly different one.
     const float k = rasterScale / entry.rasterScale;
-    const Vec2 size{static_cast<float>(entry.width) * k * (sx / sy), static_cast<float>(entry.height) * k};
+    Vec2 size{static_cast<float>(entry.width) * k * (sx / sy), static_cast<float>(entry.height) * k};
     const Vec2 centre = _letterbox.CanvasToOutput(t.Position().XY());
     const float rectWidth = t.size.x * sx * _letterbox.scale;
+    // A line longer than its rectangle (a purse of two billion, a huge price)
+    // is drawn smaller to fit, rather than running into its neighbours.
+    if (!text.Wraps() && rectWidth > 0.0f && size.x > rectWidth) size = size * (rectWidth / size.x);
     float left = centre.x - size.x * 0.5f;
     if (text.GetAlignment() == Text::TextAlign::Left) left = centre.x - rectWidth * 0.5f;
     if (text.GetAlignment() == Text::TextAlign::Right) left = centre.x + rectWidth * 0.5f - size.x;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Color.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/Renderer.h"
 
@@ -66,7 +67,8 @@ private:
     void DrawSprite(const SpriteRenderer& sr, const Camera& camera);
     void DrawParticles(const ParticleSystem& ps, const Camera& camera);
     void DrawCanvasTree(const GameObject& object);
-    void DrawImage(const Image& image);
+    // `color` is the image's own, tinted by its button's state.
+    void DrawImage(const Image& image, const Color& color);
     void DrawText(const Text& text);
 
     SDL_Renderer* _target;

@@ -39,6 +39,7 @@ public:
     }
 
     std::atomic<bool> initComplete{false};
+    std::atomic<bool> adShowing{false};
     // An interstitial closed: the main thread makes and loads a new one.
     std::atomic<bool> replaceInterstitial{false};
 
@@ -92,6 +93,7 @@ void AdmobManager::OnDestroy() {
     // After Destroy returns the SDK raises nothing more for this ad.
     if (interstitial) interstitial->Destroy();
     interstitial.reset();
+    _mailbox->adShowing.store(false);
 }
 
 void AdmobManager::InitInterstitial() {
@@ -103,8 +105,10 @@ void AdmobManager::InitInterstitial() {
     ad->OnAdOpening.Subscribe([box] { HandleOnAdOpened(*box); });
     ad->OnAdClosed.Subscribe([box] { HandleOnAdClosed(*box); });
     ad->OnAdLeavingApplication.Subscribe([box] { HandleOnAdLeavingApplication(*box); });
-    // The replaced ad is never used again; releasing it stops its events.
+    // The replaced ad is never used again; releasing it stops its events, so
+    // no closing of it will be heard any more.
     if (interstitial) interstitial->Destroy();
+    box->adShowing.store(false);
     interstitial = std::move(ad);
     LoadInterstitial();
 }
@@ -115,6 +119,7 @@ void AdmobManager::LoadInterstitial() {
 
 void AdmobManager::ShowInterstitial() {
     if (interstitial && interstitial->IsLoaded()) {
+        _mailbox->adShowing.store(true);
         interstitial->Show();
         return;
     }
@@ -123,6 +128,8 @@ void AdmobManager::ShowInterstitial() {
     ShowMessage(NotLoadedText);
     LoadInterstitial();
 }
+
+bool AdmobManager::IsAdShowing() const { return _mailbox->adShowing.load() || _card; }
 
 void AdmobManager::ShowMessage(std::string str) { _mailbox->Queue(std::move(str)); }
 
@@ -151,12 +158,14 @@ void AdmobManager::HandleOnAdOpened(Mailbox& box) {
     const std::string text = "HandleAdOpened event received";
     engine::Log::Info(text);
     box.Queue(text);
+    box.adShowing.store(true);
 }
 
 void AdmobManager::HandleOnAdClosed(Mailbox& box) {
     const std::string text = "HandleAdClosed event received";
     engine::Log::Info(text);
     box.Queue(text);
+    box.adShowing.store(false);
     box.replaceInterstitial.store(true);
 }
 

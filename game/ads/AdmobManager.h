@@ -42,6 +42,9 @@ public:
     // Makes a new interstitial for the configured unit id and loads it.
     void InitInterstitial();
     void LoadInterstitial();
+    // From the moment an interstitial is shown until the SDK says it closed
+    // (or the ad is replaced): the battle holds meanwhile.
+    bool IsAdShowing() const;
     // Queues a text for the log label; only the latest waiting text is kept.
     void ShowMessage(std::string str);
 

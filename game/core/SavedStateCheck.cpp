@@ -68,14 +68,15 @@ public:
         if (!HasType(key, PrefType::String)) return;
         const std::string text = _store.GetString(key, "");
         if (text.empty()) return;
-        const auto moment = TimeManager::DecodeTimeStamp(text);
+        const auto moment = TimeManager::DecodeUtcStamp(text);
         if (!moment) {
             Repaired(key, text, "absent (now)");
             _store.DeleteKey(key);
             return;
         }
-        // A moment outside the storable years reads clamped; store it so.
-        const std::string canonical = TimeManager::EncodeTimeStamp(*moment);
+        // Every stamp the game writes comes back as its own text; only one it
+        // could not have written (no local mark, out of range) is rewritten.
+        const std::string canonical = TimeManager::EncodeUtcStamp(*moment);
         if (canonical == text) return;
         Repaired(key, text, canonical);
         _store.SetString(key, canonical);

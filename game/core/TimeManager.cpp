@@ -39,22 +39,34 @@ TimeManager* TimeManager::Instance() {
         [](TimeManager&) {});
 }
 
-TimeManager::LocalTime TimeManager::Now() {
-    const engine::Clock& clock = engine::Clock::Current();
-    const auto utc = clock.NowUtc();
-    const Ticks sinceEpoch = std::chrono::floor<Ticks>(utc.time_since_epoch()) + clock.UtcOffset(utc);
-    return LocalTime(sinceEpoch);
+TimeManager::Ticks TimeManager::NowUtc() {
+    return std::chrono::floor<Ticks>(engine::Clock::Current().NowUtc().time_since_epoch());
 }
 
-std::string TimeManager::EncodeTimeStamp(LocalTime time) {
+TimeManager::LocalTime TimeManager::ToLocal(Ticks utc) {
+    return LocalTime(utc + engine::Clock::Current().UtcOffset(ToSystem(utc)));
+}
+
+TimeManager::Ticks TimeManager::ToUtc(LocalTime local) {
+    // The offset that applies at the moment itself, not today's: found from a
+    // first guess with today's offset, then once more from that moment.
     const engine::Clock& clock = engine::Clock::Current();
-    const Ticks offset = clock.UtcOffset(clock.NowUtc());
-    const int64_t utcTicks = std::clamp<int64_t>((time.time_since_epoch() - offset).count() + TicksAtUnixEpoch, 0, MaxTicks);
-    const auto encoded = static_cast<int64_t>(static_cast<uint64_t>(utcTicks) | LocalBit);
+    const Ticks wall = local.time_since_epoch();
+    Ticks utc = wall - clock.UtcOffset(clock.NowUtc());
+    utc = wall - clock.UtcOffset(ToSystem(utc));
+    return utc;
+}
+
+TimeManager::LocalTime TimeManager::Now() { return ToLocal(NowUtc()); }
+
+std::string TimeManager::EncodeUtcStamp(Ticks utcSinceUnixEpoch) {
+    const int64_t ticks = std::clamp<int64_t>(
+        std::clamp<int64_t>(utcSinceUnixEpoch.count(), -TicksAtUnixEpoch, MaxTicks) + TicksAtUnixEpoch, 0, MaxTicks);
+    const auto encoded = static_cast<int64_t>(static_cast<uint64_t>(ticks) | LocalBit);
     return fmt::format("{}", encoded);
 }
 
-std::optional<TimeManager::LocalTime> TimeManager::DecodeTimeStamp(std::string_view text) {
+std::optional<TimeManager::Ticks> TimeManager::DecodeUtcStamp(std::string_view text) {
     int64_t encoded = 0;
     const char* const end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, encoded);
@@ -64,9 +76,18 @@ std::optional<TimeManager::LocalTime> TimeManager::DecodeTimeStamp(std::string_v
     const auto ticks = static_cast<int64_t>(bits & TicksMask);
     if (ticks > MaxTicks) return std::nullopt;
     const Ticks sinceEpoch{ticks - TicksAtUnixEpoch};
-    // Without the local mark the count is already wall-clock time.
-    if ((bits & LocalBit) == 0) return LocalTime(sinceEpoch);
-    return LocalTime(sinceEpoch + engine::Clock::Current().UtcOffset(ToSystem(sinceEpoch)));
+    if ((bits & LocalBit) != 0) return sinceEpoch;
+    // Without the local mark the count is wall-clock time, never written by
+    // the game; it is read in the zone of its moment.
+    return ToUtc(LocalTime(sinceEpoch));
+}
+
+std::string TimeManager::EncodeTimeStamp(LocalTime time) { return EncodeUtcStamp(ToUtc(time)); }
+
+std::optional<TimeManager::LocalTime> TimeManager::DecodeTimeStamp(std::string_view text) {
+    const auto utc = DecodeUtcStamp(text);
+    if (!utc) return std::nullopt;
+    return ToLocal(*utc);
 }
 
 std::string TimeManager::FormatTime(LocalTime time) {
@@ -82,37 +103,38 @@ void TimeManager::SaveTime(LocalTime time, std::string_view key) {
     engine::Prefs::SetString(key, EncodeTimeStamp(time));
 }
 
-TimeManager::LocalTime TimeManager::LoadTime(std::string_view key) {
+TimeManager::Ticks TimeManager::LoadUtc(std::string_view key) {
     // Read once a second for the auto-play clock: no copy of the text.
     const std::string_view text = engine::Prefs::PeekString(key, "");
-    if (text.empty()) return Now();
-    if (auto time = DecodeTimeStamp(text)) return *time;
+    if (text.empty()) return NowUtc();
+    if (auto utc = DecodeUtcStamp(text)) return *utc;
     // A damaged or hand-edited store must not stop the game: the timer reads
     // as ending now, which is what a timer that was never started does.
     engine::Log::Warn("time stamp '{}' under {} is unreadable; reading it as now", text, key);
-    return Now();
+    return NowUtc();
 }
+
+TimeManager::LocalTime TimeManager::LoadTime(std::string_view key) { return ToLocal(LoadUtc(key)); }
 
 void TimeManager::AddTime(std::string_view key, int min) {
     engine::Log::Info("Add time {0}/{1}", key, min);
-    LocalTime end = LoadTime(key);
-    const LocalTime now = Now();
+    Ticks end = LoadUtc(key);
+    const Ticks now = NowUtc();
     engine::Log::Info("total sec left: {0}", TotalSeconds(now - end));
     // An expired timer restarts from the present instead of counting the
     // time it spent expired.
-    if (now - end > Ticks::zero()) end = now;
+    if (now > end) end = now;
     end += std::chrono::minutes(min);
-    SaveTime(end, key);
+    engine::Prefs::SetString(key, EncodeUtcStamp(end));
     engine::Log::Info("timeleft {0}: {1}/{2}", key, FormatTime(Now()), FormatTime(LoadTime(key)));
 }
 
 TimeManager::Duration TimeManager::GetTimeLeft(std::string_view key) {
-    // The end is read first: a timer never started reads as "now", and the
-    // moment taken after it is never earlier, so it has no time left. (In one
-    // expression the two calls may run in either order and leave a few
-    // microseconds of auto play on a fresh install.)
-    const LocalTime end = LoadTime(key);
-    const LocalTime now = Now();
+    // In real time, between two UTC moments: a daylight-saving change between
+    // now and the end moves neither. The end is read first: a timer never
+    // started reads as "now", and the moment taken after it is never earlier.
+    const Ticks end = LoadUtc(key);
+    const Ticks now = NowUtc();
     const Duration left = end - now;
     return left > Duration::zero() ? left : Duration::zero();
 }

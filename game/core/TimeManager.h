@@ -19,8 +19,10 @@ namespace game {
 // A stored moment is the decimal text of a signed 64-bit value: the low 62
 // bits count 100 ns ticks since 0001-01-01 00:00:00 UTC, the top bit marks a
 // local time (so the text of any present-day moment is negative, 19 digits
-// after the sign). Local moments go to UTC with the device's current offset
-// on writing and come back with the offset of that moment on reading.
+// after the sign). The stored ticks are UTC, so timers count real time: a
+// change of zone or of daylight saving neither adds nor takes an hour, and a
+// stamp reads back as the very text it was written as. Local time appears
+// only where a moment is shown or handed to callers that think in it.
 class TimeManager : public engine::Behaviour {
 public:
     // 100 ns, the resolution of stored moments and of durations.
@@ -57,10 +59,20 @@ public:
     // one (not a 64-bit decimal, or a tick count past the last storable moment).
     static std::string EncodeTimeStamp(LocalTime time);
     static std::optional<LocalTime> DecodeTimeStamp(std::string_view text);
+    // The same for UTC moments (ticks since 1970-01-01 UTC), which is what a
+    // stamp holds: encoding what decoding gave returns the same text.
+    static std::string EncodeUtcStamp(Ticks utcSinceUnixEpoch);
+    static std::optional<Ticks> DecodeUtcStamp(std::string_view text);
     // "2026-09-21 13:53:20", for log lines.
     static std::string FormatTime(LocalTime time);
 
 private:
+    static Ticks NowUtc();
+    // The stored end under `key` as a UTC moment; now when absent or unreadable.
+    static Ticks LoadUtc(std::string_view key);
+    static LocalTime ToLocal(Ticks utc);
+    static Ticks ToUtc(LocalTime local);
+
     static inline engine::Handle<TimeManager> _instance;
 };
 

@@ -128,7 +128,9 @@ GameObject* MakeUpgradeButton(GameObject& row, Vec2 local, Vec2 size) {
     const float face = size.y * FaceLift;
     MakeCaption("lblCaption", *btn, {0.0f, face + 17.0f}, {150.0f, 30.0f}, "강화", 24.0f);
     MakeIcon("icon", *btn, {-52.0f, face - 15.0f}, {30.0f, 30.0f}, "icon_gold");
-    MakeLabel("lblPrice", *btn, {12.0f, face - 15.0f}, {112.0f, 28.0f}, "", 23.0f, PriceColor, true);
+    // Clear of the coin: a long price shrinks to this width rather than
+    // running into it.
+    MakeLabel("lblPrice", *btn, {16.0f, face - 15.0f}, {100.0f, 28.0f}, "", 23.0f, PriceColor, true);
     return btn;
 }
 
@@ -197,8 +199,9 @@ void BuildUpgradeRow(GameObject& row) {
     // still answers.
     GameObject* lock = MakeObject("lblLock", row, {0.0f, 0.0f}, RowSize);
     AddImage(*lock, Color{0.16f, 0.1f, 0.06f, 0.78f}, false, Rounded(RowSize));
-    MakeIcon("icon", *lock, {-40.0f, 0.0f}, {48.0f, 48.0f}, "icon_lock");
-    MakeLabel("lbl", *lock, {30.0f, 0.0f}, {120.0f, 40.0f}, "잠김", 28.0f, Color::White(), true);
+    // Between the row's numbers and its button, covering neither.
+    MakeIcon("icon", *lock, {18.0f, 0.0f}, {44.0f, 44.0f}, "icon_lock");
+    MakeLabel("lbl", *lock, {74.0f, 0.0f}, {70.0f, 40.0f}, "잠김", 28.0f, Color::White(), true);
 }
 
 // One row of the utility list: its caption, level, description and button.

@@ -68,7 +68,8 @@ void InGameScene::Build() {
 
     const GameManager* manager = GameManager::Instance();
     engine::Text* stage = AddLabel(*canvas, "lblStage", {360.0f, 700.0f, 0.0f}, {520.0f, 110.0f}, 72.0f);
-    stage->SetText(fmt::format("<b>제 {0}막</b>", manager->Stage));
+    // Stages count from 0 in the store and from 1 on every screen.
+    stage->SetText(fmt::format("<b>제 {0}막</b>", manager->Stage + 1));
     stage->SetColor(Color::Hex(0x4a2c12));
     engine::Text* boss = AddLabel(*canvas, "lblBoss", {360.0f, 600.0f, 0.0f}, {520.0f, 60.0f}, 36.0f);
     boss->SetText(manager->IsBoss ? "<b><color=#c0301a>두목이 기다린다</color></b>" : "<b>전투를 준비하라</b>");

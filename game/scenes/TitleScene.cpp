@@ -26,7 +26,12 @@
 #include "game/scenes/WidthToFill.h"
 #include "game/ui/AutoClose.h"
 #include "game/ui/InstantMessageUI.h"
+#include "game/ui/DestroyAfterSecond.h"
+#include "game/ui/ScaleAndFade.h"
+#include "game/ui/ScaleUpWhenVisible.h"
+#include "game/ui/UINumberRaiser.h"
 #include "game/ui/UiBuild.h"
+#include "game/ui/UpDownForever.h"
 
 #include <fmt/format.h>
 
@@ -237,6 +242,13 @@ const engine::Template& GoldShineTemplate() {
         auto* sr = root.AddComponent<engine::SpriteRenderer>();
         sr->sprite = engine::Resources::LoadSprite("gold_shine");
         sr->sortingOrder = 5;
+        // Popped by the merge that hands it out, over its 2 s in the pool.
+        auto* pop = root.AddComponent<ScaleAndFade>();
+        pop->InitSpriteScale = 0.6f;
+        pop->SpriteScale = 1.4f;
+        pop->FadeDelay = 0.4f;
+        pop->FadeDuration = 0.6f;
+        pop->PlayWhenStart = false;
     });
     return t;
 }
@@ -259,6 +271,7 @@ const engine::Template& GoldToTextTemplate() {
         AddText(root, "+ 골드", 28.0f, GoldColor, true);
         auto* audio = root.AddComponent<engine::AudioSource>();
         audio->clip = engine::AudioClip::Named("gold_text");
+        root.AddComponent<DestroyAfterSecond>();
     });
     return t;
 }
@@ -283,6 +296,15 @@ void MakeRoundButton(const std::string& name, GameObject* parent, Vec2 pos, cons
     GameObject* btn = MakeButton(name, parent, pos, {92.0f, 92.0f}, "btn_round", title, std::move(action));
     MakeIcon("icon", btn, {pos.x, pos.y + 4.0f}, {54.0f, 54.0f}, icon);
     MakeCaption(btn, {pos.x, pos.y - 58.0f}, {130.0f, 28.0f}, caption, 22.0f, "lbl");
+}
+
+// The tutorial's pointing hand, bobbing over what it points at.
+void MakeBobbingHand(GameObject* parent, Vec2 pos) {
+    GameObject* hand = MakeIcon("hand", parent, pos, {72.0f, 72.0f}, "hand");
+    auto* bob = hand->AddComponent<UpDownForever>();
+    bob->Distance = 18.0f;
+    bob->Speed = 40.0f;
+    hand->SetActive(false);
 }
 
 void BuildBottom(GameObject* canvas, Title* title) {
@@ -313,9 +335,10 @@ void BuildBottom(GameObject* canvas, Title* title) {
     toFill->Fill = fill->GetComponent<engine::Image>();
     toFill->EmptyWidth = 16.0f;
     toFill->FullWidth = 90.0f;
-    title->lblSummonStateBold = MakeLabel("lblSummonStateBold", bar, barPos, barSize, "", 16.0f,
-                                          Color::Hex(0x103010), true);
-    bar->Find("lblSummonStateBold")->SetActive(false);
+    // The bold copy is the white text's dark shadow, so the text reads over
+    // the dark slot and over the light-green fill alike.
+    title->lblSummonStateBold = MakeLabel("lblSummonStateBold", bar, {barPos.x + 1.5f, barPos.y - 0.5f}, barSize, "",
+                                          17.0f, Color{0.06f, 0.19f, 0.06f, 0.9f}, true);
     title->LblSummonStockProgress =
         MakeLabel("lblSummonStockProgress", summon, {barPos.x, barPos.y + 1.0f}, barSize, "", 17.0f, Color::White(), true);
 
@@ -326,10 +349,10 @@ void BuildBottom(GameObject* canvas, Title* title) {
     desc->gameObject->SetActive(false);
     title->LblSummonDesc = desc;
     // The summon area: new cards land between these two corners, between
-    // the bar and the defended girl.
-    MakeObject("summonLB", summon, {80.0f, 260.0f}, {1.0f, 1.0f});
+    // the bar and the defended girl, whole above the bar (its top at 228).
+    MakeObject("summonLB", summon, {80.0f, 270.0f}, {1.0f, 1.0f});
     MakeObject("summonRT", summon, {640.0f, 600.0f}, {1.0f, 1.0f});
-    MakeIcon("hand", summon, {430.0f, 92.0f}, {72.0f, 72.0f}, "hand")->SetActive(false);
+    MakeBobbingHand(summon, {430.0f, 92.0f});
 
     MakeRoundButton("btnStage", bottom, {78.0f, 160.0f}, "icon_stage", "스테이지", title,
                     [](Title& t) { t.OnStageClick(); });
@@ -506,7 +529,9 @@ void BuildPopups(GameObject* canvas, Title* title) {
 // The toast slides down from above the screen to just under the top labels,
 // over everything, popups included.
 void BuildToast(GameObject* canvas, Title* title) {
-    GameObject* target = MakeObject("MessageTarget", canvas, {CanvasMidX, 1090.0f}, {1.0f, 1.0f});
+    // Low enough that the flying gold text (down to 1100, under the gold
+    // label) passes above it.
+    GameObject* target = MakeObject("MessageTarget", canvas, {CanvasMidX, 1010.0f}, {1.0f, 1.0f});
     GameObject* toast = MakeObject("MessageUI", canvas, {CanvasMidX, 1340.0f}, {620.0f, 96.0f});
     AddImage(*toast, Color::White(), false, Art("toast_bg"));
     engine::Text* text = MakeLabel("Text", toast, {CanvasMidX, 1340.0f}, {570.0f, 84.0f}, "", 26.0f, Color::White(), true);
@@ -525,6 +550,7 @@ void BuildTopLabels(GameObject* canvas, Title* title) {
     AddImage(*goldPill, PillColor, false, Rounded({236.0f, 58.0f}));
     MakeIcon("icon", goldPill, {44.0f, 1236.0f}, {62.0f, 62.0f}, "icon_gold");
     title->LblGold = MakeLabel("lblGold", canvas, {160.0f, 1234.0f}, {160.0f, 44.0f}, "0", 32.0f, GoldColor, true);
+    title->LblGold->gameObject->AddComponent<UINumberRaiser>();
 
     // Population and the auto-play countdown, top right.
     GameObject* popPill = MakeObject("populationPill", canvas, {584.0f, 1234.0f}, {236.0f, 58.0f});
@@ -566,6 +592,10 @@ void MakeHint(const std::string& name, GameObject* canvas, float y, Title* title
         MakeLabel("Text", hint, {CanvasMidX + 40.0f, y + 2.0f}, {500.0f, 120.0f}, "", 26.0f, Color::White(), true);
     text->SetWrap(true);
     text->SetAlignment(engine::Text::TextAlign::Left);
+    // Pops in the first time it is shown.
+    auto* scaleIn = hint->AddComponent<ScaleUpWhenVisible>();
+    scaleIn->InitScale = 0.6f;
+    scaleIn->ScailingDur = 0.3f;
     hint->SetActive(false);
 }
 
@@ -652,24 +682,8 @@ void TitleScene::Build() {
     // image, hints, popups.
     BuildTopLabels(canvas, title);
 
-    GameObject* heroes = MakeObject("Heroes", canvas, {CanvasMidX, 430.0f}, {700.0f, 400.0f});
-    auto* grid = heroes->AddComponent<engine::GridLayout>();
-    grid->cellSize = {86.0f, 86.0f};
-    grid->constraint = engine::GridLayout::Constraint::FixedColumnCount;
-    grid->constraintCount = 8;
-    grid->startCorner = engine::GridLayout::Corner::UpperLeft;
-    grid->childAlignment = engine::GridLayout::Alignment::UpperCenter;
-    grid->SetEnabled(false);
-    title->Heroes = heroes;
-
-    BuildBottom(canvas, title);
-    BuildDragRepresent(canvas, title);
-
-    MakeIcon("hand", canvas, {CanvasMidX, 400.0f}, {72.0f, 72.0f}, "hand")->SetActive(false);
-    MakeHint("btnTutorial0", canvas, 830.0f, title);
-    MakeHint("btnTutorial1", canvas, 900.0f, title);
-
-    // The title card flies through the middle of the screen at the start;
+    // The title card flies through the middle of the screen at the start,
+    // behind the board and the hints so it hides neither;
     // the controller moves it by its local height, so it hangs under a holder
     // at the centre of the canvas.
     GameObject* iconHolder = MakeObject("TitleIconHolder", canvas, {CanvasMidX, CanvasMidY}, {1.0f, 1.0f});
@@ -681,6 +695,32 @@ void TitleScene::Build() {
               Color::Hex(0x8a3a08), true);
     MakeLabel("lbl", icon, {CanvasMidX, CanvasMidY - 78.0f}, {420.0f, 90.0f}, "타운가드", 76.0f, GoldColor, true);
     title->TitleIcon = icon;
+
+    GameObject* heroes = MakeObject("Heroes", canvas, {CanvasMidX, 430.0f}, {700.0f, 400.0f});
+    auto* grid = heroes->AddComponent<engine::GridLayout>();
+    grid->cellSize = {86.0f, 86.0f};
+    grid->constraint = engine::GridLayout::Constraint::FixedColumnCount;
+    grid->constraintCount = 8;
+    grid->startCorner = engine::GridLayout::Corner::UpperLeft;
+    grid->childAlignment = engine::GridLayout::Alignment::UpperCenter;
+    grid->SetEnabled(false);
+    title->Heroes = heroes;
+    // A card stays where it can be seen whole and picked up: above the bottom
+    // bar (its top at 228) and below the lowest top label (the auto-play
+    // countdown, its bottom at 1161).
+    const float cardHalf = CardSize.x * CardScale / 2;
+    title->CardAreaMin = {cardHalf, 228.0f + cardHalf};
+    title->CardAreaMax = {engine::Canvas::Width - cardHalf, 1161.0f - cardHalf};
+    title->ArrangeCellMax = grid->cellSize.x;
+    title->ArrangeColumns = grid->constraintCount;
+
+    BuildBottom(canvas, title);
+    BuildDragRepresent(canvas, title);
+
+    MakeBobbingHand(canvas, {CanvasMidX, 400.0f});
+    MakeHint("btnTutorial0", canvas, 830.0f, title);
+    MakeHint("btnTutorial1", canvas, 900.0f, title);
+
 
     BuildPopups(canvas, title);
     BuildToast(canvas, title);

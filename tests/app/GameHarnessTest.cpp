@@ -16,7 +16,8 @@ using testsupport::GameHarness;
 TEST(GameHarnessTest, ClicksReachButtonsAndLabelsReadBack) {
     GameHarness game({.scene = "InGame"});
     game.Step(2);
-    EXPECT_EQ(game.Label("lblStage"), "<b>제 0막</b>");
+    // Stage 0 of the store is the first stage, as the battle screen shows it.
+    EXPECT_EQ(game.Label("lblStage"), "<b>제 1막</b>");
     ASSERT_TRUE(game.IsActive("btnBack"));
     EXPECT_TRUE(game.Click("btnBack"));
     EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Title");

@@ -209,9 +209,11 @@ void BattleTemplates::BuildExplosion(engine::GameObject& root, int type) {
     root.tag = "Explosion";
     root.AddComponent<Explosion>();
     // Placed at 0.3 scale: it hurts within 0.9 * S units, about two
-    // zombies across.
+    // zombies across. A trigger: a solid circle appearing among the crowd
+    // shoved zombies far past the sight limit, off the road for good.
     auto* collider = root.AddComponent<engine::CircleCollider2D>();
     collider->radius = 3.0f * S;
+    collider->isTrigger = true;
     auto* particles = root.AddComponent<engine::ParticleSystem>();
     particles->playOnAwake = false;
     particles->loop = false;

@@ -65,8 +65,8 @@ void Enemy::SetVelocity(float vx, float vy, float dt) {
         body->SetVelocity({vx, vy});
         return;
     }
-    // Without a body (it strayed out of sight) nothing moves the enemy but
-    // this step, so it walks by its transform at the same velocity.
+    // Without a body (a test's bare enemy) nothing moves it but this step,
+    // so it walks by its transform at the same velocity.
     engine::Vec3 p = transform->Position();
     p.x += vx * dt;
     p.y += vy * dt;
@@ -79,16 +79,18 @@ void Enemy::DoMoveHandler(float dt) {
 
     const engine::Vec3 targetPos = target->transform->Position();
     const engine::Vec3 own = transform->Position();
-    if ((targetPos - own).SqrLength() > _distanceMax) {
-        // Only the first time: an enemy without a body has nothing left to
-        // lose, and the line would repeat every frame of its way back.
-        if (auto* body = gameObject->GetComponent<engine::Rigidbody2D>()) {
-            engine::Destroy(body);
-            Speed = ReturnSpeed;
-            MoveType = MoveTypes::FollowTarget;
-            engine::Log::Info("out of sight");
-        }
+    const bool outOfSight = (targetPos - own).SqrLength() > _distanceMax;
+    if (outOfSight && !_outOfSight) {
+        // It keeps its body: without one nothing could hit it and it could
+        // never touch the girl, and its wave would never end. It heads
+        // straight back instead, and walks and is knocked back as any other
+        // once it is within sight again.
+        Speed = ReturnSpeed;
+        MoveType = MoveTypes::FollowTarget;
+        engine::Log::Info("out of sight");
     }
+    // Once per stray: the line must not repeat every frame of the way back.
+    _outOfSight = outOfSight;
 
     if (MoveType != MoveTypes::FollowTarget) return;
     // In the plane: a depth difference must not slow the walk down.

@@ -62,14 +62,14 @@ public:
 
 private:
     Title* Controller() const;
-    // Sets the body's velocity, or moves the object itself once its body is
-    // gone.
+    // Sets the body's velocity, or moves the object itself when it has none.
     void SetVelocity(float vx, float vy, float dt);
 
     int _knockBackLimit = 10;
     int _knockBack = 0;
     // Squared: 400 is 20 world units.
     float _distanceMax = 400.0f;
+    bool _outOfSight = false;
     float _hitMatTimeChecker = 0.0f;
 };
 

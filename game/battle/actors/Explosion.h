@@ -3,18 +3,18 @@
 #include "engine/core/Behaviour.h"
 
 namespace engine {
-class Collision2D;
+class Collider2D;
 }
 
 namespace game {
 
-// What an explosive projectile leaves: it hurts every enemy whose collision
-// with it begins while it is awake, once per collision.
+// What an explosive projectile leaves: it hurts every enemy that begins to
+// touch it while it is awake, once per touch. It pushes nobody.
 class Explosion : public engine::Behaviour {
 public:
     int ATT = 1;
 
-    void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
 };
 
 }  // namespace game

@@ -42,10 +42,27 @@ void Hero::Update() {
 void Hero::AimLaser(Title& title) {
     const engine::Vec3 from = WorldPoint();
     engine::GameObject* closest = GetClosestEnemy(title.EnemyList, from, true);
-    if (!closest) return;
+    engine::GameObject* laser = gameObject->Find("laser");
+    engine::GameObject* beam = laser ? laser->Find("beam") : nullptr;
+    // No one to aim at: no beam into the void.
+    if (beam) beam->SetActive(closest != nullptr);
+    if (!closest || !laser) return;
     const engine::Vec3 to = closest->transform.Position();
     const float a = std::atan2(to.y - from.y, to.x - from.x);
-    if (engine::GameObject* laser = gameObject->Find("laser")) laser->transform.localRotation = a * DegreesPerRadian - 90.0f;
+    laser->transform.localRotation = a * DegreesPerRadian - 90.0f;
+    if (!beam) return;
+
+    // The beam runs from the card to the enemy: its length is their distance
+    // on the screen, in the laser's own (scaled) units.
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return;
+    const engine::Vec3 target = camera->WorldToScreenPoint(to);
+    const engine::Vec3 start = laser->transform.Position();
+    const float scale = std::abs(laser->transform.LossyScale().y);
+    if (scale <= 1e-6f) return;
+    const float length = (target - start).XY().Length() / scale;
+    beam->transform.localPosition = {0.0f, length / 2, 0.0f};
+    beam->transform.size = {beam->transform.size.x, length};
 }
 
 void Hero::Attack(Title& title) {

@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -149,6 +150,10 @@ void Title::SortCards() {
 }
 
 void Title::SaveCards() {
+    if (!_cardsLoaded) {
+        engine::Log::Warn("board not saved: the saved board has not been loaded yet");
+        return;
+    }
     int n = 0;
     for (auto& card : HeroList) {
         engine::GameObject* go = card.Get();
@@ -184,12 +189,32 @@ void Title::LoadCards() {
         const float x = engine::Prefs::GetFloat(fmt::format(Consts::Key_MergingHeroPosXFormat, i), -1.0f);
         const float y = engine::Prefs::GetFloat(fmt::format(Consts::Key_MergingHeroPosYFormat, i), -1.0f);
         if (card) {
-            card->transform.SetPosition({x, y, 0.0f});
+            // A position from an older layout (or damage) comes back where
+            // the card can be seen and picked up again.
+            const engine::Vec3 saved{x, y, 0.0f};
+            const engine::Vec3 inside = ClampToCardArea(saved);
+            if (inside.x != saved.x || inside.y != saved.y) {
+                engine::Log::Info("saved card {0} at ({1}, {2}) moved into the board", i, x, y);
+            }
+            card->transform.SetPosition(inside);
             ++loaded;
         }
     }
+    _cardsLoaded = true;
     engine::Log::Info("loaded count {0}", loaded);
     SortCards();
+}
+
+namespace {
+
+// NaN passes no comparison; a card with such a place goes to the middle.
+float ClampOrMiddle(float v, float lo, float hi) { return std::isnan(v) ? (lo + hi) / 2 : std::clamp(v, lo, hi); }
+
+}  // namespace
+
+engine::Vec3 Title::ClampToCardArea(engine::Vec3 position) const {
+    return {ClampOrMiddle(position.x, CardAreaMin.x, CardAreaMax.x),
+            ClampOrMiddle(position.y, CardAreaMin.y, CardAreaMax.y), position.z};
 }
 
 int Title::IndexInHeroList(const engine::GameObject* card) const {

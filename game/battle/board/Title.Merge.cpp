@@ -16,6 +16,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/ObjectPooler.h"
 
+#include <algorithm>
 #include <string>
 
 namespace game {
@@ -151,7 +152,10 @@ void Title::OnDragEnded() {
             if (ui && ui->UnitIndex < 10) own->SetEnabled(true);
         }
         if (engine::Image* img = ChildImage(card, "img")) img->SetEnabled(true);
-        if (DragRepresent) card->transform.SetPosition(DragRepresent->transform.Position());
+        if (DragRepresent) card->transform.SetPosition(ClampToCardArea(DragRepresent->transform.Position()));
+        // Where it was let go it lies on top, also over a card it could not
+        // merge with.
+        card->transform.SetAsLastSibling();
     }
     if (DragRepresent) DragRepresent->SetActive(false);
     SaveCards();
@@ -246,11 +250,48 @@ void Title::OnArrangeClick() {
 engine::Routine Title::ArrangeCards() {
     auto* grid = Heroes ? Heroes->GetComponent<engine::GridLayout>() : nullptr;
     if (!grid) co_return;
+    FitArrangeGrid();
     grid->SetEnabled(true);
     co_await engine::WaitForSeconds{0.3f};
     // Off again, so the cards keep their grid places and move freely.
     if (Heroes) grid->SetEnabled(false);
     SaveCards();
+}
+
+void Title::FitArrangeGrid() {
+    engine::GameObject* heroes = Heroes.Get();
+    auto* grid = heroes ? heroes->GetComponent<engine::GridLayout>() : nullptr;
+    if (!grid) return;
+    const int count = static_cast<int>(heroes->transform.ChildCount());
+    if (count == 0) return;
+    // The grid hangs from the top of its rectangle, centred across it; its
+    // cells' centres (the cards' centres) must stay inside the card area,
+    // however many cards there are. Past what fits at the full cell size the
+    // cells shrink and neighbours overlap, each keeping a part of its own
+    // that nothing covers, so every card can still be picked up.
+    const engine::Vec3 centre = heroes->transform.Position();
+    const float top = std::min(centre.y + heroes->transform.size.y / 2, CardAreaMax.y);
+    const float height = top - CardAreaMin.y;
+    const float halfWidth = std::min(centre.x - CardAreaMin.x, CardAreaMax.x - centre.x);
+    const auto cellFor = [&](int columns) {
+        const int rows = (count + columns - 1) / columns;
+        float cell = ArrangeCellMax;
+        if (columns > 1) cell = std::min(cell, 2 * halfWidth / static_cast<float>(columns - 1));
+        if (rows > 1) cell = std::min(cell, height / (static_cast<float>(rows) - 0.5f));
+        return cell;
+    };
+    // The scene's column count while it fits; otherwise the largest cell.
+    int bestColumns = std::max(ArrangeColumns, 1);
+    float bestCell = cellFor(bestColumns);
+    for (int columns = 1; columns <= count && bestCell < ArrangeCellMax; ++columns) {
+        const float cell = cellFor(columns);
+        if (cell > bestCell) {
+            bestCell = cell;
+            bestColumns = columns;
+        }
+    }
+    grid->constraintCount = bestColumns;
+    grid->cellSize = {bestCell, bestCell};
 }
 
 }  // namespace game

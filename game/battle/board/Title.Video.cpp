@@ -21,4 +21,16 @@ void Title::SetVideoDone() { AdmobManager::Instance()->IsVideoDone.store(true); 
 
 void Title::TouchAdService() { AdmobManager::Instance(); }
 
+void Title::FollowAdPause() {
+    AdmobManager* ads = AdmobManager::Instance();
+    const bool showing = ads && ads->IsAdShowing();
+    if (showing && !_pausedForAd) {
+        _pausedForAd = true;
+        Paused = true;
+    } else if (!showing && _pausedForAd) {
+        _pausedForAd = false;
+        CheckPopupForResume();
+    }
+}
+
 }  // namespace game

@@ -4,7 +4,6 @@
 #include "game/battle/board/Title.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "game/ui/AutoClose.h"
 #include "game/ui/DestroyAfterSecond.h"
@@ -36,20 +35,11 @@ void Title::PrepareAutoClose(engine::GameObject& obj) {
 void Title::SetGoldNumber(int gold) {
     engine::Text* label = LblGold.Get();
     if (!label) return;
-    if (auto* raiser = label->gameObject->GetComponent<UINumberRaiser>()) {
-        raiser->Number = gold;
-    } else {
-        // A label without the counting widget shows the amount at once.
-        label->SetText(std::to_string(gold));
-    }
+    if (auto* raiser = label->gameObject->GetComponent<UINumberRaiser>()) raiser->Number = gold;
 }
 
 void Title::ExpireGoldText(engine::GameObject& copy) {
-    if (auto* timer = copy.GetComponent<DestroyAfterSecond>()) {
-        timer->SetTime(GoldTextLife);
-    } else {
-        engine::Destroy(&copy, GoldTextLife);
-    }
+    if (auto* timer = copy.GetComponent<DestroyAfterSecond>()) timer->SetTime(GoldTextLife);
 }
 
 void Title::PlayShine(engine::GameObject& shine) {

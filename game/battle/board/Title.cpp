@@ -2,11 +2,13 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/battle/actors/Unit.h"
@@ -46,8 +48,7 @@ void Title::OnDestroy() {
 
 void Title::Start() {
     // Multi-touch and screen sleep are phone settings: the desktop build has
-    // one pointer and never dims, so steps 1 and 3 of the phone start have no
-    // counterpart here.
+    // one pointer and keeps the screen awake itself, so neither is set here.
     if (engine::Prefs::GetBool(Consts::Key_MusicOn, true) && TheCanvas) {
         if (auto* music = TheCanvas->gameObject->GetComponent<engine::AudioSource>()) music->Play();
     }
@@ -89,6 +90,9 @@ void Title::Update() {
         _oneSedTimeChecker -= 1.0f;
         OnOneSecIsDone();
     }
+
+    FollowAdPause();
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) OnBackKey();
 
     if (PollVideo()) return;
     if (Paused) return;
@@ -154,7 +158,27 @@ void Title::CheckPopupForResume() {
             if (child->gameObject->ActiveSelf() && !child->gameObject->IsDestroying()) return;
         }
     }
+    if (_pausedForAd) return;
     Paused = false;
+}
+
+void Title::OnBackKey() {
+    // The advertisement card takes the key itself.
+    if (_pausedForAd) return;
+    engine::GameObject* popups = TheCanvas ? TheCanvas->gameObject->Find("Popups") : Popups.Get();
+    if (!popups) return;
+    const auto& children = popups->transform.Children();
+    // Later siblings are drawn on top.
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        engine::GameObject* popup = (*it)->gameObject;
+        if (!popup->ActiveInHierarchy() || popup->IsDestroying()) continue;
+        engine::GameObject* close = popup->Find("btnClose");
+        auto* button = close ? close->GetComponent<engine::Button>() : nullptr;
+        if (button && close->ActiveInHierarchy() && button->IsActiveAndEnabled() && button->interactable) {
+            button->onClick.Invoke();
+        }
+        return;
+    }
 }
 
 void Title::PlaySound(const std::shared_ptr<engine::AudioClip>& clip, float volumn) {

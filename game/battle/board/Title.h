@@ -2,6 +2,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Vec2.h"
+#include "engine/core/Vec3.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Sequence.h"
 #include "game/ads/VideoTypes.h"
@@ -44,8 +46,9 @@ enum class ExplosionTypes : int;
 // Scene references are handles (or template pointers); the scene assigns
 // them before the controller wakes. Definitions are spread over one source
 // file per concern: Title.cpp (lifecycle, stock refill, popups), Title.Cards,
-// Title.Merge, Title.Auto, Title.Gold, and Title.Pending for the work of the
-// battle, panel, menu, tutorial and ad code that is still to come.
+// Title.Merge, Title.Auto, Title.Gold, Title.Stage, Title.Attack,
+// Title.Upgrade, Title.Util, Title.Unlock, Title.Menu, Title.Tutorial,
+// Title.Video and Title.Widgets.
 class Title : public engine::Behaviour {
 public:
     // ---- Screen and sounds --------------------------------------------------
@@ -92,6 +95,15 @@ public:
     std::vector<const engine::Template*> HeroTemplateList;
     // The parent of every card; carries the grid layout of the arrange button.
     engine::Handle<engine::GameObject> Heroes;
+    // Where a card's centre may stand, in canvas units: the part of the
+    // screen between the top labels and the bottom bar where a whole card can
+    // be seen and picked up. The scene sets it from its layout.
+    engine::Vec2 CardAreaMin{0.0f, 0.0f};
+    engine::Vec2 CardAreaMax{720.0f, 1280.0f};
+    // The arrange grid: its cell while the board fits at that size (a card at
+    // rest is drawn 84 wide), and its columns then.
+    float ArrangeCellMax = 86.0f;
+    int ArrangeColumns = 8;
 
     // ---- Drag and merge -------------------------------------------------------
     // The drag image (children "img" and "heroImg"); never a pointer target.
@@ -146,6 +158,10 @@ public:
     // Closes a popup; the battle resumes once no popup is open.
     void HidePanel(engine::GameObject* obj);
     void CheckPopupForResume();
+    // The back key (Escape): presses the close button of the topmost open
+    // popup, exactly as a click would. A popup without one (the reward
+    // popups, closed only by taking a reward) stays.
+    void OnBackKey();
     void PlaySound(const std::shared_ptr<engine::AudioClip>& clip, float volumn);
     // The defended character died.
     void OnUnitDead();
@@ -163,6 +179,8 @@ public:
     void SortCards();
     void SaveCards();
     void LoadCards();
+    // `position` moved into the card area.
+    engine::Vec3 ClampToCardArea(engine::Vec3 position) const;
 
     // ---- Drag and merge (Title.Merge.cpp) -------------------------------------
     void OnDragStarted(DragDropUI& drag);
@@ -196,7 +214,7 @@ public:
     int GetUnlockReward(int index);
     std::string GetUnitName(int index);
 
-    // ---- Stage, attack, panels, menus, tutorial, ads (Title.Pending.cpp) ------
+    // ---- Stage, attack, panels, menus, tutorial, ads (Title.<Topic>.cpp) ------
     void StartNextStage();
     // The wave is gone: advance, save and start the next stage.
     void NoSmallEnemiesLeft();
@@ -263,11 +281,14 @@ public:
     bool IsAutoPlayOn() const { return _isAutoPlayOn; }
     bool IsFastPlayOn() const { return _isFastPlayOn; }
     int DraggingSlotIndex() const { return _draggingSlotIndex; }
+    bool CardsLoaded() const { return _cardsLoaded; }
     size_t AutoCloseRegisterCount() const { return _autoCloseRegisterList.size(); }
 
 private:
     // Title.cpp
     void RefillSummonStock(float dt);
+    // Holds the battle while an advertisement covers the screen.
+    void FollowAdPause();
     // True when the reward request was paid with a scene reload, so the rest
     // of this frame's update must not run.
     bool PollVideo();
@@ -275,6 +296,8 @@ private:
     int DrawSummonIndex();
     int IndexInHeroList(const engine::GameObject* card) const;
     void RemoveFromHeroList(const engine::GameObject* card);
+    // Sizes the arrange grid so the whole board fits the card area.
+    void FitArrangeGrid();
     // Title.Merge.cpp
     engine::GameObject* MakeMergedCard(int index, const engine::Transform& at);
     void AfterMergeTutorial();
@@ -282,7 +305,8 @@ private:
     // Title.Auto.cpp
     void FillAutoPopup();
     void ShowAutoTimeLeft();
-    // Title.Pending.cpp: hooks into widgets and services still to come.
+    // Title.Widgets.cpp and Title.Video.cpp: the effect widgets and the ad
+    // service the controller drives.
     void PrepareAutoClose(engine::GameObject& obj);
     bool TakeVideoDone();
     void SetVideoDone();
@@ -291,6 +315,10 @@ private:
     void ExpireGoldText(engine::GameObject& copy);
     void PlayShine(engine::GameObject& shine);
 
+    // Until the saved board is read, a save would overwrite it with whatever
+    // happens to be on the screen.
+    bool _cardsLoaded = false;
+    bool _pausedForAd = false;
     float _summonStockTimeElapsed = 0.0f;
     float _oneSedTimeChecker = 0.0f;
     std::vector<engine::Handle<AutoClose>> _autoCloseRegisterList;

@@ -9,8 +9,10 @@
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "support/TempDir.h"
@@ -624,6 +626,76 @@ TEST(SdlRendererTest, CaptureFailsCleanlyForAnUnwritablePath) {
     std::string error;
     EXPECT_FALSE(OffscreenRenderer::Capture("/proc/no-such-dir/shot.png", error));
     EXPECT_NE(error, "");
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A button's picture shows its state: plain, held (pressed tint) or refused
+// (disabled tint).
+TEST(SdlRendererTest, ButtonsAreDrawnWithTheTintOfTheirState) {
+    testsupport::TempDir dir;
+    auto offscreen = MakeOffscreen();
+    ASSERT_TRUE(offscreen);
+    Engine engine;
+    MakeCamera()->backgroundColor = Color::Black();
+    Transform* canvas = MakeCanvas();
+    const Color white = Color::White();
+    Image* plain = MakeImage("plain", canvas, {120, 640}, {100, 100}, white);
+    Image* held = MakeImage("held", canvas, {360, 640}, {100, 100}, white);
+    Image* refused = MakeImage("refused", canvas, {600, 640}, {100, 100}, white);
+    plain->gameObject->AddComponent<Button>();
+    auto* heldButton = held->gameObject->AddComponent<Button>();
+    auto* refusedButton = refused->gameObject->AddComponent<Button>();
+    refusedButton->interactable = false;
+    PointerEventData press;
+    heldButton->OnPointerDown(press);
+
+    const fs::path png = dir.Path() / "button-tints.png";
+    std::string error;
+    ASSERT_TRUE(offscreen->SaveScreenshot(png, error)) << error;
+    Keep(png);
+    EXPECT_TRUE(Near(offscreen->PixelAt(120, 640), Rgb(white)));
+    EXPECT_TRUE(Near(offscreen->PixelAt(360, 640), Rgb(heldButton->pressedTint)));
+    // Half transparent over black.
+    const Color d = refusedButton->disabledTint;
+    EXPECT_TRUE(Near(offscreen->PixelAt(600, 640), Rgb({d.r * d.a, d.g * d.a, d.b * d.a, 1.0f})));
+}
+
+// A line longer than its rectangle is drawn smaller, inside it.
+TEST(SdlRendererTest, ALongLineShrinksIntoItsRectangle) {
+    testsupport::TempDir dir;
+    auto offscreen = MakeOffscreen();
+    ASSERT_TRUE(offscreen);
+    Engine engine;
+    MakeCamera()->backgroundColor = Color::Black();
+    Transform* canvas = MakeCanvas();
+    auto* label = GameObject::Create("lblGold", canvas)->AddComponent<Text>();
+    label->transform->localPosition = {360, 640, 0};
+    label->transform->size = {160, 44};
+    label->SetFontSize(32);
+    label->SetText("2000000000");
+
+    const fs::path png = dir.Path() / "long-line.png";
+    std::string error;
+    ASSERT_TRUE(offscreen->SaveScreenshot(png, error)) << error;
+    Keep(png);
+    auto lit = [&](int x0, int x1) {
+        int n = 0;
+        for (int y = 600; y < 680; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const Pixel p = offscreen->PixelAt(x, y);
+                if (p.r + p.g + p.b > 120) ++n;
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(lit(280, 440), 200);
+    EXPECT_EQ(lit(0, 279), 0);
+    EXPECT_EQ(lit(441, 720), 0);
 }
 
 }  // namespace

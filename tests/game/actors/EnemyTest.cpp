@@ -1,5 +1,8 @@
 #include "BattleFixture.h"
 
+#include "game/battle/actors/Explosion.h"
+#include "game/battle/actors/ExplosionTypes.h"
+
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -101,18 +104,45 @@ TEST_F(EnemyTest, OutOfSightOnlyBeyondTwentyUnits) {
     Enemy& atLimit = MakeEnemy({0.0f, 20.0f, 0.0f}, EnemyInfo(EnemyTypes::Normal, 10, 1, 0.3f), &target);
     Enemy& beyond = MakeEnemy({0.0f, -20.5f, 0.0f}, EnemyInfo(EnemyTypes::Normal, 10, 1, 0.3f), &target);
     Step();
-    EXPECT_NE(atLimit.gameObject->GetComponent<engine::Rigidbody2D>(), nullptr);
     EXPECT_FLOAT_EQ(atLimit.Speed, 0.3f);
-    EXPECT_EQ(beyond.gameObject->GetComponent<engine::Rigidbody2D>(), nullptr);
     EXPECT_FLOAT_EQ(beyond.Speed, Enemy::ReturnSpeed);
     EXPECT_EQ(logs.Count("out of sight"), 1u);
 
-    // Without its body it still walks back (at 2 units per second) and
-    // the line is not repeated.
+    // It keeps its body, heads back at 2 units per second, and the line is
+    // not repeated on the way.
+    ASSERT_NE(beyond.gameObject->GetComponent<engine::Rigidbody2D>(), nullptr);
     const float y0 = beyond.transform->Position().y;
     StepSeconds(1.0f);
     EXPECT_NEAR(beyond.transform->Position().y - y0, 2.0f, 0.1f);
     EXPECT_EQ(logs.Count("out of sight"), 1u);
+
+    // Back within sight and thrown out again: a new stray, a new line.
+    beyond.transform->SetPosition({0.0f, -25.0f, 0.0f});
+    Step();
+    EXPECT_EQ(logs.Count("out of sight"), 2u);
+}
+
+// Wherever an enemy strays, the battle can still end: it can be hit, it is
+// hurt by explosions, and it still reaches the girl.
+TEST_F(EnemyTest, AnEnemyOutOfSightCanStillBeHitAndStillReachesTheGirl) {
+    MakeController();
+    Unit& girl = MakeGirl({0.0f, 0.0f, 0.0f}, 1000);
+    Enemy& stray = MakeEnemy({0.0f, 30.0f, 0.0f}, EnemyInfo(EnemyTypes::Normal, 100, 7, 0.3f), &girl);
+    Step();
+    ASSERT_EQ(stray.Speed, Enemy::ReturnSpeed);
+
+    engine::GameObject* blast = title->AddExplosion(*stray.transform, ExplosionTypes::FireBall);
+    ASSERT_NE(blast, nullptr);
+    blast->GetComponent<Explosion>()->ATT = 40;
+    const engine::Vec3 before = stray.transform->Position();
+    Step(3);
+    EXPECT_EQ(stray.HP.GetNumForSave(), "60");
+    // An explosion hurts; it does not throw the enemy about.
+    EXPECT_LT((stray.transform->Position() - before).XY().Length(), 0.5f);
+
+    const std::string girlHp = girl.HP.GetNumForSave();
+    StepSeconds(20.0f);
+    EXPECT_NE(girl.HP.GetNumForSave(), girlHp) << "the stray came back and touched her";
 }
 
 TEST_F(EnemyTest, WithoutTargetTheBodyIsLeftAlone) {

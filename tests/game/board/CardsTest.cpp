@@ -121,8 +121,10 @@ TEST(Board, LoadSkipsBrokenEntriesAndPlacesCardsWithoutPosition) {
         // Entry 3 is missing altogether.
     });
     EXPECT_EQ(b.Indices(), std::vector<int>({2}));
-    EXPECT_FLOAT_EQ(BoardHarness::At(b.T().HeroList[0].Get()).x, -1.0f);
-    EXPECT_FLOAT_EQ(BoardHarness::At(b.T().HeroList[0].Get()).y, -1.0f);
+    // Without a saved place it reads (-1, -1), which lies off the board: the
+    // card comes back at the nearest place it can be picked up.
+    EXPECT_FLOAT_EQ(BoardHarness::At(b.T().HeroList[0].Get()).x, b.T().CardAreaMin.x);
+    EXPECT_FLOAT_EQ(BoardHarness::At(b.T().HeroList[0].Get()).y, b.T().CardAreaMin.y);
     EXPECT_TRUE(b.h.Logs().Contains("loaded count 1"));
 }
 

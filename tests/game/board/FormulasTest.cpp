@@ -1,5 +1,7 @@
 #include "game/board/BoardHarness.h"
 
+#include "game/ui/DestroyAfterSecond.h"
+
 #include "engine/ui/Text.h"
 #include "game/core/DataManager.h"
 #include "game/progression/Formulas.h"
@@ -83,10 +85,16 @@ TEST(Gold, AddGoldStoresLogsAndFliesATextThatExpires) {
     b.T().AddGold(500);
     EXPECT_EQ(b.h.Store().GetInt("Key_Gold", 0), 1500);
     EXPECT_EQ(b.h.Logs().Count("add gold"), 2u);
-    EXPECT_EQ(b.h.Label("lblGold"), "1500");
+    // The label counts up to the purse, it does not jump.
+    EXPECT_EQ(b.h.Label("lblGold"), "0");
     EXPECT_NE(b.h.Find("goldToText(Clone)"), nullptr);
-    b.h.StepSeconds(1.6);
+    EXPECT_NE(b.h.Find("goldToText(Clone)")->GetComponent<game::DestroyAfterSecond>(), nullptr);
+    b.h.StepSeconds(0.25);
+    EXPECT_EQ(b.h.Label("lblGold"), "1000");
+    b.h.StepSeconds(1.35);
     EXPECT_EQ(b.h.Find("goldToText(Clone)"), nullptr);
+    b.h.StepSeconds(5.0);
+    EXPECT_EQ(b.h.Label("lblGold"), "1500");
 }
 
 TEST(Gold, GrantNeverWrapsThePurse) {

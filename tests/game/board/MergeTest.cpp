@@ -85,7 +85,7 @@ TEST(Merge, DropOutcomesByIndex) {
 TEST(Merge, DropOnEmptySpaceMovesTheCardAndSavesIt) {
     BoardHarness b;
     b.Put(1, A);
-    const engine::Vec2 to{500.0f, 250.0f};
+    const engine::Vec2 to{500.0f, 300.0f};
     b.h.Drag(A, to);
     b.h.Step();
     ASSERT_EQ(b.Indices(), std::vector<int>({1}));

@@ -4,11 +4,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/core/Consts.h"
+#include "game/core/SavedStateCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <limits>
 #include <string>
 
@@ -156,6 +160,76 @@ TEST_F(TimeManagerTest, InstanceIsOneSurvivingHolder) {
     const int number = std::stoi(first->gameObject->name.substr(std::string("TimeManager Instance").size()));
     EXPECT_GE(number, 0);
     EXPECT_LT(number, 1000);
+}
+
+}  // namespace
+}  // namespace game::coretest
+
+namespace game::coretest {
+namespace {
+
+// The process's zone for one test, restored after it.
+class ScopedZone {
+public:
+    explicit ScopedZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) _old = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ScopedZone() {
+        if (_old) {
+            setenv("TZ", _old->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    std::optional<std::string> _old;
+};
+
+class DaylightSavingTest : public TimeManagerTest {};
+
+// Across a daylight-saving switch a timer runs in real time, and a stamp the
+// game wrote is never touched by the start-up check, however often the game
+// starts, in either direction of the switch and in zones east and west.
+TEST_F(DaylightSavingTest, StampsKeepTheirMomentAcrossTheSwitch) {
+    struct Case {
+        const char* zone;
+        int64_t beforeSwitchUtc;  // half an hour before a switch, seconds since 1970
+    };
+    const Case cases[] = {
+        {"CET-1CEST,M3.5.0,M10.5.0/3", 1'792'888'200},  // 2026-10-25 00:30 UTC, summer time ends at 01:00
+        {"CET-1CEST,M3.5.0,M10.5.0/3", 1'774'744'200},  // 2026-03-29 00:30 UTC, summer time begins at 01:00
+        {"EST5EDT,M3.2.0,M11.1.0", 1'793'511'000},      // 2026-11-01 05:30 UTC, summer time ends at 06:00
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        ScopedZone zone(c.zone);
+        clock.UseSystemZone(true);
+        clock.Set(engine::Clock::TimePoint(std::chrono::seconds(c.beforeSwitchUtc)));
+        const auto offsetBefore = clock.UtcOffset(clock.NowUtc());
+        engine::Prefs::DeleteKey(Key);
+        TimeManager::AddTime(Key, 180);
+        const std::string written = Stored();
+        EXPECT_EQ(TimeManager::GetTimeLeft(Key), Ticks(3h));
+
+        engine::LogCapture logs;
+        for (int launch = 0; launch < 10; ++launch) {
+            SavedStateCheck::Run();
+            EXPECT_EQ(Stored(), written) << "launch " << launch;
+            clock.Advance(6min);
+        }
+        EXPECT_NE(clock.UtcOffset(clock.NowUtc()), offsetBefore) << "the switch lies between";
+        EXPECT_EQ(TimeManager::GetTimeLeft(Key), Ticks(3h - 60min));
+        EXPECT_FALSE(logs.Contains("repaired"));
+        // Written in local time, read back the same, on either side.
+        const auto later = TimeManager::Now() + 2h;
+        TimeManager::SaveTime(later, Key);
+        EXPECT_EQ(TimeManager::LoadTime(Key), later);
+        clock.UseSystemZone(false);
+    }
 }
 
 }  // namespace
