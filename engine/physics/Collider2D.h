@@ -75,7 +75,10 @@ private:
     Vec2 _lastPosition{};  // of the transform, for a static body of our own
     float _lastRotation = 0;
     bool _probe = false;
-    std::vector<Handle<Collider2D>> _touching;  // a probe's overlaps at the last step
+    // A probe's overlaps at the last step, sorted by address, and those
+    // addresses (which stay put when one of them goes).
+    std::vector<Handle<Collider2D>> _touching;
+    std::vector<Collider2D*> _touchingKeys;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -262,21 +263,30 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             // found in, so runs repeat.
             std::sort(overlappingIndex.begin(), overlappingIndex.end());
             const b2Vec2 centre = b2Mul(xf, shape.m_p);
+            // The last step's overlaps are kept sorted by address, so each
+            // is looked up, not searched for.
+            // The addresses say where to look; the handle says whether it is
+            // still the same collider.
+            const auto before = [c](Collider2D* other) {
+                auto it = std::lower_bound(c->_touchingKeys.begin(), c->_touchingKeys.end(), other, std::less<>());
+                if (it == c->_touchingKeys.end() || *it != other) return false;
+                return c->_touching[static_cast<size_t>(it - c->_touchingKeys.begin())].Get() == other;
+            };
             overlapping.clear();
             for (size_t i : overlappingIndex) {
                 Collider2D* other = grid.targets[i].collider;
                 overlapping.push_back(other);
-                const bool before = std::any_of(c->_touching.begin(), c->_touching.end(),
-                                                [other](const Handle<Collider2D>& h) { return h.Get() == other; });
-                if (before) continue;
+                if (before(other)) continue;
                 const b2Vec2 otherCentre = grid.targets[i].box.GetCenter();
                 probeBegun.push_back({c, other, {centre.x, centre.y}, {otherCentre.x, otherCentre.y}});
             }
+            std::sort(overlapping.begin(), overlapping.end(), std::less<>());
             // Kept as handles: one of them may be gone by the next step.
             if (c->_touching.size() != overlapping.size() ||
                 !std::equal(overlapping.begin(), overlapping.end(), c->_touching.begin(),
                             [](Collider2D* a, const Handle<Collider2D>& h) { return h.Get() == a; })) {
                 c->_touching.assign(overlapping.begin(), overlapping.end());
+                c->_touchingKeys.assign(overlapping.begin(), overlapping.end());
             }
         }
     }
@@ -397,6 +407,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         if (c._probe) {
             c._probe = false;
             c._touching.clear();
+            c._touchingKeys.clear();
             c._rigidbody.Reset();
             return;
         }
@@ -691,6 +702,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->_ownBody = nullptr;
         c->_probe = false;
         c->_touching.clear();
+        c->_touchingKeys.clear();
         c->_rigidbody.Reset();
         c->_physics = nullptr;
     }
