@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -175,18 +176,24 @@ void LateBattleHour(benchmark::State& state) {
     constexpr double hour = 3600.0;
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
+    double cpuSeconds = 0.0;
     int64_t frames = 0;
     for (auto _ : state) {
         const double from = engine::Time::timeAsDouble;
         const auto start = WallClock::now();
+        const std::clock_t cpuStart = std::clock();
         while (engine::Time::timeAsDouble - from < hour) {
             battle->Frame();
             ++frames;
         }
+        cpuSeconds += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         wallSeconds += std::chrono::duration<double>(WallClock::now() - start).count();
         gameSeconds += engine::Time::timeAsDouble - from;
     }
     state.counters["game_seconds_per_wall_second"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
+    // The same against the processor time the game was given: on a busy
+    // machine the wall clock also counts the time it waited for a core.
+    state.counters["game_seconds_per_cpu_second"] = cpuSeconds > 0.0 ? gameSeconds / cpuSeconds : 0.0;
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["enemies_left"] = battle->LivingEnemies();
     state.counters["cards"] = battle->Cards();

@@ -114,6 +114,7 @@ void SummaryReporter::PrintSummary(std::ostream& out) const {
         {"texture_switches", counter("render_frame", "texture_switches")},
         {"late_battle_hour_wall_s", time("late_battle_hour", 1.0)},
         {"late_battle_game_s_per_wall_s", counter("late_battle_hour", "game_seconds_per_wall_second")},
+        {"late_battle_game_s_per_cpu_s", counter("late_battle_hour", "game_seconds_per_cpu_second")},
     };
     out << "\nsummary\n";
     for (const auto& [name, figure] : figures) {

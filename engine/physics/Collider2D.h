@@ -75,6 +75,7 @@ private:
     Vec2 _lastPosition{};  // of the transform, for a static body of our own
     float _lastRotation = 0;
     bool _probe = false;
+    size_t _probeIndex = 0;  // place in the physics world's list of probes
     // A probe's overlaps at the last step, sorted by address, and those
     // addresses (which stay put when one of them goes).
     std::vector<Handle<Collider2D>> _touching;

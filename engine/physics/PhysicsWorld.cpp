@@ -169,6 +169,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     b2World world{b2Vec2(0.0f, 0.0f)};
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
+    std::vector<Collider2D*> probes;  // the colliders tested by TestProbes
     std::vector<ProbeHit> probeBegun;
     std::vector<Collider2D*> overlapping;
     std::vector<size_t> overlappingIndex;
@@ -210,9 +211,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // it can begin again.
     void TestProbes() {
         probeBegun.clear();
-        bool anyProbe = false;
-        for (Collider2D* c : colliders) anyProbe = anyProbe || c->_probe;
-        if (!anyProbe) return;
+        if (probes.empty()) return;
         grid.targets.clear();
         for (Rigidbody2D* rb : bodies) {
             b2Body* body = rb->_body;
@@ -230,8 +229,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             }
         }
         grid.Build();
-        for (Collider2D* c : colliders) {
-            if (!c->_probe || !TakesPart(*c)) continue;
+        for (Collider2D* c : probes) {
+            if (!TakesPart(*c)) continue;
             Rigidbody2D* carrier = c->_rigidbody.Get();
             const b2Body* own = carrier ? carrier->_body : nullptr;
             if (carrier && !own) continue;
@@ -252,6 +251,15 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 const Target& t = grid.targets[i];
                 if (t.body == own || Related(transform, *t.collider->transform)) return;
                 const b2Shape* other = t.fixture->GetShape();
+                if (other->GetType() == b2Shape::e_circle) {
+                    // Two circles: their centres' distance, without Box2D's
+                    // general distance algorithm (with its tolerance).
+                    const auto* circle = static_cast<const b2CircleShape*>(other);
+                    const b2Vec2 d = b2Mul(t.body->GetTransform(), circle->m_p) - b2Mul(xf, shape.m_p);
+                    const float reach = shape.m_radius + circle->m_radius + 10.0f * b2_epsilon;
+                    if (b2Dot(d, d) < reach * reach) overlappingIndex.push_back(i);
+                    return;
+                }
                 for (int32 child = 0; child < other->GetChildCount(); ++child) {
                     if (b2TestOverlap(&shape, 0, other, child, xf, t.body->GetTransform())) {
                         overlappingIndex.push_back(i);
@@ -373,6 +381,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         if (carrier ? IsProbe(c, *carrier) : IsStaticProbe(c)) {
             c._probe = true;
             c._rigidbody = carrier;
+            c._probeIndex = probes.size();
+            probes.push_back(&c);
             return;
         }
         if (carrier) {
@@ -406,6 +416,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     void RemoveFixture(Collider2D& c) {
         if (c._probe) {
             c._probe = false;
+            probes[c._probeIndex] = probes.back();
+            probes[c._probeIndex]->_probeIndex = c._probeIndex;
+            probes.pop_back();
             c._touching.clear();
             c._touchingKeys.clear();
             c._rigidbody.Reset();
