@@ -141,8 +141,13 @@ TEST_F(EnemyTest, AnEnemyOutOfSightCanStillBeHitAndStillReachesTheGirl) {
     EXPECT_LT((stray.transform->Position() - before).XY().Length(), 0.5f);
 
     const std::string girlHp = girl.HP.GetNumForSave();
-    StepSeconds(20.0f);
-    EXPECT_NE(girl.HP.GetNumForSave(), girlHp) << "the stray came back and touched her";
+    engine::Handle<Unit> her = &girl;
+    bool touched = false;
+    for (int frame = 0; frame < 1200 && !touched; ++frame) {
+        Step();
+        touched = !her || her->HP.GetNumForSave() != girlHp;
+    }
+    EXPECT_TRUE(touched) << "the stray came back and touched her";
 }
 
 TEST_F(EnemyTest, WithoutTargetTheBodyIsLeftAlone) {
