@@ -74,6 +74,10 @@ private:
     bool _started = false;
     bool _onEnableCalled = false;  // OnEnable ran and OnDisable has not since
     uint8_t _defaultHooks = 0;  // Hook bits of the defaults that have run
+    // Hook bits of the step lists this behaviour was taken off while its
+    // object was inactive; it goes back when the object wakes.
+    uint8_t _parkedHooks = 0;
+    uint64_t _order = 0;  // creation order, which the step lists keep
 };
 
 }  // namespace engine
