@@ -27,11 +27,13 @@ class Rigidbody2D;
 // pushes anything. Contacts need at least one dynamic body: two static or
 // kinematic colliders never meet.
 //
-// A trigger on a kinematic body (a thrown projectile) is a probe: rather than
-// being put into Box2D, whose tree would re-sort every such shape on every
-// step as game code moves it, its shape is tested against the world's shapes
-// on dynamic bodies at the start of each step, with the same rules and at the
-// same moment as Box2D would test it.
+// A trigger on a kinematic body (a thrown projectile) or without a body (an
+// explosion) is a probe: rather than being put into Box2D, whose tree would
+// re-sort every such shape on every step as game code moves it, its shape is
+// tested against the world's shapes on dynamic bodies at the start of each
+// step, with the same rules and at the same moment as Box2D would test it,
+// all probes in one pass over a grid of those shapes. A kinematic body that
+// carries nothing but probes stays out of Box2D's step too.
 class Collider2D : public Behaviour {
 public:
     ~Collider2D() override;
