@@ -1,12 +1,14 @@
 // The townguard program: parses the command line, boots the runtime and runs
 // the frame loop, or runs the store tool.
 
+#include "app/simulate/SimulateCommand.h"
 #include "engine/ads/AdSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/DataDir.h"
+#include "engine/prefs/DataDirLock.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/PrefsCommand.h"
 #include "engine/runtime/Runtime.h"
@@ -35,7 +37,8 @@ constexpr int ExitScriptFailed = 3;
 constexpr const char* Usage =
     "usage: townguard [--headless] [--frames N | --seconds S] [--seed N] [--data-dir DIR]\n"
     "                 [--script FILE] [--screenshot FILE] [--font-dir DIR] [--ad-unit ID] [--help] [--version]\n"
-    "       townguard [--data-dir DIR] prefs list | get KEY | set KEY int|float|bool|string VALUE | delete KEY\n";
+    "       townguard [--data-dir DIR] prefs list | get KEY | set KEY int|float|bool|string VALUE | delete KEY\n"
+    "       townguard [--data-dir DIR] simulate [--hours H] [--seed N] [--policy idle|greedy] [--report DIR]\n";
 
 struct Options {
     bool headless = false;
@@ -51,6 +54,8 @@ struct Options {
     bool version = false;
     // Words after "prefs", when the store tool was asked for.
     std::optional<std::vector<std::string>> prefsArgs;
+    // Words after "simulate", when the simulated player was asked for.
+    std::optional<std::vector<std::string>> simulateArgs;
 };
 
 template <class T>
@@ -66,6 +71,10 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
         std::string_view arg = args[i];
         if (arg == "prefs") {
             options.prefsArgs.emplace(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            return std::nullopt;
+        }
+        if (arg == "simulate") {
+            options.simulateArgs.emplace(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
             return std::nullopt;
         }
         // Both "--flag value" and "--flag=value".
@@ -126,7 +135,10 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
 }
 
 int Fail(int code, std::string_view message) {
-    std::fprintf(stderr, "townguard: %.*s\n", static_cast<int>(message.size()), message.data());
+    // Messages carry file names and script lines; none may reach the
+    // terminal as a control sequence or a second line.
+    const std::string line = engine::Log::OneLine(message);
+    std::fprintf(stderr, "townguard: %s\n", line.c_str());
     return code;
 }
 
@@ -141,8 +153,17 @@ int RunPrefsTool(const Options& options) {
     // The tool's output is the answer; diagnostics stay off the terminal.
     engine::Log::Init(false);
     std::string error;
+    // Never under a running game: it holds the folder, and whatever the tool
+    // wrote, the game's next save would overwrite.
+    std::unique_ptr<engine::DataDirLock> lock;
+    if (std::error_code ec; std::filesystem::is_directory(dir, ec)) {
+        lock = engine::DataDirLock::Acquire(dir, error);
+        if (!lock) return Fail(ExitUsage, error);
+    }
     auto store = engine::PrefStore::Open(dir, error);
     if (!store) return Fail(ExitUsage, error);
+    // Whatever the store had to set aside on the way in is news to whoever asked.
+    for (const std::string& notice : store->OpenNotices()) std::cerr << "prefs: " << notice << '\n';
     return engine::PrefsCommand::Run(*store, *options.prefsArgs, std::cout, std::cerr);
 }
 
@@ -153,6 +174,15 @@ int RunGame(const Options& options) {
     runtimeOptions.seed = options.seed;
     runtimeOptions.fontDir = options.fontDir;
     if (runtimeOptions.dataDir.empty()) return Fail(ExitUsage, "no data folder: set --data-dir, XDG_DATA_HOME or HOME");
+
+    // So is a screenshot that could not be written at the end of the run.
+    if (!options.screenshot.empty()) {
+        const auto folder = std::filesystem::path(options.screenshot).parent_path();
+        if (std::error_code ec; !folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+            return Fail(ExitUsage, fmt::format("--screenshot {}: the folder {} does not exist", options.screenshot,
+                                               folder.string()));
+        }
+    }
 
     // A bad script is refused before anything starts.
     std::optional<engine::Script> script;
@@ -210,5 +240,6 @@ int main(int argc, char** argv) {
         return ExitOk;
     }
     if (options.prefsArgs) return RunPrefsTool(options);
+    if (options.simulateArgs) return sim::SimulateCommand::Run(options.dataDir, *options.simulateArgs, stdout, stderr);
     return RunGame(options);
 }

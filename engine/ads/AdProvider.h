@@ -23,6 +23,8 @@ public:
     static AdProvider& Current();
     // Not owned; must outlive its use. nullptr restores the house-ad service.
     static void SetCurrent(AdProvider* provider);
+    // The provider set with SetCurrent; nullptr when none is.
+    static AdProvider* Installed();
 };
 
 }  // namespace engine

@@ -18,10 +18,12 @@ AdProvider& AdProvider::Current() {
 
 void AdProvider::SetCurrent(AdProvider* provider) { g_provider = provider; }
 
+AdProvider* AdProvider::Installed() { return g_provider; }
+
 HouseAdProvider::HouseAdProvider() : HouseAdProvider(Options{}) {}
 
 HouseAdProvider::HouseAdProvider(Options options)
-    : _service(std::make_shared<HouseAdService>(options.delay, options.fill)),
+    : _service(std::make_shared<HouseAdService>(options.delay, options.fill, options.drive)),
       _owner(_service->NewOwner()) {}
 
 HouseAdProvider::~HouseAdProvider() { _service->Shutdown(); }
@@ -41,6 +43,8 @@ std::unique_ptr<InterstitialAd> HouseAdProvider::CreateInterstitial(std::string 
 }
 
 void HouseAdProvider::SetFill(bool fill) { _service->SetFill(fill); }
+
+void HouseAdProvider::Advance(std::chrono::microseconds elapsed) { _service->Advance(elapsed); }
 
 HouseInterstitialAd* HouseAdProvider::ShowingAd() const { return _service->Showing(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ads/AdProvider.h"
+#include "engine/ads/HouseAdService.h"
 #include "engine/ads/HouseInterstitialAd.h"
 
 #include <atomic>
@@ -12,17 +13,20 @@
 
 namespace engine {
 
-class HouseAdService;
-
 // A local stand-in for the advertising SDK: it initialises and loads after a
-// short real-time delay and raises every event on its own worker thread, as
-// the real SDK does, so the game's thread hand-off is exercised on the
-// desktop too. Its ads are house advertisements shown as a full-screen card.
+// short delay. In the windowed desktop game it raises every event on its own
+// worker thread after a real-time delay, as the real SDK does, so the game's
+// thread hand-off is exercised there. Driven by the main loop instead, it
+// raises them from Advance, counting the delay in the frame time it is given:
+// the browser build has no threads, and a headless run repeats exactly.
+// Its ads are house advertisements shown as a full-screen card.
 class HouseAdProvider final : public AdProvider {
 public:
+    using Drive = HouseAdService::Drive;
     struct Options {
         std::chrono::milliseconds delay{500};  // initialisation and each load
         bool fill = true;                      // false: every load fails with "No fill"
+        Drive drive = Drive::Thread;
     };
 
     HouseAdProvider();
@@ -37,6 +41,8 @@ public:
     bool IsInitialized() const;
 
     void SetFill(bool fill);
+    // Drive::MainLoop: lets this much time pass and raises what falls due.
+    void Advance(std::chrono::microseconds elapsed);
     // The ad whose card is on screen, for the layer that draws it; nullptr when none.
     HouseInterstitialAd* ShowingAd() const;
     // Runs on the thread that shows or closes an ad, with the ad now on screen or nullptr.

@@ -9,8 +9,10 @@ namespace {
 thread_local const HouseAdService* t_worker = nullptr;
 }  // namespace
 
-HouseAdService::HouseAdService(std::chrono::milliseconds delay, bool fill)
-    : _delay(delay), _fill(fill), _worker([this] { Run(); }) {}
+HouseAdService::HouseAdService(std::chrono::milliseconds delay, bool fill, Drive drive)
+    : _delay(delay), _drive(drive), _fill(fill) {
+    if (_drive == Drive::Thread) _worker = std::thread([this] { Run(); });
+}
 
 HouseAdService::~HouseAdService() { Shutdown(); }
 
@@ -34,11 +36,15 @@ uint64_t HouseAdService::NewOwner() {
     return ++_nextOwner;
 }
 
+std::chrono::steady_clock::time_point HouseAdService::Now() const {
+    return _drive == Drive::Thread ? std::chrono::steady_clock::now() : _mainLoopNow;
+}
+
 void HouseAdService::Post(uint64_t owner, std::chrono::milliseconds delay, std::function<void()> task) {
     {
         std::lock_guard lock(_mutex);
         if (_stopping) return;
-        _tasks.push_back({std::chrono::steady_clock::now() + delay, _nextSequence++, owner, std::move(task)});
+        _tasks.push_back({Now() + delay, _nextSequence++, owner, std::move(task)});
     }
     _wake.notify_all();
 }
@@ -46,8 +52,32 @@ void HouseAdService::Post(uint64_t owner, std::chrono::milliseconds delay, std::
 void HouseAdService::Cancel(uint64_t owner) {
     std::unique_lock lock(_mutex);
     std::erase_if(_tasks, [owner](const Task& t) { return t.owner == owner; });
-    if (OnWorkerThread()) return;
+    // On the main loop a running task is on this very thread, further up.
+    if (OnWorkerThread() || _drive == Drive::MainLoop) return;
     _taskDone.wait(lock, [&] { return _runningOwner != owner; });
+}
+
+void HouseAdService::Advance(std::chrono::microseconds elapsed) {
+    if (_drive != Drive::MainLoop) return;
+    const HouseAdService* outer = t_worker;
+    t_worker = this;
+    std::unique_lock lock(_mutex);
+    _mainLoopNow += elapsed;
+    while (!_stopping) {
+        auto next = std::min_element(_tasks.begin(), _tasks.end(), [](const Task& a, const Task& b) {
+            return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
+        });
+        if (next == _tasks.end() || next->due > _mainLoopNow) break;
+        Task task = std::move(*next);
+        _tasks.erase(next);
+        _runningOwner = task.owner;
+        lock.unlock();
+        task.run();
+        task.run = nullptr;
+        lock.lock();
+        _runningOwner = 0;
+    }
+    t_worker = outer;
 }
 
 void HouseAdService::Run() {

@@ -13,19 +13,30 @@ namespace engine {
 
 class HouseInterstitialAd;
 
-// The house-ad service behind HouseAdProvider and its ads: one worker thread
-// that runs each task at its due time (in posting order among equal times),
-// and the card shown on screen. Ads keep the service alive; the provider shuts
-// its thread down.
+// The house-ad service behind HouseAdProvider and its ads: tasks run at their
+// due time (in posting order among equal times), and the card shown on
+// screen. Ads keep the service alive; the provider shuts it down.
+//
+// Tasks run either on one worker thread against the real clock, as an SDK
+// raises its events, or on the main loop's thread when it calls Advance, on a
+// clock that only Advance moves. The second needs no thread (the browser
+// build has none) and, advanced by the frame time, repeats exactly from run
+// to run (headless runs).
 class HouseAdService {
 public:
-    HouseAdService(std::chrono::milliseconds delay, bool fill);
+    enum class Drive { Thread, MainLoop };
+
+    HouseAdService(std::chrono::milliseconds delay, bool fill, Drive drive = Drive::Thread);
     ~HouseAdService();
     HouseAdService(const HouseAdService&) = delete;
     HouseAdService& operator=(const HouseAdService&) = delete;
 
     // Stops and joins the worker; pending tasks are dropped, later posts ignored.
     void Shutdown();
+
+    // Drive::MainLoop: moves the service's clock on and runs, on this thread,
+    // every task then due, including those the tasks post for now.
+    void Advance(std::chrono::microseconds elapsed);
 
     // A key that groups the tasks of one ad, so they can be cancelled together.
     uint64_t NewOwner();
@@ -56,8 +67,11 @@ private:
 
     void Run();
     void NotifyCard(HouseInterstitialAd* ad);
+    // The clock tasks are due on; called with the lock held.
+    std::chrono::steady_clock::time_point Now() const;
 
     const std::chrono::milliseconds _delay;
+    const Drive _drive;
     std::atomic<bool> _fill;
 
     mutable std::mutex _mutex;
@@ -68,10 +82,11 @@ private:
     uint64_t _nextOwner = 0;
     uint64_t _runningOwner = 0;
     bool _stopping = false;
+    std::chrono::steady_clock::time_point _mainLoopNow{};  // Drive::MainLoop's clock
     HouseInterstitialAd* _showing = nullptr;
     std::function<void(HouseInterstitialAd*)> _cardListener;
 
-    std::thread _worker;  // last: starts once everything above exists
+    std::thread _worker;  // Drive::Thread only; started once everything above exists
 };
 
 }  // namespace engine

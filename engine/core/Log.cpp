@@ -1,13 +1,98 @@
 #include "engine/core/Log.h"
 
+#include <fmt/format.h>
+#include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/base_sink.h>
-#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/dist_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
 namespace engine {
 
 namespace {
+
+// Length of the UTF-8 sequence starting at text[i], or 0 when the bytes there
+// are not one (overlong forms, surrogates and values past U+10FFFF included).
+size_t Utf8Length(std::string_view text, size_t i) {
+    const auto byte = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
+    const unsigned char lead = byte(i);
+    size_t length = 0;
+    uint32_t point = 0;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2, point = lead & 0x1F;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, point = lead & 0x0F;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, point = lead & 0x07;
+    else return 0;
+    if (i + length > text.size()) return 0;
+    for (size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        point = (point << 6) | (byte(i + k) & 0x3F);
+    }
+    const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (point < smallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return 0;
+    return length;
+}
+
+uint32_t CodePoint(std::string_view text, size_t i, size_t length) {
+    const auto byte = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
+    if (length == 1) return byte(i);
+    uint32_t point = byte(i) & (0xFF >> (length + 1));
+    for (size_t k = 1; k < length; ++k) point = (point << 6) | (byte(i + k) & 0x3F);
+    return point;
+}
+
+// Characters that move the cursor, end a line or start a terminal command
+// when printed: the C0 and C1 controls, DEL, and the Unicode line and
+// paragraph separators.
+bool IsControl(uint32_t point) {
+    return point < 0x20 || (point >= 0x7F && point <= 0x9F) || point == 0x2028 || point == 0x2029;
+}
+
+// `doubleBackslash` makes the escaping reversible; the log's last line of
+// defence leaves backslashes alone, since the text it sees may already have
+// been made printable once.
+std::string Escape(std::string_view text, size_t limit, bool doubleBackslash) {
+    std::string out;
+    out.reserve(std::min(text.size(), limit) + 8);
+    size_t i = 0;
+    for (; i < text.size() && out.size() < limit;) {
+        const size_t length = Utf8Length(text, i);
+        if (length == 0) {
+            fmt::format_to(std::back_inserter(out), "\\x{:02x}", static_cast<unsigned char>(text[i]));
+            ++i;
+            continue;
+        }
+        const uint32_t point = CodePoint(text, i, length);
+        if (point == '\\' && doubleBackslash) out += "\\\\";
+        else if (point == '\n') out += "\\n";
+        else if (point == '\r') out += "\\r";
+        else if (point == '\t') out += "\\t";
+        else if (point < 0x80 && IsControl(point)) fmt::format_to(std::back_inserter(out), "\\x{:02x}", point);
+        else if (IsControl(point)) fmt::format_to(std::back_inserter(out), "\\u{:04x}", point);
+        else out.append(text.substr(i, length));
+        i += length;
+    }
+    if (i < text.size()) fmt::format_to(std::back_inserter(out), "... ({} bytes in all)", text.size());
+    return out;
+}
+
+// %q: the message, escaped and cut, so that no line the program logs can
+// break into two or send commands to a terminal, whatever text it carries.
+class PrintablePayload : public spdlog::custom_flag_formatter {
+public:
+    void format(const spdlog::details::log_msg& msg, const std::tm&, spdlog::memory_buf_t& dest) override {
+        const std::string text =
+            Escape(std::string_view(msg.payload.data(), msg.payload.size()), Log::LineBytes, false);
+        dest.append(text.data(), text.data() + text.size());
+    }
+    std::unique_ptr<custom_flag_formatter> clone() const override { return std::make_unique<PrintablePayload>(); }
+};
+
+std::unique_ptr<spdlog::formatter> PrintableFormatter(const std::string& pattern) {
+    auto formatter = std::make_unique<spdlog::pattern_formatter>();
+    formatter->add_flag<PrintablePayload>('q').set_pattern(pattern);
+    return formatter;
+}
 
 std::shared_ptr<spdlog::sinks::dist_sink_mt>& Dist() {
     static auto dist = std::make_shared<spdlog::sinks::dist_sink_mt>();
@@ -44,21 +129,28 @@ void Log::Init(bool toStderr, const std::filesystem::path& logFile) {
     OwnSinks().clear();
     if (toStderr) {
         auto err = std::make_shared<spdlog::sinks::stderr_sink_mt>();
-        err->set_pattern("[%H:%M:%S.%e] %^%l%$ %v");
+        err->set_formatter(PrintableFormatter("[%H:%M:%S.%e] %^%l%$ %q"));
         OwnSinks().push_back(err);
         dist->add_sink(err);
     }
     if (!logFile.empty()) {
         try {
-            auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(logFile.string(), false);
-            file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] %l %v");
+            // Rotated by size: townguard.log, then townguard.1.log and
+            // townguard.2.log hold the older lines.
+            auto file =
+                std::make_shared<spdlog::sinks::rotating_file_sink_mt>(logFile.string(), FileBytes, OldFiles, false);
+            file->set_formatter(PrintableFormatter("[%Y-%m-%d %H:%M:%S.%e] %l %q"));
             OwnSinks().push_back(file);
             dist->add_sink(file);
         } catch (const spdlog::spdlog_ex& e) {
-            Logger().warn("cannot write the log file {}: {}", logFile.string(), e.what());
+            Logger().warn("cannot write the log file {}: {}", Printable(logFile.string()), e.what());
         }
     }
 }
+
+std::string Log::Printable(std::string_view text, size_t limit) { return Escape(text, limit, true); }
+
+std::string Log::OneLine(std::string_view text, size_t limit) { return Escape(text, limit, false); }
 
 void Log::SetLevel(spdlog::level::level_enum level) { Logger().set_level(level); }
 

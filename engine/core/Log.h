@@ -37,6 +37,25 @@ public:
     static void Info(std::string_view line) { Logger().info(line); }
 
     static spdlog::logger& Logger();
+
+    // Text from outside the program (stored keys and values, script lines,
+    // file names) made safe to print on one line: control characters, the
+    // terminal's escape sequences and bytes that are not UTF-8 become
+    // backslash escapes (\n, \t, \x1b, \u0085), a backslash is doubled, and
+    // anything beyond `limit` bytes is cut, saying how long the whole was.
+    // Plain and Korean text is left as it is.
+    static std::string Printable(std::string_view text, size_t limit = ExcerptBytes);
+    // The same for a whole message that may already hold printable excerpts:
+    // backslashes stay single. What the log does to every line it writes.
+    static std::string OneLine(std::string_view text, size_t limit = LineBytes);
+    static constexpr size_t ExcerptBytes = 120;
+
+    // The log file is rotated at this size, keeping this many older files, so
+    // weeks of play stay within a few megabytes.
+    static constexpr size_t FileBytes = 1024 * 1024;
+    static constexpr size_t OldFiles = 2;
+    // A line longer than this is cut before it reaches the file or the terminal.
+    static constexpr size_t LineBytes = 4096;
 };
 
 // Records every log line while it lives; tests read what the game said.

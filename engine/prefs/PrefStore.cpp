@@ -1,5 +1,6 @@
 #include "engine/prefs/PrefStore.h"
 
+#include "engine/core/BitCast.h"
 #include "engine/core/Log.h"
 
 #include <fmt/format.h>
@@ -7,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -45,6 +45,24 @@ std::string OneLine(std::string text) {
     }
     return text;
 }
+
+// Whether another connection holds the file: with the exclusive locking below,
+// that is another program with the store open.
+bool IsBusyCode(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// A row the store can read back: a text key, a known type tag, and a value of
+// the storage class and range that tag is written with. Everything else is
+// set aside at open.
+constexpr const char* ReadableRowSql =
+    "typeof(key) = 'text' AND typeof(type) = 'integer' AND CASE type"
+    " WHEN 0 THEN typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647"
+    " WHEN 1 THEN typeof(value) = 'integer' AND value BETWEEN 0 AND 4294967295"
+    " WHEN 2 THEN typeof(value) = 'integer' AND value IN (0, 1)"
+    " WHEN 3 THEN typeof(value) = 'text'"
+    " ELSE 0 END";
 
 // Whether a SQLite result code says the file itself is unusable as a database,
 // as opposed to the disk or a lock getting in the way.
@@ -99,8 +117,11 @@ void PrefStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const { 
 PrefStore::PrefStore(fs::path dataDir) : _dataDir(std::move(dataDir)), _filePath(_dataDir / FileName) {}
 
 PrefStore::~PrefStore() {
+    // Closing checkpoints the write-ahead log into the file; a log someone
+    // else changed must not be, so memory is written out afresh instead.
+    if (_db && !IsStillOurFile()) _rewriteAll = true;
     if (HasPendingChanges()) Commit();
-    Disconnect();
+    Disconnect(_db && IsStillOurFile());
 }
 
 std::unique_ptr<PrefStore> PrefStore::Open(const fs::path& dataDir, std::string& error) {
@@ -135,8 +156,8 @@ void PrefStore::Set(std::string_view key, Value value) {
         bool same = old.index() == value.index() &&
                     (std::holds_alternative<float>(old)
                          // Compare bits: -0 differs from 0, and a NaN equals itself.
-                         ? std::bit_cast<uint32_t>(std::get<float>(old)) ==
-                               std::bit_cast<uint32_t>(std::get<float>(value))
+                         ? BitCast<uint32_t>(std::get<float>(old)) ==
+                               BitCast<uint32_t>(std::get<float>(value))
                          : old == value);
         if (same) return;
         it->second = std::move(value);
@@ -182,8 +203,9 @@ bool PrefStore::Commit() {
 
     std::string error;
     bool ok = true;
-    bool lostFile = _db && !IsStillOurFile();
-    if (lostFile) Disconnect();
+    const bool lostFile = _db && !IsStillOurFile();
+    const bool journalChanged = lostFile && IsStillOurFile(false);
+    if (lostFile) Disconnect(false);
     if (!_db) {
         // Whatever file is (or is not) at the path now, it does not hold what
         // memory does: write everything.
@@ -191,6 +213,7 @@ bool PrefStore::Commit() {
         ok = Connect(false, error);
     }
     if (ok) ok = WriteTransaction(error);
+    if (ok) RememberJournal();
 
     if (!ok) {
         // After a full disk or an I/O error SQLite's view of the file may stay
@@ -218,6 +241,10 @@ bool PrefStore::Commit() {
             Log::Info("Preferences saved to {} again; nothing was lost", _filePath.string());
             _recoveryToLog = false;
         }
+    } else if (journalChanged) {
+        Log::Warn("The write-ahead log of {} was changed by another program while running; wrote the store afresh "
+                  "from memory",
+                  _filePath.string());
     } else if (lostFile) {
         Log::Warn("Preference file {} was deleted or replaced while running; recreated it from memory",
                   _filePath.string());
@@ -258,7 +285,7 @@ bool PrefStore::WriteValue(const std::string& key, const Value& value) {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, int>) sqlite3_bind_int64(s, 3, v);
             // SQLite would turn a NaN into NULL; the bit pattern keeps every float exactly.
-            else if constexpr (std::is_same_v<T, float>) sqlite3_bind_int64(s, 3, std::bit_cast<uint32_t>(v));
+            else if constexpr (std::is_same_v<T, float>) sqlite3_bind_int64(s, 3, BitCast<uint32_t>(v));
             else if constexpr (std::is_same_v<T, bool>) sqlite3_bind_int64(s, 3, v ? 1 : 0);
             else sqlite3_bind_text(s, 3, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
         },
@@ -284,11 +311,22 @@ bool PrefStore::StepOnce(sqlite3_stmt* statement) {
 
 std::string PrefStore::LastError() const { return _db ? sqlite3_errmsg(_db.get()) : "no database open"; }
 
-bool PrefStore::IsStillOurFile() const {
+bool PrefStore::IsStillOurFile(bool withJournal) const {
     struct stat info {};
     if (::stat(_filePath.c_str(), &info) != 0) return false;
-    return static_cast<uint64_t>(info.st_dev) == _fileDevice && static_cast<uint64_t>(info.st_ino) == _fileInode;
+    return static_cast<uint64_t>(info.st_dev) == _fileDevice && static_cast<uint64_t>(info.st_ino) == _fileInode &&
+           (!withJournal || JournalState() == _journal);
 }
+
+PrefStore::FileState PrefStore::JournalState() const {
+    struct stat info {};
+    if (::stat((_filePath.string() + "-wal").c_str(), &info) != 0) return {};
+    const int64_t modified = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return {true, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+            static_cast<int64_t>(info.st_size), modified};
+}
+
+void PrefStore::RememberJournal() { _journal = JournalState(); }
 
 bool PrefStore::Connect(bool loadValues, std::string& error) {
     std::error_code ec;
@@ -309,8 +347,11 @@ bool PrefStore::Connect(bool loadValues, std::string& error) {
         Disconnect();
         std::string aside;
         if (!MoveDamagedFileAside(aside, error)) return false;
-        Log::Warn("Preference file {} is damaged ({}); moved it to {} and starting a fresh store",
-                  _filePath.string(), reason, aside);
+        const std::string notice =
+            fmt::format("Preference file {} is damaged ({}); moved it to {} and starting a fresh store",
+                        _filePath.string(), Log::Printable(reason), aside);
+        Log::Warn("{}", notice);
+        _notices.push_back(notice);
         error.clear();
         result = TryConnect(loadValues, error);
     }
@@ -330,6 +371,7 @@ bool PrefStore::Connect(bool loadValues, std::string& error) {
     }
     _fileDevice = static_cast<uint64_t>(info.st_dev);
     _fileInode = static_cast<uint64_t>(info.st_ino);
+    RememberJournal();
     return true;
 }
 
@@ -344,16 +386,40 @@ PrefStore::ConnectResult PrefStore::TryConnect(bool loadValues, std::string& err
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, BusyTimeoutMs);
 
-    // The first statement is the first read of the file, so it is also where a
-    // file that is not a database shows.
-    Statement check;
-    if (!Prepare(check, "PRAGMA quick_check", error)) {
-        return IsDamageCode(sqlite3_extended_errcode(raw)) ? ConnectResult::Damaged : ConnectResult::Failed;
+    // SQLite falls back to reading a file it may not write; a session played
+    // on it would keep nothing.
+    if (sqlite3_db_readonly(raw, "main") == 1) {
+        error = "the file is read-only (or the system does not let us write it)";
+        return ConnectResult::Failed;
     }
+    // Exclusive locking before the first read: the connection then holds the
+    // file to itself for as long as it is open, so no other program (a second
+    // game, the store tool, an editor) can change it under the game, and in
+    // write-ahead mode SQLite keeps the log's index in this process's memory
+    // instead of a shared -shm file that any other process could truncate or
+    // lock under us. Nothing is mapped into memory either: a file cut short
+    // by someone else then fails a read instead of raising SIGBUS.
+    rc = sqlite3_exec(raw, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        error = LastError();
+        return ConnectResult::Failed;
+    }
+
+    // The first statement is the first read of the file, so it is also where a
+    // file that is not a database shows, and where another holder of the lock does.
+    const auto failedRead = [&](int code) {
+        if (IsBusyCode(code)) {
+            error = "the file is in use by another program";
+            return ConnectResult::Failed;
+        }
+        return IsDamageCode(code) ? ConnectResult::Damaged : ConnectResult::Failed;
+    };
+    Statement check;
+    if (!Prepare(check, "PRAGMA quick_check", error)) return failedRead(sqlite3_extended_errcode(raw));
     rc = sqlite3_step(check.get());
     if (rc != SQLITE_ROW) {
         error = LastError();
-        return IsDamageCode(rc) ? ConnectResult::Damaged : ConnectResult::Failed;
+        return failedRead(rc);
     }
     auto verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
     if (!verdict || std::strcmp(verdict, "ok") != 0) {
@@ -420,8 +486,9 @@ PrefStore::ConnectResult PrefStore::TryConnect(bool loadValues, std::string& err
     return loadValues ? LoadValues(error) : ConnectResult::Ok;
 }
 
-void PrefStore::Disconnect() {
+void PrefStore::Disconnect(bool checkpoint) {
     for (Statement* s : {&_begin, &_commit, &_rollback, &_upsert, &_delete, &_deleteAll}) s->reset();
+    if (_db && !checkpoint) sqlite3_db_config(_db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     _db.reset();
 }
 
@@ -462,6 +529,7 @@ constexpr int MaxNamedUnreadable = 20;
 }  // namespace
 
 PrefStore::ConnectResult PrefStore::LoadValues(std::string& error) {
+    if (ConnectResult result = SetAsideUnreadableRows(error); result != ConnectResult::Ok) return result;
     Statement select;
     if (!Prepare(select, "SELECT key, type, value FROM prefs", error)) return ConnectResult::Failed;
     _values.clear();
@@ -482,7 +550,7 @@ PrefStore::ConnectResult PrefStore::LoadValues(std::string& error) {
             break;
         case PrefType::Float:
             if (isInteger && number >= 0 && number <= std::numeric_limits<uint32_t>::max())
-                value = Value(std::bit_cast<float>(static_cast<uint32_t>(number)));
+                value = Value(BitCast<float>(static_cast<uint32_t>(number)));
             break;
         case PrefType::Bool:
             if (isInteger && (number == 0 || number == 1)) value = Value(number == 1);
@@ -496,11 +564,10 @@ PrefStore::ConnectResult PrefStore::LoadValues(std::string& error) {
         }
         if (value && sqlite3_column_type(s, 1) == SQLITE_INTEGER) {
             _values.emplace(std::move(key), std::move(*value));
-        } else if (++skipped <= MaxNamedUnreadable) {
-            // Named, so whoever edited the file by hand sees what was dropped;
-            // the key then reads as its default.
-            auto raw = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
-            Log::Warn("ignored unreadable saved value {} (type {}): '{}'", key, tag, raw ? raw : "");
+        } else {
+            // Only left here when setting it aside failed; the key reads as
+            // its default, and the row was named when it was found.
+            ++skipped;
         }
     }
     if (rc != SQLITE_DONE) {
@@ -509,6 +576,71 @@ PrefStore::ConnectResult PrefStore::LoadValues(std::string& error) {
         return IsDamageCode(rc) ? ConnectResult::Damaged : ConnectResult::Failed;
     }
     if (skipped > 0) Log::Warn("Ignored {} unreadable entries in {}", skipped, _filePath.string());
+    return ConnectResult::Ok;
+}
+
+PrefStore::ConnectResult PrefStore::SetAsideUnreadableRows(std::string& error) {
+    // Named, so whoever edited the file by hand sees what was dropped, but
+    // only by a short excerpt: a value of megabytes must not reach the log.
+    const std::string find = fmt::format(
+        "SELECT substr(CAST(key AS BLOB), 1, {0}), length(CAST(key AS BLOB)), quote(type),"
+        " substr(CAST(value AS BLOB), 1, {0}), length(CAST(value AS BLOB)), typeof(value)"
+        " FROM prefs WHERE NOT ({1})",
+        Log::ExcerptBytes, ReadableRowSql);
+    Statement select;
+    if (!Prepare(select, find.c_str(), error)) return ConnectResult::Failed;
+    const auto text = [&](int column) {
+        auto data = static_cast<const char*>(sqlite3_column_blob(select.get(), column));
+        return std::string(data ? data : "", static_cast<size_t>(sqlite3_column_bytes(select.get(), column)));
+    };
+    int found = 0;
+    int rc;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        if (++found > MaxNamedUnreadable) continue;
+        const auto cut = [&](int column, int lengthColumn) {
+            const std::string excerpt = Log::Printable(text(column), std::string::npos);
+            const auto length = sqlite3_column_int64(select.get(), lengthColumn);
+            return static_cast<size_t>(length) > Log::ExcerptBytes ? fmt::format("{}... ({} bytes)", excerpt, length)
+                                                                   : excerpt;
+        };
+        Log::Warn("set aside unreadable saved value {} (type {}, {} value): '{}'", cut(0, 1), text(2),
+                  text(5), cut(3, 4));
+    }
+    if (rc != SQLITE_DONE) {
+        error = LastError();
+        return IsDamageCode(rc) ? ConnectResult::Damaged : ConnectResult::Failed;
+    }
+    select.reset();
+    if (found == 0) return ConnectResult::Ok;
+
+    // Moved whole into a table of their own, in one transaction: kept for
+    // whoever wants to look, and never read, logged or moved again.
+    const std::string move = fmt::format(
+        "BEGIN IMMEDIATE;"
+        " CREATE TABLE IF NOT EXISTS prefs_unreadable (key, type, value, found TEXT);"
+        " INSERT INTO prefs_unreadable (key, type, value, found)"
+        "  SELECT key, type, value, datetime('now') FROM prefs WHERE NOT ({0});"
+        " DELETE FROM prefs WHERE NOT ({0});"
+        " COMMIT",
+        ReadableRowSql);
+    char* message = nullptr;
+    rc = sqlite3_exec(_db.get(), move.c_str(), nullptr, nullptr, &message);
+    std::string why = message ? message : LastError();
+    sqlite3_free(message);
+    if (rc != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(_db.get())) sqlite3_exec(_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        if (IsDamageCode(rc)) {
+            error = why;
+            return ConnectResult::Damaged;
+        }
+        // They stay where they are and read as their defaults; the next start tries again.
+        Log::Warn("cannot set aside {} unreadable entries in {}: {}", found, _filePath.string(), why);
+        return ConnectResult::Ok;
+    }
+    const std::string notice = fmt::format("Set aside {} unreadable saved values of {} into its table prefs_unreadable",
+                                           found, _filePath.string());
+    Log::Warn("{}", notice);
+    _notices.push_back(notice);
     return ConnectResult::Ok;
 }
 

@@ -52,6 +52,10 @@ struct PrefEntry {
 // A commit that fails (disk full, folder gone, file locked) keeps its writes in
 // memory and is retried by the next commit; the game plays on. A store file
 // deleted or replaced while running is recreated from memory in full.
+//
+// While open, the store holds its file exclusively (SQLite's exclusive
+// locking mode): another connection, in this process or another, cannot read
+// or write it, and there is no shared-memory side file.
 class PrefStore {
 public:
     static constexpr const char* FileName = "prefs.sqlite3";
@@ -95,6 +99,9 @@ public:
     // Transactions actually written since Open.
     uint64_t CommitCount() const { return _commitCount; }
     const std::filesystem::path& FilePath() const { return _filePath; }
+    // What Open had to set aside (a damaged file, unreadable rows), one line
+    // each, for a tool to pass on; the log has them too.
+    const std::vector<std::string>& OpenNotices() const { return _notices; }
 
 private:
     // The alternatives are in PrefType's order, so index() is the type tag.
@@ -125,11 +132,24 @@ private:
     // Opens the file at _filePath, first moving it aside if it is damaged.
     bool Connect(bool loadValues, std::string& error);
     ConnectResult TryConnect(bool loadValues, std::string& error);
-    void Disconnect();
+    // Without `checkpoint` the write-ahead log is left as it is, not copied
+    // into the file: for a log that another program changed under us.
+    void Disconnect(bool checkpoint = true);
     bool Prepare(Statement& statement, const char* sql, std::string& error);
     bool MoveDamagedFileAside(std::string& aside, std::string& error);
     ConnectResult LoadValues(std::string& error);
-    bool IsStillOurFile() const;
+    ConnectResult SetAsideUnreadableRows(std::string& error);
+    // The file is the one we opened, and its write-ahead log is as our last
+    // commit left it: only this connection writes either while it is open.
+    bool IsStillOurFile(bool withJournal = true) const;
+    struct FileState {
+        bool exists = false;
+        uint64_t device = 0, inode = 0;
+        int64_t size = 0, modifiedNs = 0;
+        bool operator==(const FileState&) const = default;
+    };
+    FileState JournalState() const;
+    void RememberJournal();
     bool WriteTransaction(std::string& error);
     bool WriteValue(const std::string& key, const Value& value);
     bool WriteDelete(const std::string& key);
@@ -145,6 +165,7 @@ private:
     // deleted or swapped while running.
     uint64_t _fileDevice = 0;
     uint64_t _fileInode = 0;
+    FileState _journal;
 
     std::map<std::string, Value, std::less<>> _values;
     std::set<std::string, std::less<>> _dirty;
@@ -159,6 +180,7 @@ private:
     // The failure in progress was logged, so its end is too.
     bool _recoveryToLog = false;
     uint64_t _commitCount = 0;
+    std::vector<std::string> _notices;
 };
 
 }  // namespace engine

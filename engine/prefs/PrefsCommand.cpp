@@ -1,5 +1,7 @@
 #include "engine/prefs/PrefsCommand.h"
 
+#include "engine/core/FromChars.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
 
 #include <fmt/format.h>
@@ -41,7 +43,7 @@ std::optional<T> ParseNumber(std::string_view text) {
     text = WithoutPlus(text);
     T value{};
     const char* end = text.data() + text.size();
-    auto [stop, ec] = std::from_chars(text.data(), end, value);
+    auto [stop, ec] = FromChars(text.data(), end, value);
     if (ec != std::errc() || stop != end || text.empty()) return std::nullopt;
     return value;
 }
@@ -53,15 +55,11 @@ std::optional<bool> ParseBool(std::string_view text) {
 }
 
 // Keeps a message to one line whatever the player typed.
-std::string Quoted(std::string_view text) {
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '\n') quoted += "\\n";
-        else if (c == '\r') quoted += "\\r";
-        else quoted += c;
-    }
-    return quoted + "\"";
-}
+std::string Quoted(std::string_view text) { return "\"" + Log::Printable(text) + "\""; }
+
+// Keys and values in `list` are cut here: the listing is for looking, `get`
+// gives a whole value.
+constexpr size_t ListedBytes = 1024;
 
 int UsageError(std::ostream& err, std::string_view why) {
     err << "prefs: " << why << "; " << Usage << '\n';
@@ -131,7 +129,10 @@ int PrefsCommand::Run(PrefStore& store, const std::vector<std::string>& args, st
 
     if (command == "list") {
         for (const PrefEntry& entry : store.List()) {
-            out << entry.key << '\t' << PrefTypeName(entry.type) << '\t' << entry.text << '\n';
+            // Escaped, so a tab or a newline in a key or value cannot make
+            // up entries: one line per key, three fields split by tabs.
+            out << Log::Printable(entry.key, ListedBytes) << '\t' << PrefTypeName(entry.type) << '\t'
+                << Log::Printable(entry.text, ListedBytes) << '\n';
         }
         return ExitOk;
     }
@@ -144,7 +145,7 @@ int PrefsCommand::Run(PrefStore& store, const std::vector<std::string>& args, st
         return ExitFailed;
     }
     if (command == "get") {
-        out << entry->text << '\n';
+        out << Log::Printable(entry->text, std::string::npos) << '\n';
         return ExitOk;
     }
     store.DeleteKey(key);

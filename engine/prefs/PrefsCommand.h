@@ -17,6 +17,10 @@ class PrefStore;
 //                                the remaining words joined by single spaces
 //   delete KEY
 //
+// Keys and values are printed with control characters and backslashes
+// escaped (\n, \t, \x1b, \\), so every entry stays on its own line; `list`
+// cuts either at a kilobyte.
+//
 // Exit codes: 0 done; 1 the key is absent (get, delete) or the change could
 // not be saved; 2 a usage error or a value that does not parse as its type.
 // Every error is one line on `err`. Changes are committed before returning.

@@ -74,9 +74,10 @@ bool OffscreenRenderer::Capture(const std::filesystem::path& png, std::string& e
 void OffscreenRenderer::Render() { _renderer->DrawFrame(); }
 
 bool OffscreenRenderer::SavePng(const std::filesystem::path& png, std::string& error) const {
-    if (png.has_parent_path()) {
-        std::error_code ec;
-        std::filesystem::create_directories(png.parent_path(), ec);
+    // A folder that is not there is a mistyped path, not a request to make one.
+    if (std::error_code ec; png.has_parent_path() && !std::filesystem::is_directory(png.parent_path(), ec)) {
+        error = "cannot write " + png.string() + ": the folder " + png.parent_path().string() + " does not exist";
+        return false;
     }
     // The frame is opaque; an RGB file is smaller and reads the same everywhere.
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(_surface, SDL_PIXELFORMAT_RGB24, 0);

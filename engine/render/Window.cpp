@@ -29,6 +29,12 @@ bool Window::Open(std::string& error) {
     // A desktop mouse drives the single pointer; touches arrive as the mouse too.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, _options.vsync ? "1" : "0");
+#ifdef __EMSCRIPTEN__
+    // A 2D renderer draws in order and never reads depth; without a depth
+    // buffer the browser's WebGL canvas has a third less memory to clear
+    // every frame.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#endif
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

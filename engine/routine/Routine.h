@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Recycler.h"
+#include "engine/routine/Coroutine.h"
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -20,11 +20,11 @@ public:
     struct promise_type {
         double resumeAt = 0.0;       // game time at which a seconds wait ends
         int64_t resumeFrame = 0;     // frame from which a frame wait ends
-        std::coroutine_handle<promise_type> child;  // a routine being awaited
+        coro::coroutine_handle<promise_type> child;  // a routine being awaited
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_never initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_never initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
         // Frames come from the recycler: routines start and end all through
@@ -32,7 +32,7 @@ public:
         static void* operator new(std::size_t size) { return Recycler::Allocate(size); }
         static void operator delete(void* p, std::size_t size) noexcept { Recycler::Free(p, size); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : _h(h) {}

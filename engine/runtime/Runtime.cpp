@@ -1,10 +1,13 @@
 #include "engine/runtime/Runtime.h"
 
+#include "engine/ads/HouseAdDriver.h"
+#include "engine/ads/HouseAdProvider.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/DataDirLock.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsCommitter.h"
@@ -22,6 +25,7 @@
 namespace engine {
 
 struct Runtime::Parts {
+    std::unique_ptr<DataDirLock> lock;
     std::unique_ptr<PrefStore> store;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<PrefsCommitter> committer;
@@ -30,8 +34,21 @@ struct Runtime::Parts {
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<NullRenderer> nullRenderer;
     std::unique_ptr<Window> window;
+    std::unique_ptr<HouseAdProvider> ads;
+    std::unique_ptr<HouseAdDriver> adDriver;
     std::chrono::steady_clock::time_point lastFrame;
 };
+
+namespace {
+
+// The browser build has no threads, so its ad service runs on the main loop.
+#ifdef __EMSCRIPTEN__
+constexpr bool AlwaysMainLoopAds = true;
+#else
+constexpr bool AlwaysMainLoopAds = false;
+#endif
+
+}  // namespace
 
 Runtime::Runtime(Options options) : _options(std::move(options)), _parts(std::make_unique<Parts>()) {}
 
@@ -46,7 +63,14 @@ std::unique_ptr<Runtime> Runtime::Create(const Options& options, std::string& er
     std::filesystem::create_directories(options.dataDir, ignored);
     const bool folderUsable =
         std::filesystem::is_directory(options.dataDir, ignored) && ::access(options.dataDir.c_str(), W_OK) == 0;
-    Log::Init(options.logToStderr, folderUsable ? options.dataDir / "townguard.log" : std::filesystem::path());
+    // One game per folder, and the lock comes before the log file: a second
+    // copy turned away must not write (or rotate) the first one's log.
+    if (std::filesystem::is_directory(options.dataDir, ignored)) {
+        p.lock = DataDirLock::Acquire(options.dataDir, error);
+        if (!p.lock) return nullptr;
+    }
+    Log::Init(options.logToStderr,
+              folderUsable && options.logFile ? options.dataDir / "townguard.log" : std::filesystem::path());
     // A data folder we cannot use ends the run before a window opens.
     p.store = PrefStore::Open(options.dataDir, error);
     if (!p.store) return nullptr;
@@ -58,6 +82,16 @@ std::unique_ptr<Runtime> Runtime::Create(const Options& options, std::string& er
     Random::InitState(options.seed ? *options.seed : std::random_device{}());
 
     p.engine = std::make_unique<Engine>();
+    // Headless, the house ads load on the frame clock, so a seeded run with
+    // an interstitial in it repeats exactly; the windowed desktop game keeps
+    // the threaded service, whose events come from elsewhere as a real SDK's
+    // do. A provider set beforehand (a test's) stays.
+    if ((options.headless || AlwaysMainLoopAds) && !AdProvider::Installed()) {
+        p.ads = std::make_unique<HouseAdProvider>(HouseAdProvider::Options{.drive = HouseAdProvider::Drive::MainLoop});
+        p.adDriver = std::make_unique<HouseAdDriver>(*p.ads);
+        p.engine->AddSubsystem(p.adDriver.get());
+        AdProvider::SetCurrent(p.ads.get());
+    }
     // The window pumps platform events before the event system reads them, so
     // a click lands in the frame it happened in.
     if (options.headless) {
@@ -92,6 +126,10 @@ Runtime::~Runtime() {
         p.engine->GetWorld().DestroyAll();
     }
     if (p.store) p.store->Commit();
+    // The ad service's ads went with the objects above.
+    if (p.ads && AdProvider::Installed() == p.ads.get()) AdProvider::SetCurrent(nullptr);
+    p.adDriver.reset();
+    p.ads.reset();
     p.committer.reset();
     p.audio.reset();
     p.physics.reset();
@@ -102,6 +140,7 @@ Runtime::~Runtime() {
     p.engine.reset();
     Prefs::Attach(nullptr);
     p.store.reset();
+    p.lock.reset();
 }
 
 Engine& Runtime::GetEngine() { return *_parts->engine; }

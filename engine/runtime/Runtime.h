@@ -24,6 +24,9 @@ public:
         // Empty: the system's Nanum fonts.
         std::filesystem::path fontDir;
         bool logToStderr = true;
+        // False: no townguard.log in the data folder (the browser build, whose
+        // data folder is copied whole to the browser's storage on every save).
+        bool logFile = true;
     };
 
     // Returns nullptr and a one-line reason when the data folder is unusable.

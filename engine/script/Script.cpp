@@ -1,11 +1,17 @@
 #include "engine/script/Script.h"
 
-#include <fmt/format.h>
+#include "engine/core/FromChars.h"
+#include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <system_error>
 
 namespace engine {
 
@@ -38,7 +44,7 @@ std::optional<int> ParseCount(std::string_view word) {
 
 std::optional<float> ParseCoordinate(std::string_view word) {
     float value = 0;
-    auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    auto [ptr, ec] = FromChars(word.data(), word.data() + word.size(), value);
     if (ec != std::errc() || ptr != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
@@ -69,7 +75,7 @@ std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
         if (line.empty() || line.front() == '#') continue;
 
         auto fail = [&](std::string what) {
-            error = fmt::format("line {}: {}: {}", lineNumber, what, line);
+            error = fmt::format("line {}: {}: {}", lineNumber, what, Log::Printable(line));
             return std::nullopt;
         };
 
@@ -123,7 +129,7 @@ std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
             action.kind = ScriptAction::Kind::Screenshot;
             action.argument = std::string(rest);
         } else {
-            error = fmt::format("line {}: unknown action '{}'", lineNumber, verb);
+            error = fmt::format("line {}: unknown action '{}'", lineNumber, Log::Printable(verb));
             return std::nullopt;
         }
         script._actions.push_back(std::move(action));
@@ -132,15 +138,46 @@ std::optional<Script> Script::Parse(std::string_view text, std::string& error) {
 }
 
 std::optional<Script> Script::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = fmt::format("{}: cannot read the script", path);
+    const std::string shown = Log::Printable(path, 1024);
+    const auto refuse = [&](std::string why) {
+        error = fmt::format("{}: {}", shown, why);
         return std::nullopt;
+    };
+    // Looked at before it is opened: opening a pipe would wait for a writer.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return refuse(fmt::format("cannot read the script: {}", std::generic_category().message(errno)));
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto script = Parse(text.str(), error);
-    if (!script) error = fmt::format("{}: {}", path, error);
+    if (!S_ISREG(info.st_mode)) return refuse("cannot read the script: not a regular file");
+    if (info.st_size > static_cast<off_t>(MaxFileBytes)) {
+        return refuse(fmt::format("the script is larger than {} bytes", MaxFileBytes));
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return refuse(fmt::format("cannot read the script: {}", std::generic_category().message(errno)));
+    // Read to the bound and one byte past it, so a file that grows while it
+    // is read (or was swapped after the look) is still refused.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return refuse("cannot read the script: not a regular file");
+    }
+    std::string text;
+    text.resize(MaxFileBytes + 1);
+    size_t size = 0;
+    bool failed = false;
+    while (!failed && size < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + size, text.size() - size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed = true;
+        if (n <= 0) break;
+        size += static_cast<size_t>(n);
+    }
+    const int readError = errno;
+    ::close(fd);
+    if (failed) return refuse(fmt::format("cannot read the script: {}", std::generic_category().message(readError)));
+    if (size > MaxFileBytes) return refuse(fmt::format("the script is larger than {} bytes", MaxFileBytes));
+    text.resize(size);
+    auto script = Parse(text, error);
+    if (!script) error = fmt::format("{}: {}", shown, error);
     return script;
 }
 

@@ -32,6 +32,9 @@ public:
     // a bad line. On failure returns nothing and sets `error` to
     // "<line>: <what is wrong>".
     static std::optional<Script> Parse(std::string_view text, std::string& error);
+    // A script is a regular file of at most this many bytes (tens of
+    // thousands of lines); anything else is refused before it is read.
+    static constexpr size_t MaxFileBytes = 1024 * 1024;
     // Reads and parses a file; `error` names the file.
     static std::optional<Script> Load(const std::string& path, std::string& error);
 

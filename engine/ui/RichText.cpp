@@ -1,5 +1,7 @@
 #include "engine/ui/RichText.h"
 
+#include "engine/core/FromChars.h"
+
 #include <array>
 #include <charconv>
 #include <utility>
@@ -117,7 +119,7 @@ private:
 std::optional<float> ParseSize(std::string_view v) {
     v = Unquote(v);
     float value = 0.0f;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
+    auto [end, ec] = FromChars(v.data(), v.data() + v.size(), value);
     if (ec != std::errc{} || end != v.data() + v.size() || !(value > 0.0f)) return std::nullopt;
     return value;
 }

@@ -64,6 +64,46 @@ public:
 
     void Bool(const std::string& key) { HasType(key, PrefType::Bool); }
 
+    // The card count decides how many entries the board reads, and the next
+    // save rewrites them all: read as 0 it would wipe every card. A count no
+    // save could have written (another type, out of range, absent beside
+    // stored cards) is rebuilt from the entries actually there instead.
+    void CardCount() {
+        const int stored = StoredCardEntries();
+        const auto entry = _store.Find(Consts::Key_HeroCount);
+        if (entry && entry->type == PrefType::Int) {
+            const int value = _store.GetInt(Consts::Key_HeroCount, 0);
+            if (value >= 0 && value <= SavedStateCheck::MaxCards) return;
+        }
+        if (!entry && stored == 0) return;  // a board never saved
+        Repaired(Consts::Key_HeroCount,
+                 entry ? fmt::format("{} {}", engine::PrefTypeName(entry->type), entry->text) : "absent",
+                 fmt::format("{} (the card entries stored)", stored));
+        _store.SetInt(Consts::Key_HeroCount, stored);
+    }
+
+    // Entries past the count were left by an older, larger save; raising the
+    // count by hand must not bring merged-away cards back.
+    void StaleCardEntries(int count) {
+        int removed = 0;
+        for (int i = count; i < SavedStateCheck::MaxCards * 2; ++i) {
+            bool any = false;
+            for (const char* format : {Consts::Key_MergingHeroFormat, Consts::Key_MergingHeroPosXFormat,
+                                       Consts::Key_MergingHeroPosYFormat}) {
+                const std::string key = fmt::format(fmt::runtime(format), i);
+                if (!_store.HasKey(key)) continue;
+                _store.DeleteKey(key);
+                any = true;
+            }
+            if (!any) break;
+            ++removed;
+        }
+        if (removed == 0) return;
+        engine::Log::Warn("repaired saved {}: removed {} stale card entries from {} on", Consts::Key_HeroCount, removed,
+                          count);
+        ++_repairs;
+    }
+
     void TimeStamp(const std::string& key) {
         if (!HasType(key, PrefType::String)) return;
         const std::string text = _store.GetString(key, "");
@@ -83,8 +123,22 @@ public:
     }
 
 private:
+    // The run of entries from 0 that each hold a hero index a save writes.
+    int StoredCardEntries() const {
+        int n = 0;
+        while (n < SavedStateCheck::MaxCards) {
+            const auto entry = _store.Find(fmt::format(Consts::Key_MergingHeroFormat, n));
+            if (!entry || entry->type != PrefType::Int) break;
+            const int index = _store.GetInt(entry->key, -2);
+            if (index < -1 || index > MaxHeroIndex) break;
+            ++n;
+        }
+        return n;
+    }
+
     void Repaired(const std::string& key, const std::string& from, const std::string& to) {
-        engine::Log::Warn("repaired saved {}: {} -> {}", key, from, to);
+        // `from` is whatever the file held: shown as a short, escaped excerpt.
+        engine::Log::Warn("repaired saved {}: {} -> {}", engine::Log::Printable(key), engine::Log::Printable(from), to);
         ++_repairs;
     }
 
@@ -101,8 +155,9 @@ int SavedStateCheck::Run() {
 
     check.IntInRange(Consts::Key_Gold, 0, INT_MAX);
     check.IntInRange(Consts::Key_Gem, 0, INT_MAX);
-    check.IntInRange(Consts::Key_HeroCount, 0, MaxCards);
+    check.CardCount();
     const int cards = store->GetInt(Consts::Key_HeroCount, 0);
+    check.StaleCardEntries(cards);
     for (int i = 0; i < cards; ++i) {
         // An unknown hero index is no card: it must not turn into a strong one.
         check.IntInRange(fmt::format(Consts::Key_MergingHeroFormat, i), -1, MaxHeroIndex, -1);

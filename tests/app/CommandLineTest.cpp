@@ -3,12 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -39,6 +49,83 @@ size_t LineCount(const std::string& s) {
     size_t n = 0;
     for (char c : s) n += c == '\n';
     return n;
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The program started in the background with stdout and stderr on a pipe.
+struct Background {
+    pid_t pid = -1;
+    int output = -1;
+    std::string seen;
+
+    // Reads until `text` has been printed; false if the program ended first.
+    bool WaitFor(const std::string& text) {
+        std::array<char, 4096> buffer{};
+        while (seen.find(text) == std::string::npos) {
+            const ssize_t n = read(output, buffer.data(), buffer.size());
+            if (n <= 0) return false;
+            seen.append(buffer.data(), static_cast<size_t>(n));
+        }
+        return true;
+    }
+    // Reads to the end and returns the exit code.
+    int Finish() {
+        std::array<char, 4096> buffer{};
+        while (read(output, buffer.data(), buffer.size()) > 0) {
+        }
+        close(output);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+// `before_exec` runs in the child (to change user, say).
+Background Start(const std::vector<std::string>& args, const std::function<void()>& beforeExec = {}) {
+    int fds[2];
+    Background run;
+    if (pipe(fds) != 0) return run;
+    run.pid = fork();
+    if (run.pid == 0) {
+        dup2(fds[1], 1);
+        dup2(fds[1], 2);
+        close(fds[0]);
+        close(fds[1]);
+        if (beforeExec) beforeExec();
+        std::vector<char*> argv = {const_cast<char*>(TOWNGUARD_BINARY)};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(TOWNGUARD_BINARY, argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    run.output = fds[0];
+    return run;
+}
+
+Outcome RunAs(const std::vector<std::string>& args, const std::function<void()>& beforeExec) {
+    Background run = Start(args, beforeExec);
+    Outcome outcome;
+    std::array<char, 4096> buffer{};
+    ssize_t n;
+    while ((n = read(run.output, buffer.data(), buffer.size())) > 0) outcome.output.append(buffer.data(), static_cast<size_t>(n));
+    outcome.exitCode = run.Finish();
+    return outcome;
+}
+
+// The stored time-stamp text of a moment `seconds` from now: 100 ns ticks
+// since 0001-01-01 with the top bit marking local time.
+std::string StampFromNow(long long seconds) {
+    const long long now = std::chrono::duration_cast<std::chrono::seconds>(
+                              std::chrono::system_clock::now().time_since_epoch()).count();
+    const unsigned long long ticks = static_cast<unsigned long long>((now + seconds) * 10000000LL + 621355968000000000LL);
+    return std::to_string(static_cast<long long>(ticks | (1ULL << 63)));
 }
 
 class CommandLineTest : public ::testing::Test {
@@ -119,6 +206,147 @@ TEST_F(CommandLineTest, ScreenshotIsAPortraitPng) {
     };
     EXPECT_EQ(be32(16), 720);
     EXPECT_EQ(be32(20), 1280);
+}
+
+// A second copy of the game on a folder in use is turned away before it
+// touches anything, and so is the store tool; the first plays on and keeps
+// its progress.
+TEST_F(CommandLineTest, OneProgramAtATimeOnADataFolder) {
+    const std::string dataDir = dir.Path().string();
+    ASSERT_EQ(RunProgram(DataDirFlag() + " prefs set Key_TutorialDone bool true").exitCode, 0);
+    ASSERT_EQ(RunProgram(DataDirFlag() + " prefs set Key_AutoPlayTimeLeft string " + StampFromNow(30 * 86400)).exitCode, 0);
+
+    Background first = Start({"--headless", "--seconds", "900", "--seed", "4", "--data-dir", dataDir});
+    ASSERT_TRUE(first.WaitFor("loaded count")) << first.seen;
+    // Held still, so nothing it writes can be mistaken for what the others did.
+    ASSERT_EQ(kill(first.pid, SIGSTOP), 0);
+    const std::string store = ReadAll(dir.Path() / "prefs.sqlite3") + ReadAll(dir.Path() / "prefs.sqlite3-wal");
+    const std::string log = ReadAll(dir.Path() / "townguard.log");
+
+    const std::string attempts[] = {
+        "--headless --frames 60 " + DataDirFlag(),
+        DataDirFlag() + " prefs set Key_Gold int 123456789",
+        DataDirFlag() + " prefs get Key_Gold",
+        DataDirFlag() + " prefs list",
+    };
+    for (const auto& args : attempts) {
+        auto run = RunProgram(args);
+        EXPECT_EQ(run.exitCode, 2) << args << "\n" << run.output;
+        EXPECT_EQ(LineCount(run.output), 1u) << args << "\n" << run.output;
+        EXPECT_NE(run.output.find(dataDir), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("in use"), std::string::npos) << run.output;
+    }
+    EXPECT_EQ(ReadAll(dir.Path() / "prefs.sqlite3") + ReadAll(dir.Path() / "prefs.sqlite3-wal"), store);
+    EXPECT_EQ(ReadAll(dir.Path() / "townguard.log"), log);
+
+    ASSERT_EQ(kill(first.pid, SIGCONT), 0);
+    EXPECT_EQ(first.Finish(), 0);
+    auto gold = RunProgram(DataDirFlag() + " prefs get Key_Gold");
+    EXPECT_EQ(gold.exitCode, 0);
+    EXPECT_NE(gold.output, "123456789\n");
+    EXPECT_GT(std::stoi(gold.output), 0);
+    auto stage = RunProgram(DataDirFlag() + " prefs get Key_MaxStage_Format_0");
+    EXPECT_GT(std::stoi(stage.output), 0) << stage.output;
+}
+
+// A store file the system will not let us write would play a whole session
+// and keep nothing: refused at start instead, leaving the file as it is.
+TEST_F(CommandLineTest, AStoreFileWeCannotWriteIsRefusedAtStart) {
+    ASSERT_EQ(RunProgram(DataDirFlag() + " prefs set Key_Gold int 77").exitCode, 0);
+    const auto file = dir.Path() / "prefs.sqlite3";
+    const std::string before = ReadAll(file);
+    std::function<void()> asOtherUser;
+    if (geteuid() == 0) {
+        // Root writes anything, so the game runs as nobody on a folder it may
+        // write, with the store file still root's own.
+        namespace fs = std::filesystem;
+        fs::permissions(dir.Path(), fs::perms::all);
+        asOtherUser = [] {
+            const gid_t group = 65534;
+            if (setgroups(1, &group) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
+        };
+    } else {
+        std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+        if (access(file.c_str(), W_OK) == 0) GTEST_SKIP() << "this user may write a file without write permission";
+    }
+    auto run = RunAs({"--headless", "--frames", "60", "--data-dir", dir.Path().string()}, asOtherUser);
+    ASSERT_NE(run.exitCode, 126) << "cannot change to the nobody user";
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_EQ(LineCount(run.output), 1u) << run.output;
+    EXPECT_NE(run.output.find("read-only"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(file.string()), std::string::npos) << run.output;
+    EXPECT_EQ(ReadAll(file), before);
+}
+
+TEST_F(CommandLineTest, AScriptIsABoundedRegularFile) {
+    namespace fs = std::filesystem;
+    const auto big = dir.Path() / "big.txt";
+    {
+        std::ofstream out(big);
+        for (int i = 0; i < 200000; ++i) out << "wait 1\n";
+    }
+    const auto fifo = dir.Path() / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string script;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "not a regular file"},
+        {dir.Path().string(), "not a regular file"},
+        {fifo.string(), "not a regular file"},
+        {big.string(), "larger than 1048576 bytes"},
+    };
+    for (const auto& c : cases) {
+        auto run = RunProgram("--headless " + DataDirFlag() + " --script " + Quote(c.script));
+        EXPECT_EQ(run.exitCode, 2) << c.script << "\n" << run.output;
+        EXPECT_EQ(LineCount(run.output), 1u) << c.script << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.mentions), std::string::npos) << c.script << "\n" << run.output;
+    }
+}
+
+TEST_F(CommandLineTest, AnOutputFolderMustExist) {
+    const auto missing = dir.Path() / "missing";
+    auto flag = RunProgram("--headless --frames 5 " + DataDirFlag() + " --screenshot " + Quote((missing / "a.png").string()));
+    EXPECT_EQ(flag.exitCode, 2) << flag.output;
+    EXPECT_EQ(LineCount(flag.output), 1u) << flag.output;
+    EXPECT_NE(flag.output.find(missing.string()), std::string::npos) << flag.output;
+
+    auto action = RunProgram("--headless " + DataDirFlag() + " --script " +
+                             WriteScript("wait 2\nscreenshot " + (missing / "b.png").string() + "\n"));
+    EXPECT_EQ(action.exitCode, 3) << action.output;
+    EXPECT_NE(action.output.find("does not exist"), std::string::npos) << action.output;
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// Script lines and stored text reach the terminal escaped: no colour, no
+// title change, no line that the program did not print.
+TEST_F(CommandLineTest, OutsideTextReachesTheTerminalEscaped) {
+    const std::string escape = "\x1b]0;owned\x07\x1b[2J";
+    const std::string runs[] = {
+        "--headless " + DataDirFlag() + " --script " + WriteScript("click Nowhere/" + escape + "\n"),
+        "--headless " + DataDirFlag() + " --script " + WriteScript("frobnicate" + escape + "\n"),
+        DataDirFlag() + " prefs get " + Quote("absent" + escape),
+    };
+    for (const auto& args : runs) {
+        auto run = RunProgram(args);
+        EXPECT_NE(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find('\x07'), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("\\x1b]0;owned"), std::string::npos) << run.output;
+        EXPECT_EQ(LineCount(run.output), 1u) << run.output;
+    }
+}
+
+TEST_F(CommandLineTest, TheStoreToolSaysWhenItSetsADamagedStoreAside) {
+    std::ofstream(dir.Path() / "prefs.sqlite3") << std::string(8192, 'j');
+    auto get = RunProgram(DataDirFlag() + " prefs get Key_Gold");
+    EXPECT_EQ(get.exitCode, 1) << get.output;
+    EXPECT_NE(get.output.find("is damaged"), std::string::npos) << get.output;
+    EXPECT_NE(get.output.find("moved it to"), std::string::npos) << get.output;
+    EXPECT_EQ(LineCount(get.output), 2u) << get.output;
+    // Said once: the fresh store has nothing more to tell.
+    EXPECT_EQ(RunProgram(DataDirFlag() + " prefs get Key_Gold").output, "prefs: no value stored under \"Key_Gold\"\n");
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 # Row format: expect|key|type|value
 #   expect  repair: must be logged; play: only has to play (the smallest
 #           64-bit time stamp is the local-time mark with no ticks, the first
-#           moment of year 1: a storable, long expired end, nothing to repair)
+#           moment of year 1: a storable, long expired end, nothing to repair);
+#           cards: the store holds a board of 19 cards before the damage, and
+#           the game must repair it and still load all 19
 #   type    int, float, bool, string: written with the store tool;
 #           raw: value is "TAG:SQL" written straight into the table (TAG is
 #           the store's type tag: 0 int, 1 float as its bit pattern, 2 bool,
@@ -106,6 +108,15 @@ repair|Key_UpgradeCloseCount|string|x
 repair|Key_Gold|raw|7:1
 repair|Key_Gold|raw|0:x'00ff'
 repair|Key_HeroCount|raw|'int':3
+cards|Key_HeroCount|string|many
+cards|Key_HeroCount|int|-1
+cards|Key_HeroCount|int|-2147483648
+cards|Key_HeroCount|int|2147483647
+cards|Key_HeroCount|int|100000
+cards|Key_HeroCount|float|19
+cards|Key_HeroCount|raw|0:'19'
+cards|Key_HeroCount|raw|'int':19
+cards|Key_HeroCount|raw|0:x'00ff'
 EOF
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/townguard-damaged.XXXXXX")
@@ -128,6 +139,9 @@ run_case() {
     IFS='|' read -r expect key type value <<<"$line"
     local dir="$work/case$n" what="$key = $type '$value'"
     store_copy "$base" "$dir"
+    if [ "$expect" = cards ]; then
+        sqlite3 "$dir/prefs.sqlite3" "$(board_sql 19 19)" || { echo "FAIL $what: cannot write the board"; return; }
+    fi
     if [ "$type" = raw ]; then
         sqlite3 "$dir/prefs.sqlite3" "INSERT OR REPLACE INTO prefs (key, type, value) VALUES ('$key', ${value%%:*}, ${value#*:})" ||
             { echo "FAIL $what: cannot write the row"; return; }
@@ -147,7 +161,11 @@ run_case() {
         [ -s "$dir.out" ] && tail -n 2 "$dir.out" | sed 's/^/    /'
         return
     fi
-    if [ "$expect" = repair ]; then
+    if [ "$expect" = cards ] && ! grep -qE 'loaded count 19$' "$dir.out"; then
+        echo "FAIL $what: the board of 19 cards did not come back: $(grep -m1 -E 'loaded count' "$dir.out")"
+        return
+    fi
+    if [ "$expect" = repair ] || [ "$expect" = cards ]; then
         local shown=${value#*:}
         if ! known_warnings "$dir/townguard.log" | comm -23 - "$work/baseline" |
             grep -qF -e "$key" -e "${shown:-$key}"; then
@@ -157,7 +175,25 @@ run_case() {
     fi
     echo "ok   $what"
 }
-export -f run_case known_warnings store_copy
+# SQL for a board of `entries` card entries (indices 0 to 14 in turn, in a
+# row across the battle canvas) under a stored count of `count`.
+board_sql() {
+    local count=$1 entries=$2 i sql="BEGIN;"
+    for ((i = 0; i < entries; ++i)); do
+        sql+="INSERT OR REPLACE INTO prefs VALUES ('Key_MergingBladesFormat$i', 0, $((i % 15)));"
+        sql+="INSERT OR REPLACE INTO prefs VALUES ('Key_MergingBladesPosXFormat$i', 1, $(float_bits $((100 + 20 * i))));"
+        sql+="INSERT OR REPLACE INTO prefs VALUES ('Key_MergingBladesPosYFormat$i', 1, $(float_bits 400));"
+    done
+    echo "$sql INSERT OR REPLACE INTO prefs VALUES ('Key_HeroCount', 0, $count); COMMIT;"
+}
+# The bit pattern the store keeps a float under, for a whole number of at most 2^24.
+float_bits() {
+    local n=$1 e=0
+    ((n == 0)) && { echo 0; return; }
+    while ((n >> (e + 1))); do e=$((e + 1)); done
+    echo $((((e + 127) << 23) | ((n << (23 - e)) & 0x7fffff)))
+}
+export -f run_case known_warnings store_copy board_sql float_bits
 export game work limit base
 
 mkdir -p "$work/cases"
@@ -171,4 +207,23 @@ seq 1 "$total" | xargs -P "$jobs" -I{} bash -c 'run_case {} "$(cat "$work/cases/
 sort -k2 "$work/results"
 failed=$(grep -c '^FAIL' "$work/results")
 echo "damaged values: $((total - failed)) of $total tried start, play and repair as they should"
+
+# Entries past the count, as an older save left them (9 cards saved after
+# 29): the game removes them, so raising the count afterwards brings back
+# none of the merged-away cards.
+stale="$work/stale"
+store_copy "$base" "$stale"
+sqlite3 "$stale/prefs.sqlite3" "$(board_sql 9 29)"
+"$game" --headless --seconds 60 --data-dir "$stale" --seed 3 >"$stale.out" 2>&1
+kept=$(store_int "$stale/prefs.sqlite3" Key_HeroCount 0)
+left=$(sqlite3 "$stale/prefs.sqlite3" "SELECT count(*) FROM prefs WHERE key GLOB 'Key_MergingBlades*Format[0-9]*'
+    AND CAST(ltrim(key, 'Key_MergingBladesPosXYFormat') AS INTEGER) >= $kept")
+"$game" --data-dir "$stale" prefs set Key_HeroCount int $((kept + 20)) >/dev/null
+"$game" --headless --frames 1 --data-dir "$stale" --seed 3 >"$stale.again" 2>&1
+if grep -qE "loaded count $kept\$" "$stale.again" && [ "$left" -eq 0 ] && grep -q 'stale card entries' "$stale.out"; then
+    echo "ok   stale card entries: removed, and a count raised from $kept to $((kept + 20)) loads $kept cards"
+else
+    echo "FAIL stale card entries: $left entries past the count of $kept left; after raising it: $(grep -m1 'loaded count' "$stale.again")"
+    failed=$((failed + 1))
+fi
 [ "$failed" -eq 0 ]

@@ -66,10 +66,14 @@ check_case() {
         return
     fi
     if [ -e "$work/$name.before/prefs.sqlite3" ]; then
-        local missing
-        missing=$(sqlite3 "$work/$name.before/prefs.sqlite3" "SELECT key FROM prefs" | while read -r key; do
-            sqlite3 "$dir/prefs.sqlite3" "SELECT 1 FROM prefs WHERE key = '$key'" | grep -q 1 || echo "$key"
-        done)
+        # Card entries past the board's count go when cards merge away.
+        local missing cards
+        cards=$(store_int "$dir/prefs.sqlite3" Key_HeroCount 0)
+        missing=$(sqlite3 "$work/$name.before/prefs.sqlite3" "SELECT key FROM prefs WHERE NOT (key GLOB
+            'Key_MergingBlades*Format[0-9]*' AND CAST(ltrim(key, 'Key_MergingBladesPosXYFormat') AS INTEGER) >= $cards)" |
+            while read -r key; do
+                sqlite3 "$dir/prefs.sqlite3" "SELECT 1 FROM prefs WHERE key = '$key'" | grep -q 1 || echo "$key"
+            done)
         [ -z "$missing" ] || { fail "$name" "keys committed before the fault are gone: $missing"; return; }
         local goldBefore goldAfter
         goldBefore=$(store_int "$work/$name.before/prefs.sqlite3" Key_Gold 0)

@@ -167,7 +167,21 @@ void Title::SaveCards() {
     }
     // The count is the number of entries written, so a gap never makes the
     // next load read an entry an earlier, larger save left behind.
+    const int previous = std::min(engine::Prefs::GetInt(Consts::Key_HeroCount, 0), SavedStateCheck::MaxCards);
     engine::Prefs::SetInt(Consts::Key_HeroCount, n);
+    // Nor does a count raised by hand: what lies past the board goes, in the
+    // same commit. Up to the last count, then for as long as entries follow.
+    for (int i = n;; ++i) {
+        bool any = false;
+        for (const char* format :
+             {Consts::Key_MergingHeroFormat, Consts::Key_MergingHeroPosXFormat, Consts::Key_MergingHeroPosYFormat}) {
+            const std::string key = fmt::format(fmt::runtime(format), i);
+            if (!engine::Prefs::HasKey(key)) continue;
+            engine::Prefs::DeleteKey(key);
+            any = true;
+        }
+        if (!any && i >= previous) break;
+    }
 }
 
 void Title::LoadCards() {

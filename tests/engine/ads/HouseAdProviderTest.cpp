@@ -223,5 +223,52 @@ TEST(HouseAdProviderTest, AdsMayOutliveTheirProvider) {
     EXPECT_TRUE(rec.Events().empty());
 }
 
+TEST(HouseAdProviderTest, OnTheMainLoopEventsComeFromAdvanceOnceTheDelayHasPassed) {
+    HouseAdProvider provider({.delay = 500ms, .fill = true, .drive = HouseAdProvider::Drive::MainLoop});
+    std::vector<std::string> events;
+    std::vector<std::thread::id> threads;
+    auto note = [&](std::string event) {
+        events.push_back(std::move(event));
+        threads.push_back(std::this_thread::get_id());
+    };
+    provider.Initialize([&] { note("initialized"); });
+    auto ad = provider.CreateInterstitial(GoodUnit);
+    ad->OnAdLoaded.Subscribe([&] { note("loaded"); });
+    ad->OnAdOpening.Subscribe([&] { note("opening"); });
+    ad->OnAdClosed.Subscribe([&] { note("closed"); });
+    ad->LoadAd();
+
+    // Time passes only through Advance, however long the test takes.
+    struct Step {
+        std::chrono::microseconds advance;
+        std::vector<std::string> seen;
+    };
+    const Step steps[] = {
+        {0us, {}},
+        {499'999us, {}},
+        {1us, {"initialized", "loaded"}},
+        {10s, {"initialized", "loaded"}},
+    };
+    for (const Step& step : steps) {
+        provider.Advance(step.advance);
+        EXPECT_EQ(events, step.seen) << "after " << step.advance.count() << " us more";
+    }
+    EXPECT_TRUE(ad->IsLoaded());
+
+    ad->Show();
+    EXPECT_EQ(events.size(), 2u) << "nothing is raised between two Advance calls";
+    provider.Advance(0us);
+    dynamic_cast<HouseInterstitialAd&>(*ad).Close();
+    provider.Advance(0us);
+    EXPECT_EQ(events, (std::vector<std::string>{"initialized", "loaded", "opening", "closed"}));
+    for (auto id : threads) EXPECT_EQ(id, std::this_thread::get_id());
+
+    // Destroyed while its load is pending: the load never reports.
+    ad->LoadAd();
+    ad->Destroy();
+    provider.Advance(1s);
+    EXPECT_EQ(events.size(), 4u);
+}
+
 }  // namespace
 }  // namespace engine

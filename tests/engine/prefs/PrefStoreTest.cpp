@@ -1,6 +1,7 @@
 #include "engine/prefs/PrefStore.h"
 
 #include "engine/core/Log.h"
+#include "support/StoreOnDisk.h"
 #include "support/TempDir.h"
 
 #include <fmt/format.h>
@@ -21,6 +22,7 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::StoreOnDisk;
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -179,7 +181,7 @@ TEST_F(PrefStoreTest, ManyWritesInAFrameCostOneTransaction) {
     auto store = OpenStore();
     ASSERT_TRUE(store);
     auto onDisk = [&](std::string_view key) {
-        auto other = OpenStore();
+        StoreOnDisk other(dataDir);
         return other && other->HasKey(key);
     };
 
@@ -198,7 +200,7 @@ TEST_F(PrefStoreTest, ManyWritesInAFrameCostOneTransaction) {
     ASSERT_TRUE(store->Commit());
     EXPECT_EQ(store->CommitCount(), 1u);
     EXPECT_FALSE(store->HasPendingChanges());
-    auto other = OpenStore();
+    StoreOnDisk other(dataDir);
     ASSERT_TRUE(other);
     EXPECT_EQ(other->List(), store->List());
     EXPECT_EQ(other->List().size(), 181u);
@@ -471,18 +473,19 @@ TEST_P(RemovedFileTest, IsRecreatedWithEverythingInMemory) {
     EXPECT_FALSE(store->HasPendingChanges());
     ExpectLogLines(1);
 
-    auto reopened = OpenStore();
-    ASSERT_TRUE(reopened);
-    EXPECT_EQ(reopened->List(), store->List());
-    EXPECT_EQ(reopened->GetInt("Key_Gold", 0), 500);
-    EXPECT_FALSE(reopened->GetBool("Key_MusicOn", true));
-    EXPECT_EQ(reopened->GetInt("Key_CurrentStage", 0), 4);
+    {
+        StoreOnDisk reopened(dataDir);
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(reopened->List(), store->List());
+        EXPECT_EQ(reopened->GetInt("Key_Gold", 0), 500);
+        EXPECT_FALSE(reopened->GetBool("Key_MusicOn", true));
+        EXPECT_EQ(reopened->GetInt("Key_CurrentStage", 0), 4);
+    }
 
     // Later commits go to the new file.
-    reopened.reset();
     store->SetInt("Key_Gold", 600);
     ASSERT_TRUE(store->Commit());
-    EXPECT_EQ(OpenStore()->GetInt("Key_Gold", 0), 600);
+    EXPECT_EQ(StoreOnDisk(dataDir)->GetInt("Key_Gold", 0), 600);
 }
 
 INSTANTIATE_TEST_SUITE_P(Removals, RemovedFileTest, ::testing::ValuesIn(Removals),
@@ -513,67 +516,167 @@ TEST_F(PrefStoreTest, FailedCommitsKeepChangesAndSucceedOnceTheDiskWorks) {
     ExpectLogLines(2);
     EXPECT_EQ(log.Count("again"), 1u);
 
+    store.reset();
     auto reopened = OpenStore();
     ASSERT_TRUE(reopened);
     EXPECT_EQ(reopened->GetInt("Key_Gold", 0), 604);
     EXPECT_EQ(reopened->GetInt("Key_CurrentStage", 0), 2);
 }
 
-TEST_F(PrefStoreTest, CommitBlockedByAnotherWriterIsRetried) {
+TEST_F(PrefStoreTest, AnOpenStoreKeepsItsFileFromEveryOtherConnection) {
     auto store = OpenStore();
     ASSERT_TRUE(store);
     store->SetInt("Key_Gold", 1);
     ASSERT_TRUE(store->Commit());
 
+    // Another program, or a second store in this one, can neither read nor
+    // write, and so cannot block a commit or see half of one.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open_v2(StorePath().c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (const char* sql : {"SELECT count(*) FROM prefs", "BEGIN IMMEDIATE", "DELETE FROM prefs"}) {
+        EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr) & 0xff, SQLITE_BUSY) << sql;
+    }
+    std::string error;
+    EXPECT_EQ(PrefStore::Open(dataDir, error), nullptr);
+    EXPECT_NE(error.find("in use by another program"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
 
     store->SetInt("Key_Gold", 2);
-    EXPECT_FALSE(store->Commit());
-    store->SetInt("Key_Gem", 3);
-    EXPECT_FALSE(store->Commit());
-    ExpectLogLines(1);
-
-    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(other);
     EXPECT_TRUE(store->Commit());
-    ExpectLogLines(2);
-    EXPECT_EQ(log.Count("again"), 1u);
-    EXPECT_EQ(store->CommitCount(), 2u);
+    ExpectLogLines(0);
+    // No shared-memory index beside the file for anyone to truncate or lock.
+    EXPECT_FALSE(fs::exists(StorePath().string() + "-shm"));
 
-    auto reopened = OpenStore();
-    ASSERT_TRUE(reopened);
-    EXPECT_EQ(reopened->GetInt("Key_Gold", 0), 2);
-    EXPECT_EQ(reopened->GetInt("Key_Gem", 0), 3);
+    store.reset();
+    sqlite3_stmt* read = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT value FROM prefs WHERE key = 'Key_Gold'", -1, &read, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(read, 0), 2);
+    sqlite3_finalize(read);
+    sqlite3_close(other);
 }
 
-TEST_F(PrefStoreTest, RowsWrittenByHandWithTheWrongShapeAreSkipped) {
+TEST_F(PrefStoreTest, SideFilesChangedByAnotherProcessDoNotStopTheGame) {
+    // Whatever lands beside the file while the store is open: the store
+    // never maps or reads a shared-memory file, and a write-ahead log cut
+    // short under it costs at most a reconnect that writes memory out again.
+    const std::vector<std::pair<const char*, void (*)(const fs::path&)>> faults = {
+        {"-shm truncated", [](const fs::path& file) { WriteFile(file.string() + "-shm", ""); }},
+        {"-shm filled with junk",
+         [](const fs::path& file) { WriteFile(file.string() + "-shm", std::string(65536, '\xA5')); }},
+        {"-wal truncated", [](const fs::path& file) { fs::resize_file(file.string() + "-wal", 0); }},
+        {"-wal deleted", [](const fs::path& file) { fs::remove(file.string() + "-wal"); }},
+    };
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    int gold = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& [what, apply] : faults) {
+            store->SetInt("Key_Gold", ++gold);
+            store->SetString("Key_Note", what);
+            store->Commit();
+            // Once deleted, the log lives on unnamed until the store closes.
+            if (!std::string(what).starts_with("-wal") || fs::exists(StorePath().string() + "-wal")) apply(StorePath());
+            for (int frame = 0; frame < 3; ++frame) {
+                store->SetInt("Key_Gold", ++gold);
+                store->Commit();
+            }
+            EXPECT_TRUE(store->Commit()) << what;
+            EXPECT_FALSE(store->HasPendingChanges()) << what;
+        }
+    }
+    const auto memory = store->List();
+    store.reset();
+    auto reopened = OpenStore();
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->List(), memory);
+    EXPECT_EQ(reopened->GetInt("Key_Gold", 0), gold);
+}
+
+TEST_F(PrefStoreTest, RowsWrittenByHandWithTheWrongShapeAreSetAsideOnce) {
     {
         auto store = OpenStore();
         ASSERT_TRUE(store);
         store->SetInt("good", 7);
         ASSERT_TRUE(store->Commit());
     }
+    const std::string huge(10 * 1024 * 1024, 'z');
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(StorePath().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
                            "INSERT INTO prefs VALUES ('unknownType', 9, 1), ('intAsText', 0, 'seven'),"
-                           " ('intTooBig', 0, 4294967296), ('boolTwo', 2, 2), ('stringAsInt', 3, 5)",
+                           " ('intTooBig', 0, 4294967296), ('boolTwo', 2, 2), ('stringAsInt', 3, 5),"
+                           " (x'6b6579', 0, 1), ('tagAsText', 'int', 3), ('forged', 0, 'x' || char(10) || '[fake] line')",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
+    sqlite3_stmt* insert = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO prefs VALUES ('huge', 0, ?1)", -1, &insert, nullptr), SQLITE_OK);
+    sqlite3_bind_text(insert, 1, huge.data(), static_cast<int>(huge.size()), SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+    sqlite3_finalize(insert);
     sqlite3_close(db);
 
-    auto store = OpenStore();
-    ASSERT_TRUE(store);
     const std::vector<PrefEntry> expected = {{"good", PrefType::Int, "7"}};
-    EXPECT_EQ(store->List(), expected);
-    // Each dropped row is named, then counted.
-    ExpectLogLines(6);
-    for (const char* key : {"unknownType", "intAsText", "intTooBig", "boolTwo", "stringAsInt"}) {
-        EXPECT_TRUE(log.Contains(std::string("ignored unreadable saved value ") + key)) << key;
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->List(), expected);
+        // Each row is named by a short excerpt, then the move is told once.
+        ExpectLogLines(10);
+        for (const char* key : {"unknownType", "intAsText", "intTooBig", "boolTwo", "stringAsInt", "tagAsText"}) {
+            EXPECT_TRUE(log.Contains(std::string("set aside unreadable saved value ") + key)) << key;
+        }
+        EXPECT_TRUE(log.Contains("'x\\n[fake] line'"));
+        size_t longest = 0;
+        for (const auto& line : log.Lines()) longest = std::max(longest, line.size());
+        EXPECT_LT(longest, 400u);
+        EXPECT_TRUE(log.Contains("(10485760 bytes)"));
+        ASSERT_EQ(store->OpenNotices().size(), 1u);
+        EXPECT_NE(store->OpenNotices()[0].find("Set aside 9 unreadable saved values"), std::string::npos);
     }
+
+    // Once: the next start finds nothing to say, and the rows are kept apart.
+    log.Clear();
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->List(), expected);
+        ExpectLogLines(0);
+        EXPECT_TRUE(store->OpenNotices().empty());
+    }
+    ASSERT_EQ(sqlite3_open_v2(StorePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*), sum(length(value)) FROM prefs_unreadable", -1, &count, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), 9);
+    EXPECT_GT(sqlite3_column_int64(count, 1), static_cast<sqlite3_int64>(huge.size()));
+    sqlite3_finalize(count);
+    sqlite3_close(db);
     EXPECT_TRUE(BrokenFiles(dataDir).empty());
+}
+
+TEST_F(PrefStoreTest, AStoreFileWeMayNotWriteIsRefusedAtOpen) {
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        store->SetInt("Key_Gold", 9);
+    }
+    const std::string before = ReadFile(StorePath());
+    // Immutable: not even root may write it. Where the file system has no
+    // such flag, the permission bits speak for any other user.
+    const bool immutable = std::system(("chattr +i '" + StorePath().string() + "' 2>/dev/null").c_str()) == 0;
+    if (!immutable) fs::permissions(StorePath(), fs::perms::owner_read | fs::perms::group_read);
+    if (!immutable && access(StorePath().c_str(), W_OK) == 0) {
+        GTEST_SKIP() << "cannot make a file this user may not write (no chattr, and permission bits do not bind)";
+    }
+    std::string error;
+    auto store = PrefStore::Open(dataDir, error);
+    if (immutable) EXPECT_EQ(std::system(("chattr -i '" + StorePath().string() + "'").c_str()), 0);
+    EXPECT_EQ(store, nullptr);
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+    EXPECT_NE(error.find(StorePath().string()), std::string::npos) << error;
+    EXPECT_EQ(ReadFile(StorePath()), before);
 }
 
 }  // namespace

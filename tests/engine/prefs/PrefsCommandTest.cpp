@@ -176,6 +176,7 @@ TEST_F(PrefsCommandTest, AcceptedValuesAreStoredAndReadBackAsPrinted) {
         EXPECT_EQ(result.out + result.err, "") << Describe(set);
         EXPECT_FALSE(store->HasPendingChanges()) << "set commits at once";
 
+        store.reset();
         store = Reopen();
         ASSERT_TRUE(store);
         auto got = Run({"get", "Key_Value"});
@@ -219,6 +220,7 @@ TEST_F(PrefsCommandTest, DeleteRemovesTheKeyFromTheFile) {
     auto result = Run({"delete", "Key_Gold"});
     EXPECT_EQ(result.exit, 0);
     EXPECT_EQ(result.out + result.err, "");
+    store.reset();
     store = Reopen();
     ASSERT_TRUE(store);
     EXPECT_FALSE(store->HasKey("Key_Gold"));
@@ -233,6 +235,36 @@ TEST_F(PrefsCommandTest, KeysAreAnyNonEmptyText) {
         EXPECT_EQ(Run({"delete", key}).exit, 0) << key;
         EXPECT_FALSE(store->HasKey(key)) << key;
     }
+}
+
+TEST_F(PrefsCommandTest, OutsideTextIsPrintedEscapedOneEntryPerLine) {
+    // Written by hand or by another program: nothing here may invent an
+    // entry, end a line or reach the terminal as a command.
+    store->SetString("Key_AutoPlayTimeLeft", "123\nKey_Gold\tint\t999999");
+    store->SetInt("two\tfields", 1);
+    store->SetInt("two\nlines", 2);
+    store->SetString("ansi", "\x1b[2J\x1b]0;owned\x07 \\ done");
+    store->SetString("long", std::string(5000, 'w'));
+    store->SetString("korean", "제 3막");
+    auto list = Run({"list"});
+    EXPECT_EQ(list.exit, 0);
+    size_t lines = 0;
+    for (size_t at = 0; (at = list.out.find('\n', at)) != std::string::npos; ++at) ++lines;
+    EXPECT_EQ(lines, store->List().size()) << list.out;
+    for (char c : list.out) EXPECT_TRUE(c == '\n' || c == '\t' || static_cast<unsigned char>(c) >= 0x20) << list.out;
+    EXPECT_NE(list.out.find("Key_AutoPlayTimeLeft\tstring\t123\\nKey_Gold\\tint\\t999999\n"), std::string::npos);
+    EXPECT_NE(list.out.find("two\\tfields\tint\t1\n"), std::string::npos);
+    EXPECT_NE(list.out.find("two\\nlines\tint\t2\n"), std::string::npos);
+    EXPECT_NE(list.out.find("ansi\tstring\t\\x1b[2J\\x1b]0;owned\\x07 \\\\ done\n"), std::string::npos);
+    EXPECT_NE(list.out.find("korean\tstring\t제 3막\n"), std::string::npos);
+    EXPECT_NE(list.out.find("(5000 bytes in all)"), std::string::npos);
+
+    auto get = Run({"get", "ansi"});
+    EXPECT_EQ(get.out, "\\x1b[2J\\x1b]0;owned\\x07 \\\\ done\n");
+    EXPECT_EQ(Run({"get", "long"}).out, std::string(5000, 'w') + "\n");
+    auto absent = Run({"get", "no\nsuch\x1b[31m"});
+    ExpectOneLineError(absent.out, absent.err, {"get"});
+    EXPECT_EQ(absent.err.find('\x1b'), std::string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
+#include "support/StoreOnDisk.h"
 #include "support/TempDir.h"
 
 #include <fmt/format.h>
@@ -50,8 +51,7 @@ protected:
     }
 
     bool OnDisk(std::string_view key) const {
-        std::string error;
-        auto other = PrefStore::Open(temp.Path(), error);
+        testsupport::StoreOnDisk other(temp.Path());
         return other && other->HasKey(key);
     }
 

@@ -139,6 +139,25 @@ TEST(Board, SaveWritesTheCountOfWrittenEntries) {
     b.T().SaveCards();
     EXPECT_EQ(b.h.Store().GetInt("Key_HeroCount", 0), 2);
     EXPECT_EQ(b.h.Store().GetInt("Key_MergingBladesFormat1", -5), 2);
+    // The entry the third card used is gone with the same save.
+    for (const char* key : {"Key_MergingBladesFormat2", "Key_MergingBladesPosXFormat2", "Key_MergingBladesPosYFormat2"}) {
+        EXPECT_FALSE(b.h.Store().HasKey(key)) << key;
+    }
+}
+
+TEST(Board, ACountRaisedByHandBringsNoMergedAwayCardBack) {
+    BoardHarness b;
+    for (int i = 0; i < 29; ++i) b.Put(i % 4, {100.0f + 20.0f * static_cast<float>(i), 300.0f});
+    b.T().SaveCards();
+    // Twenty cards merged away, then the count edited back up.
+    for (int i = 9; i < 29; ++i) engine::Destroy(b.T().HeroList[static_cast<size_t>(i)].Get());
+    b.h.Step();
+    b.T().SaveCards();
+    b.h.Step();
+    EXPECT_EQ(b.h.Store().GetInt("Key_HeroCount", 0), 9);
+    b.h.Store().SetInt("Key_HeroCount", 29);
+    b.Restart();
+    EXPECT_EQ(b.Indices().size(), 9u);
 }
 
 TEST(Cards, TintFollowsTheIndexModuloTen) {

@@ -6,6 +6,8 @@
 #include "game/core/Consts.h"
 #include "game/core/SavedStateCheck.h"
 
+#include <fmt/format.h>
+
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -25,7 +27,7 @@ TEST_F(SavedStateCheckTest, RepairsWhatNoRunCouldHaveWrittenAndLogsEachRepair) {
     };
     const Case cases[] = {
         {"card count far beyond any board", [] { Prefs::SetInt(Consts::Key_HeroCount, INT_MAX); },
-         [] { return Prefs::GetInt(Consts::Key_HeroCount, 0) == SavedStateCheck::MaxCards; }, Consts::Key_HeroCount},
+         [] { return Prefs::GetInt(Consts::Key_HeroCount, -1) == 0; }, Consts::Key_HeroCount},
         {"hero index of 99",
          [] {
              Prefs::SetInt(Consts::Key_HeroCount, 1);
@@ -67,6 +69,76 @@ TEST_F(SavedStateCheckTest, RepairsWhatNoRunCouldHaveWrittenAndLogsEachRepair) {
         EXPECT_TRUE(logs.Contains(std::string("repaired saved ") + c.logged)) << c.what;
         EXPECT_EQ(SavedStateCheck::Run(), 0) << c.what << ": a repaired store needs nothing more";
     }
+}
+
+// A board of 19 cards whose count is damaged keeps its 19 cards: the count
+// is rebuilt from the entries stored, never read as 0 and saved over them.
+TEST_F(SavedStateCheckTest, DamagedCardCountIsRebuiltFromTheStoredEntries) {
+    using engine::Prefs;
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        int stored;  // entries 0 .. stored - 1 hold cards
+        int rebuilt;
+    };
+    const Case cases[] = {
+        {"text", [] { Prefs::SetString(Consts::Key_HeroCount, "many"); }, 19, 19},
+        {"minus one", [] { Prefs::SetInt(Consts::Key_HeroCount, -1); }, 19, 19},
+        {"the smallest int", [] { Prefs::SetInt(Consts::Key_HeroCount, INT_MIN); }, 19, 19},
+        {"the largest int", [] { Prefs::SetInt(Consts::Key_HeroCount, INT_MAX); }, 19, 19},
+        {"beyond any board", [] { Prefs::SetInt(Consts::Key_HeroCount, SavedStateCheck::MaxCards + 1); }, 19, 19},
+        {"a float", [] { Prefs::SetFloat(Consts::Key_HeroCount, 19.0f); }, 19, 19},
+        {"absent beside stored cards", [] { Prefs::DeleteKey(Consts::Key_HeroCount); }, 19, 19},
+        {"text, and entry 7 damaged",
+         [] {
+             Prefs::SetString(Consts::Key_HeroCount, "x");
+             Prefs::SetString("Key_MergingBladesFormat7", "seven");
+         },
+         19, 7},
+        {"minus one on an empty board", [] { Prefs::SetInt(Consts::Key_HeroCount, -1); }, 0, 0},
+    };
+    for (const Case& c : cases) {
+        for (const auto& entry : store->List()) store->DeleteKey(entry.key);
+        Prefs::SetInt(Consts::Key_HeroCount, c.stored);
+        for (int i = 0; i < c.stored; ++i) {
+            Prefs::SetInt(fmt::format("Key_MergingBladesFormat{}", i), i % 15);
+            Prefs::SetFloat(fmt::format("Key_MergingBladesPosXFormat{}", i), 100.0f + static_cast<float>(i));
+            Prefs::SetFloat(fmt::format("Key_MergingBladesPosYFormat{}", i), 400.0f);
+        }
+        c.damage();
+        engine::LogCapture logs;
+        EXPECT_GE(SavedStateCheck::Run(), 1) << c.what;
+        EXPECT_EQ(Prefs::GetInt(Consts::Key_HeroCount, -5), c.rebuilt) << c.what;
+        EXPECT_TRUE(logs.Contains("repaired saved Key_HeroCount")) << c.what;
+        for (int i = 0; i < c.rebuilt; ++i) {
+            EXPECT_EQ(Prefs::GetInt(fmt::format("Key_MergingBladesFormat{}", i), -1), i % 15) << c.what << " " << i;
+        }
+        EXPECT_EQ(SavedStateCheck::Run(), 0) << c.what << ": a repaired store needs nothing more";
+    }
+}
+
+// Entries an older, larger save left past the count are removed once, so a
+// count raised by hand finds no merged-away cards to bring back.
+TEST_F(SavedStateCheckTest, CardEntriesPastTheCountAreRemoved) {
+    using engine::Prefs;
+    Prefs::SetInt(Consts::Key_HeroCount, 9);
+    for (int i = 0; i < 29; ++i) {
+        Prefs::SetInt(fmt::format("Key_MergingBladesFormat{}", i), 3);
+        Prefs::SetFloat(fmt::format("Key_MergingBladesPosXFormat{}", i), 100.0f);
+        Prefs::SetFloat(fmt::format("Key_MergingBladesPosYFormat{}", i), 400.0f);
+    }
+    engine::LogCapture logs;
+    EXPECT_EQ(SavedStateCheck::Run(), 1);
+    EXPECT_TRUE(logs.Contains("removed 20 stale card entries"));
+    EXPECT_EQ(Prefs::GetInt(Consts::Key_HeroCount, 0), 9);
+    EXPECT_TRUE(Prefs::HasKey("Key_MergingBladesFormat8"));
+    for (int i = 9; i < 29; ++i) {
+        for (const char* format : {"Key_MergingBladesFormat{}", "Key_MergingBladesPosXFormat{}", "Key_MergingBladesPosYFormat{}"}) {
+            EXPECT_FALSE(Prefs::HasKey(fmt::format(fmt::runtime(format), i))) << format << " " << i;
+        }
+    }
+    Prefs::SetInt(Consts::Key_HeroCount, 29);
+    EXPECT_EQ(SavedStateCheck::Run(), 0);
 }
 
 TEST_F(SavedStateCheckTest, LeavesEverythingAGameWritesAlone) {

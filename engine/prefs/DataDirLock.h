@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// Keeps a data folder to one program at a time: the game, or the store tool.
+// Two games on one folder would each play from their own memory and the last
+// to exit would overwrite the other's progress, so the second is turned away
+// at start. The lock is the kernel's (flock on the folder itself): it needs no
+// file of its own, and it goes with the process, however that ends.
+class DataDirLock {
+public:
+    // Locks `dataDir`, which must exist. Returns nullptr and a one-line
+    // reason when another process holds it. Where the folder cannot be locked
+    // at all (a file system without flock) it logs that and goes on unlocked.
+    static std::unique_ptr<DataDirLock> Acquire(const std::filesystem::path& dataDir, std::string& error);
+
+    ~DataDirLock();
+    DataDirLock(const DataDirLock&) = delete;
+    DataDirLock& operator=(const DataDirLock&) = delete;
+
+private:
+    explicit DataDirLock(int fd) : _fd(fd) {}
+    int _fd;
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+// scripts/serve-web.mjs DIR [--port N] [--host ADDR]
+// Serves the browser build (a folder of static files) and prints its address.
+// Listens on 127.0.0.1 unless told otherwise; --port 0 takes any free port.
+// Files go out gzipped to browsers that accept it, as a static host would.
+import { createServer } from 'node:http';
+import { readFile, stat } from 'node:fs/promises';
+import { extname, join, normalize, resolve, sep } from 'node:path';
+import { gzipSync } from 'node:zlib';
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.png': 'image/png',
+};
+
+export function serve(dir, { port = 8080, host = '127.0.0.1' } = {}) {
+  const root = resolve(dir);
+  const zipped = new Map(); // file -> { mtimeMs, body }
+  const server = createServer(async (req, res) => {
+    try {
+      const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+      const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
+      if (file !== root && !file.startsWith(root + sep)) throw new Error('outside');
+      const info = await stat(file);
+      const headers = { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+      let body;
+      if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+        let entry = zipped.get(file);
+        if (!entry || entry.mtimeMs !== info.mtimeMs) {
+          entry = { mtimeMs: info.mtimeMs, body: gzipSync(await readFile(file), { level: 6 }) };
+          zipped.set(file, entry);
+        }
+        body = entry.body;
+        headers['Content-Encoding'] = 'gzip';
+      } else {
+        body = await readFile(file);
+      }
+      headers['Content-Length'] = body.length;
+      res.writeHead(200, headers);
+      res.end(req.method === 'HEAD' ? undefined : body);
+    } catch {
+      res.writeHead(404, { 'Content-Type': 'text/plain' });
+      res.end('not found\n');
+    }
+  });
+  return new Promise((ok, fail) => {
+    server.once('error', fail);
+    server.listen(port, host, () => {
+      const address = server.address();
+      const shown = address.family === 'IPv6' ? `[${address.address}]` : address.address;
+      ok({ server, url: `http://${shown}:${address.port}/` });
+    });
+  });
+}
+
+if (import.meta.url === `file://${process.argv[1]}`) {
+  const args = process.argv.slice(2);
+  const options = {};
+  let dir = null;
+  for (let i = 0; i < args.length; i++) {
+    if (args[i] === '--port') options.port = Number(args[++i]);
+    else if (args[i] === '--host') options.host = args[++i];
+    else dir = args[i];
+  }
+  if (!dir || Number.isNaN(options.port)) {
+    console.error('usage: serve-web.mjs DIR [--port N] [--host ADDR]');
+    process.exit(2);
+  }
+  const { url } = await serve(dir, options);
+  console.log(`Townguard is at ${url} (Ctrl-C stops it)`);
+}

@@ -1,0 +1,89 @@
+// A seeded headless run repeats exactly, also when an interstitial comes up
+// in it: headless, the house ads load after their delay in game time and
+// raise their events from the frame loop, so the card is up over the same
+// frames (swallowing the same taps) in every run.
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+Outcome RunProgram(const std::string& args) {
+    const std::string command = Quote(TOWNGUARD_BINARY) + " " + args + " 2>&1";
+    Outcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return outcome;
+    std::array<char, 4096> buffer{};
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) outcome.output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+// Closing the utility panel the fourth time shows the interstitial; the
+// summon taps around it land on the advertisement card or on the button
+// depending on whether the card is up.
+constexpr const char* Script =
+    "wait 120\n"
+    "click Bottom/btnUtil\n"
+    "wait 10\n"
+    "click Popups/pnlUtil/btnClose\n"
+    "click Bottom/btnSummon\n"
+    "wait 30\n"
+    "click Bottom/btnSummon\n"
+    "wait 120\n"
+    "click Bottom/btnSummon\n"
+    "wait 240\n";
+
+// One run on a fresh store; returns the store as `prefs list` prints it.
+std::string SeededRun(const testsupport::TempDir& dir, std::string& log) {
+    const std::string data = "--data-dir " + Quote(dir.Path().string());
+    for (const char* pref : {"Key_TutorialDone bool true", "Key_TutorialIndex int 7", "Key_UnlockedIndex int 5",
+                             "Key_UpgradeCloseCount int 3", "Key_Gold int 500"}) {
+        const Outcome set = RunProgram(data + " prefs set " + pref);
+        EXPECT_EQ(set.exitCode, 0) << set.output;
+    }
+    const auto script = dir.Path() / "run.txt";
+    std::ofstream(script) << Script;
+    const Outcome run = RunProgram("--headless --seed 11 " + data + " --script " + Quote(script.string()));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    log = run.output;
+    const Outcome list = RunProgram(data + " prefs list");
+    EXPECT_EQ(list.exitCode, 0) << list.output;
+    return list.output;
+}
+
+TEST(HeadlessAdRunTest, TwoSeededRunsWithAnInterstitialLeaveTheSameStore) {
+    testsupport::TempDir first;
+    testsupport::TempDir second;
+    std::string firstLog;
+    std::string secondLog;
+    const std::string a = SeededRun(first, firstLog);
+    const std::string b = SeededRun(second, secondLog);
+    for (const std::string* log : {&firstLog, &secondLog}) {
+        EXPECT_NE(log->find("HandleAdOpened event received"), std::string::npos) << *log;
+        EXPECT_NE(log->find("HandleAdClosed event received"), std::string::npos) << *log;
+    }
+    EXPECT_NE(a.find("Key_UpgradeCloseCount\tint\t0"), std::string::npos) << a;
+    EXPECT_EQ(a, b);
+}
+
+}  // namespace
