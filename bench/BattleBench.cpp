@@ -1,14 +1,19 @@
 // The full game frame of a late battle, its growth with the size of the
-// battle, and its heap allocations.
+// battle, its heap allocations, and how fast the game plays headless.
 
 #include "AllocCounter.h"
 #include "LateBattle.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -18,14 +23,26 @@
 namespace {
 
 constexpr int LateWaveEnemies = 128;
-// The heroes keep the sky full; projectiles that hit are replaced this often
-// (outside the timing), so the count stays near its mark.
+// The heroes keep the sky full; projectiles that hit and enemies that die
+// are replaced this often (outside the timing), so the load stays near its
+// mark over the whole measurement.
 constexpr int TopUpEvery = 6;
+// Hits knock the crowd back up the road faster than it walks, so left alone
+// it is pushed together off the top of the screen and then drifts back over
+// many seconds, and no two windows of a measurement would carry the same
+// load. Every second the wave is put back where it stood, and every window
+// sees the same second of a wave arriving under fire.
+constexpr int ResetWaveEvery = bench::LateBattle::ResetWaveEvery;
 constexpr int WarmUpFrames = 300;
+// The measured frames are cut into this many windows of equal length; the
+// slowest window's mean over the fastest's says how steady the load held.
+constexpr int Windows = 5;
 
-std::unique_ptr<bench::LateBattle> MakeBattle(benchmark::State& state, int enemies) {
+using WallClock = std::chrono::steady_clock;
+
+std::unique_ptr<bench::LateBattle> MakeBattle(benchmark::State& state, bench::LateBattle::Options options) {
     std::string why;
-    auto battle = bench::LateBattle::Create({enemies}, why);
+    auto battle = bench::LateBattle::Create(options, why);
     if (!battle) state.SkipWithError(why.c_str());
     return battle;
 }
@@ -37,103 +54,158 @@ void ReportBattle(benchmark::State& state, const bench::LateBattle& battle) {
     state.counters["game_over"] = battle.GameOver() ? 1 : 0;
     state.counters["objects"] = static_cast<double>(engine::World::Current().Objects().size());
     state.counters["behaviours"] = static_cast<double>(engine::World::Current().BehaviourCount());
+    state.counters["enemies_respawned"] = static_cast<double>(battle.Respawned());
     state.counters["scene_completed_by_bench"] = battle.CompletedScene() ? 1 : 0;
 }
 
-// Frames of a running battle; the projectiles are kept topped up.
-void RunFrames(benchmark::State& state, bench::LateBattle& battle) {
-    int64_t frame = 0;
-    for (auto _ : state) {
+void WarmUp(bench::LateBattle& battle, int frames) {
+    for (int i = 0; i < frames; ++i) {
         battle.Frame();
-        if (++frame % TopUpEvery == 0) {
-            state.PauseTiming();
-            battle.TopUpMissiles();
-            state.ResumeTiming();
-        }
+        if (i % TopUpEvery == 0) battle.TopUp();
+        if (i % ResetWaveEvery == 0) battle.ResetWave();
     }
 }
 
+// Frames of a running battle; enemies and projectiles are kept topped up.
+// Each frame is also timed on its own, for the spread of the windows.
+void RunFrames(benchmark::State& state, bench::LateBattle& battle) {
+    std::vector<double> seconds;
+    seconds.reserve(static_cast<size_t>(state.max_iterations));
+    int64_t frame = 0;
+    int64_t paused = 0;
+    for (auto _ : state) {
+        paused += battle.Paused() ? 1 : 0;
+        const auto start = WallClock::now();
+        battle.Frame();
+        seconds.push_back(std::chrono::duration<double>(WallClock::now() - start).count());
+        if (++frame % TopUpEvery == 0) {
+            state.PauseTiming();
+            battle.TopUp();
+            if (frame % ResetWaveEvery == 0) battle.ResetWave();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["frames_paused"] = static_cast<double>(paused);
+    if (const engine::PhysicsWorld* physics = engine::PhysicsWorld::Current()) {
+        state.counters["box2d_bodies"] = static_cast<double>(physics->BodyCount());
+        state.counters["box2d_pairs"] = static_cast<double>(physics->ContactCount());
+    }
+    const size_t per = seconds.size() / Windows;
+    if (per == 0) return;
+    double fastest = 0.0;
+    double slowest = 0.0;
+    for (int w = 0; w < Windows; ++w) {
+        double sum = 0.0;
+        for (size_t i = 0; i < per; ++i) sum += seconds[static_cast<size_t>(w) * per + i];
+        const double mean = sum / static_cast<double>(per);
+        if (std::getenv("TOWNGUARD_BENCH_WINDOWS")) {
+            std::vector<double> part(seconds.begin() + static_cast<long>(w * per), seconds.begin() + static_cast<long>((w + 1) * per));
+            std::sort(part.begin(), part.end());
+            std::fprintf(stderr, "window %d: mean %.1f us, median %.1f, p90 %.1f, max %.1f\n", w, mean * 1e6, part[per / 2] * 1e6, part[per * 9 / 10] * 1e6, part.back() * 1e6);
+        }
+        fastest = w == 0 ? mean : std::min(fastest, mean);
+        slowest = w == 0 ? mean : std::max(slowest, mean);
+    }
+    state.counters["window_spread"] = fastest > 0.0 ? slowest / fastest : 0.0;
+    state.counters["window_fastest_us"] = fastest * 1e6;
+    state.counters["window_slowest_us"] = slowest * 1e6;
+}
+
 void LateGameFrame(benchmark::State& state) {
-    auto battle = MakeBattle(state, LateWaveEnemies);
+    auto battle = MakeBattle(state, bench::LateBattle::Sized(LateWaveEnemies));
     if (!battle) return;
+    WarmUp(*battle, WarmUpFrames);
     RunFrames(state, *battle);
     ReportBattle(state, *battle);
 }
 
+// Every size is measured over the same window after the same warm-up, with
+// every enemy in sight, so sizes differ in nothing but their size.
 void Scaling(benchmark::State& state) {
     const int enemies = static_cast<int>(state.range(0));
-    auto battle = MakeBattle(state, enemies);
+    bench::LateBattle::Options options = bench::LateBattle::Sized(enemies);
+    options.wholeFieldInSight = true;
+    auto battle = MakeBattle(state, options);
     if (!battle) return;
+    WarmUp(*battle, 60);
     RunFrames(state, *battle);
     ReportBattle(state, *battle);
     // The summary divides the frame time by this.
     state.counters["enemies"] = enemies;
 }
 
-// Heap allocations per frame, counted only over frames in which no object or
-// behaviour was made or removed (an enemy out of sight loses its body): those
-// allocate by nature, a steady frame should not.
+// Heap allocations per frame, over every frame of a steady battle: deaths,
+// throws and the enemies and projectiles put back in are all counted.
 void AllocsPerFrame(benchmark::State& state) {
-    auto battle = MakeBattle(state, LateWaveEnemies);
+    auto battle = MakeBattle(state, bench::LateBattle::Sized(LateWaveEnemies));
     if (!battle) return;
     // Five seconds of battle first: the pool has grown to the battle's size
     // and each of its copies has played once, so what is counted is the
     // steady game and not first uses.
-    for (int i = 0; i < WarmUpFrames; ++i) {
-        battle->Frame();
-        if (i % TopUpEvery == 0) battle->TopUpMissiles();
-    }
-    const auto& objects = engine::World::Current().Objects();
-    std::vector<std::weak_ptr<engine::Anchor>> before;
-    before.reserve(objects.size() * 2 + 1024);
-    uint64_t quietAllocs = 0;
-    uint64_t quietFrames = 0;
-    uint64_t allAllocs = 0;
+    WarmUp(*battle, WarmUpFrames);
+    uint64_t all = 0;
+    uint64_t most = 0;
+    uint64_t framesWithAny = 0;
     int64_t frame = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        // New projectiles are thrown, and their first frame runs, outside
-        // the count, which is of steady frames only.
-        if (++frame % TopUpEvery == 0) {
-            battle->TopUpMissiles();
-            battle->Frame();
-        }
-        before.clear();
-        for (const auto& object : objects) before.push_back(object->GetAnchor());
-        const size_t behavioursBefore = engine::World::Current().BehaviourCount();
-        state.ResumeTiming();
-
         bench::AllocCounter::Start();
         battle->Frame();
+        if (++frame % TopUpEvery == 0) battle->TopUp();
+        if (frame % ResetWaveEvery == 0) battle->ResetWave();
         const uint64_t allocs = bench::AllocCounter::Stop();
-
-        state.PauseTiming();
-        bool quiet = objects.size() == before.size() && engine::World::Current().BehaviourCount() == behavioursBefore;
-        for (const auto& anchor : before) quiet = quiet && !anchor.expired();
-        allAllocs += allocs;
-        if (bench::AllocCounter::Tracing()) std::fprintf(stderr, "frame %s: %d allocations\n", quiet ? "counted" : "not counted", static_cast<int>(allocs));
-        if (quiet) {
-            quietAllocs += allocs;
-            ++quietFrames;
-        }
-        state.ResumeTiming();
+        all += allocs;
+        most = std::max(most, allocs);
+        framesWithAny += allocs > 0 ? 1 : 0;
+        if (bench::AllocCounter::Tracing()) std::fprintf(stderr, "frame %lld: %d allocations\n", static_cast<long long>(frame), static_cast<int>(allocs));
     }
     const auto frames = static_cast<double>(state.iterations());
-    state.counters["quiet_frames"] = static_cast<double>(quietFrames);
-    state.counters["allocs_all_frames"] = static_cast<double>(allAllocs) / frames;
-    if (quietFrames == 0) {
-        state.SkipWithError("no frame without objects made or removed");
-        return;
-    }
-    state.counters["allocs_per_frame"] = static_cast<double>(quietAllocs) / static_cast<double>(quietFrames);
+    state.counters["allocs_per_frame"] = static_cast<double>(all) / frames;
+    state.counters["allocs_all_frames"] = static_cast<double>(all) / frames;
+    state.counters["allocs_max_frame"] = static_cast<double>(most);
+    state.counters["frames_allocating"] = static_cast<double>(framesWithAny);
     ReportBattle(state, *battle);
+}
+
+// An hour of game time of a late battle left to auto play: the stage-59
+// board of 45 cards, the spawner sending its waves, stage after stage.
+void LateBattleHour(benchmark::State& state) {
+    bench::LateBattle::Options options;
+    options.placeWave = false;
+    auto battle = MakeBattle(state, options);
+    if (!battle) return;
+    constexpr double hour = 3600.0;
+    double gameSeconds = 0.0;
+    double wallSeconds = 0.0;
+    double cpuSeconds = 0.0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const double from = engine::Time::timeAsDouble;
+        const auto start = WallClock::now();
+        const std::clock_t cpuStart = std::clock();
+        while (engine::Time::timeAsDouble - from < hour) {
+            battle->Frame();
+            ++frames;
+        }
+        cpuSeconds += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        wallSeconds += std::chrono::duration<double>(WallClock::now() - start).count();
+        gameSeconds += engine::Time::timeAsDouble - from;
+    }
+    state.counters["game_seconds_per_wall_second"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
+    // The same against the processor time the game was given: on a busy
+    // machine the wall clock also counts the time it waited for a core.
+    state.counters["game_seconds_per_cpu_second"] = cpuSeconds > 0.0 ? gameSeconds / cpuSeconds : 0.0;
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["enemies_left"] = battle->LivingEnemies();
+    state.counters["cards"] = battle->Cards();
+    state.counters["game_over"] = battle->GameOver() ? 1 : 0;
 }
 
 }  // namespace
 
 // Ten seconds of battle at 60 frames per second.
 BENCHMARK(LateGameFrame)->Name("late_game_frame")->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(600);
-BENCHMARK(Scaling)->Name("scaling")->ArgName("enemies")->Arg(100)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(300);
-BENCHMARK(Scaling)->Name("scaling")->ArgName("enemies")->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(120);
-BENCHMARK(Scaling)->Name("scaling")->ArgName("enemies")->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(30);
+// Two seconds of battle at every size.
+BENCHMARK(Scaling)->Name("scaling")->ArgName("enemies")->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(120);
+// Twenty seconds of battle.
 BENCHMARK(AllocsPerFrame)->Name("allocs_per_frame")->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(1200);
+BENCHMARK(LateBattleHour)->Name("late_battle_hour")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -26,6 +26,16 @@ float BattleLayout::SightSquared(int enemies) {
     return farthest < gameSight ? gameSight : farthest * 1.2f;
 }
 
+float BattleLayout::SightCoveringField(int enemies) {
+    float farthest = 0.0f;
+    for (const engine::Vec2 p : EnemyPositions(enemies)) {
+        const float dx = p.x - GirlX;
+        const float dy = p.y - GirlY;
+        farthest = std::max(farthest, dx * dx + dy * dy);
+    }
+    return farthest * 2.25f;
+}
+
 std::vector<engine::Vec2> BattleLayout::EnemyPositions(int enemies) {
     const int columns = EnemyColumns(enemies);
     std::vector<engine::Vec2> out;

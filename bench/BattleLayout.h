@@ -63,6 +63,10 @@ public:
     // them, else enough for its farthest enemy, so a large battle fights
     // with every enemy instead of sending most of them back without a body.
     static float SightSquared(int enemies);
+    // A sight reaching well past the field at every size (the farthest
+    // enemy's distance and a half), for comparing battles of different sizes
+    // under one rule.
+    static float SightCoveringField(int enemies);
     // Where projectile i is thrown from: a card's place on one of the boards.
     static engine::Vec2 MissileStart(int i, int enemies);
     // Where projectile i is at the start: part of the way from its throw to

@@ -7,6 +7,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/runtime/Runtime.h"
@@ -49,7 +51,7 @@ LateBattle::~LateBattle() {
 bool LateBattle::Build(const Options& options, std::string& why) {
     engine::Runtime::Options runtime;
     runtime.headless = true;
-    runtime.dataDir = _dir.Path();
+    runtime.dataDir = options.dataDir.empty() ? _dir.Path() : options.dataDir;
     runtime.seed = 59;
     runtime.logToStderr = false;
     _runtime = engine::Runtime::Create(runtime, why);
@@ -109,36 +111,27 @@ bool LateBattle::Build(const Options& options, std::string& why) {
     }
 
     // The girl outlasts the measurement.
-    title.Girl->HP = game::BigNum("1000000000000");
+    // (1000^20 hit points: no stage's zombies get through that.)
+    title.Girl->HP = game::BigNum();
+    title.Girl->HP.AddNum(1, 20);
 
+    title.CurrentStage = LateStage;
+    _enemies = options.enemies;
+    if (!options.placeWave) {
+        for (int i = 0; i < 3; ++i) Frame();
+        return true;
+    }
     // The wave, standing on the field as the spawner would have made it; no
     // rows are left, so the stage does not end while they live.
-    title.CurrentStage = LateStage;
     game::SpawnEnemy& spawner = *title.SpawningPool;
     spawner.EnemyInfoList.clear();
-    const std::deque<game::EnemyInfo> rows = game::SpawnEnemy::StageRows(LateStage);
-    const std::vector<engine::Vec2> places = BattleLayout::EnemyPositions(options.enemies);
-    const float sight = BattleLayout::SightSquared(options.enemies);
-    engine::Transform* parent = spawner.Enemies ? &spawner.Enemies->transform : nullptr;
-    for (int i = 0; i < options.enemies; ++i) {
-        const game::EnemyInfo& info = rows[static_cast<size_t>(i) % rows.size()];
-        const engine::Template* original = game::GameManager::Instance()->GetEnemyTemplate(static_cast<int>(info.EnemyType));
-        if (!original) {
-            why = "skipped: game not ready (no enemy template " + std::to_string(static_cast<int>(info.EnemyType)) + " of " + std::to_string(manager.EnemyTemplateList.size()) + ")";
-            return false;
-        }
-        engine::GameObject* obj = engine::Instantiate(*original, parent);
-        if (auto* enemy = obj->GetComponent<game::Enemy>()) {
-            enemy->Init(info, false);
-            enemy->SetDistanceMax(sight);
-            if (engine::GameObject* target = spawner.Target.Get()) enemy->Target = target->GetComponent<game::Unit>();
-            enemy->TitleScript = spawner.TheGameScript;
-        }
-        const engine::Vec2 p = places[static_cast<size_t>(i)];
-        obj->transform.SetPosition({p.x, p.y, 0.0f});
-        title.EnemyList.emplace_back(obj);
+    _places = BattleLayout::EnemyPositions(options.enemies);
+    _sight = options.wholeFieldInSight ? BattleLayout::SightCoveringField(options.enemies) : BattleLayout::SightSquared(options.enemies);
+    _slots.resize(_places.size());
+    for (size_t i = 0; i < _places.size(); ++i) {
+        if (!SpawnEnemy(i, why)) return false;
     }
-    _enemies = options.enemies;
+    const std::vector<engine::Vec2>& places = _places;
     _missileNumber = BattleLayout::MissileCount(options.enemies);
     for (int i = 0; i < _missileNumber; ++i) {
         engine::GameObject* target = title.EnemyList[static_cast<size_t>(BattleLayout::MissileTarget(i, options.enemies))].Get();
@@ -148,6 +141,67 @@ bool LateBattle::Build(const Options& options, std::string& why) {
     // Starts, bodies and the first contacts settle before anything is timed.
     for (int i = 0; i < 3; ++i) Frame();
     return true;
+}
+
+bool LateBattle::SpawnEnemy(size_t slot, std::string& why) {
+    game::Title& title = *_title;
+    game::SpawnEnemy& spawner = *title.SpawningPool;
+    static const std::deque<game::EnemyInfo> rows = game::SpawnEnemy::StageRows(LateStage);
+    const game::EnemyInfo& info = rows[slot % rows.size()];
+    const engine::Template* original = game::GameManager::Instance()->GetEnemyTemplate(static_cast<int>(info.EnemyType));
+    if (!original) {
+        why = "skipped: game not ready (no enemy template " + std::to_string(static_cast<int>(info.EnemyType)) + ")";
+        return false;
+    }
+    engine::Transform* parent = spawner.Enemies ? &spawner.Enemies->transform : nullptr;
+    engine::GameObject* obj = engine::Instantiate(*original, parent);
+    if (auto* enemy = obj->GetComponent<game::Enemy>()) {
+        enemy->Init(info, false);
+        enemy->SetDistanceMax(_sight);
+        if (engine::GameObject* target = spawner.Target.Get()) enemy->Target = target->GetComponent<game::Unit>();
+        enemy->TitleScript = spawner.TheGameScript;
+    }
+    const engine::Vec2 p = _places[slot];
+    obj->transform.SetPosition({p.x, p.y, 0.0f});
+    title.EnemyList.emplace_back(obj);
+    _slots[slot] = obj;
+    return true;
+}
+
+void LateBattle::TopUpEnemies() {
+    std::string why;
+    for (size_t i = 0; i < _slots.size(); ++i) {
+        const engine::GameObject* enemy = _slots[i].Get();
+        if (!enemy || enemy->IsDestroying()) _respawned += SpawnEnemy(i, why) ? 1 : 0;
+    }
+}
+
+void LateBattle::TakeRewards() {
+    const engine::GameObject* popup = _title->PnlGoldTeeth.Get();
+    if (popup && popup->ActiveInHierarchy()) _title->OnGetFromGoldTeeth();
+}
+
+bool LateBattle::Paused() const { return _title->Paused; }
+
+void LateBattle::ResetWave() {
+    for (size_t i = 0; i < _slots.size(); ++i) {
+        engine::GameObject* enemy = _slots[i].Get();
+        if (!enemy || enemy->IsDestroying()) continue;
+        enemy->transform.SetPosition({_places[i].x, _places[i].y, 0.0f});
+        if (auto* body = enemy->GetComponent<engine::Rigidbody2D>()) body->SetVelocity({0.0f, 0.0f});
+    }
+}
+
+int LateBattle::EnemiesOnScreen() const {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return 0;
+    int n = 0;
+    for (const auto& e : _title->EnemyList) {
+        if (!e || e->IsDestroying() || !e->ActiveInHierarchy()) continue;
+        const engine::Vec3 s = camera->WorldToScreenPoint(e->transform.Position());
+        n += (s.x >= 0.0f && s.x <= engine::Camera::ScreenWidth && s.y >= 0.0f && s.y <= engine::Camera::ScreenHeight) ? 1 : 0;
+    }
+    return n;
 }
 
 void LateBattle::Frame() { _runtime->Frame(); }

@@ -2,8 +2,10 @@
 
 #include "BenchDir.h"
 
+#include "engine/core/Handle.h"
 #include "engine/core/Vec2.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +35,23 @@ class LateBattle {
 public:
     struct Options {
         int enemies = 128;
+        // Every enemy stays in sight wherever it is pushed, at every size,
+        // so battles of different sizes follow one rule.
+        bool wholeFieldInSight = false;
+        // false: no wave is placed and no projectile thrown; the stage's
+        // spawner and the cards play the battle by themselves, stage after
+        // stage, as a player who leaves auto play on sees it.
+        bool placeWave = true;
+        // Where the store is kept; empty: a fresh folder that goes with the
+        // battle.
+        std::filesystem::path dataDir;
     };
+
+    static Options Sized(int enemies) {
+        Options options;
+        options.enemies = enemies;
+        return options;
+    }
 
     // nullptr and a one-line reason when the game cannot set this up yet.
     static std::unique_ptr<LateBattle> Create(const Options& options, std::string& why);
@@ -46,8 +64,30 @@ public:
     // Throws new projectiles until the battle has its number in flight again
     // (those that hit are gone), as the heroes keep throwing.
     void TopUpMissiles();
+    // Puts a fresh enemy of the same row on the starting place of each one
+    // killed, as the spawner keeps the field filled in a long wave.
+    void TopUpEnemies();
+    // How often the benchmarks put the wave back (see BattleBench.cpp), in
+    // frames.
+    static constexpr int ResetWaveEvery = 60;
+    // Every living enemy back on its starting place, at rest.
+    void ResetWave();
+    // A gold-teeth kill's reward popup pauses the battle until it closes;
+    // the player takes the reward at once.
+    void TakeRewards();
+    // All three, so the load holds steady over a long measurement.
+    void TopUp() {
+        TakeRewards();
+        TopUpEnemies();
+        TopUpMissiles();
+    }
+    bool Paused() const;
+    // Enemies put in by TopUpEnemies so far.
+    int64_t Respawned() const { return _respawned; }
 
     int LivingEnemies() const;
+    // Living enemies whose centre lies inside the camera's view.
+    int EnemiesOnScreen() const;
     int MissilesInFlight() const;
     int Cards() const;
     bool GameOver() const;
@@ -61,6 +101,7 @@ private:
     bool Build(const Options& options, std::string& why);
     void ThrowMissile(engine::Vec2 at, engine::GameObject& target);
     void ThrowFromBoard(int i);
+    bool SpawnEnemy(size_t slot, std::string& why);
 
     BenchDir _dir;
     std::unique_ptr<engine::Runtime> _runtime;
@@ -69,6 +110,11 @@ private:
     // The battle's size, which decides the board's layout.
     int _enemies = 0;
     int _missileNumber = 0;
+    float _sight = 0.0f;
+    int64_t _respawned = 0;
+    // Each enemy's place at the start and the enemy standing for it now.
+    std::vector<engine::Vec2> _places;
+    std::vector<engine::Handle<engine::GameObject>> _slots;
     bool _completed = false;
 };
 

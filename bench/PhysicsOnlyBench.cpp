@@ -1,181 +1,266 @@
-// The physics floor of a late battle: the same bodies as the game's (128
-// walking zombies, about 200 kinematic projectile triggers, the girl's solid
-// circle) in a bare Box2D world, stepped for the same game time as one game
-// frame. Game code's share is the full frame minus this.
+// The physics floor of a late battle: the game's own physics as the game
+// builds it, and nothing else. A late battle is set up as the frame
+// benchmark sets it up; then every body and collider in it (the zombies with
+// their own radii, the bosses' larger ones, the projectile triggers, the
+// girl's solid circle) is made again on bare objects in an engine of its own
+// with the same physics world, and moved the way the game moves them: the
+// zombies by velocity at the girl, the projectiles by hand at their enemy,
+// thrown again from their card's place when they meet an enemy (which is
+// knocked back, as the game's hits knock it) or arrive, as the battle
+// benchmark keeps the sky full, and the wave put back every second as there.
+// The game code's share of a frame is the full
+// frame minus this.
 
 #include "BattleLayout.h"
+#include "LateBattle.h"
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/battle/actors/Enemy.h"
+#include "game/battle/actors/Missile.h"
+#include "game/battle/board/Title.h"
 
 #include <benchmark/benchmark.h>
-#include <box2d/box2d.h>
 
-#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
 constexpr int LateWaveEnemies = 128;
 
-// What a game gets from its contact listener: the begun pairs, kept for
-// delivery after the step.
-class CountingListener : public b2ContactListener {
-public:
-    void BeginContact(b2Contact* contact) override {
-        begun.push_back(contact);
-    }
-    std::vector<b2Contact*> begun;
+using engine::Rigidbody2D;
+using engine::Vec2;
+using engine::Vec3;
+
+// One collider of the battle as the game made it.
+struct Shape {
+    enum class Role { Enemy, Missile, Still };
+    Role role = Role::Still;
+    Vec3 position{};
+    Vec3 scale{1.0f, 1.0f, 1.0f};
+    float radius = 0.5f;
+    Vec2 offset{};
+    bool trigger = false;
+    std::optional<Rigidbody2D::BodyType> body;
+    float mass = 1.0f;
+    bool freezeRotation = false;
+    float speed = 0.0f;
+    int target = -1;  // a projectile's enemy, as an index into the enemies
+    Vec2 start{};     // where a projectile is thrown from again
+    int knockBackLimit = 0;
 };
 
-struct Projectile {
-    b2Body* body;
-    b2Vec2 start;
-    int target;
-};
-
-class BareBattle {
-public:
-    // byVelocity: projectiles are steered by their velocity, Box2D's own way
-    // of moving a kinematic body, instead of being placed each step.
-    BareBattle(int enemies, bool byVelocity) : _world(b2Vec2(0.0f, 0.0f)), _byVelocity(byVelocity) {
-        using bench::BattleLayout;
-        _world.SetContactListener(&_listener);
-        // As the engine's world: discrete collision, no sleeping.
-        _world.SetContinuousPhysics(false);
-        _world.SetAllowSleeping(false);
-        _listener.begun.reserve(4096);
-
-        b2BodyDef girlDef;
-        girlDef.type = b2_staticBody;
-        girlDef.position.Set(BattleLayout::GirlX, BattleLayout::GirlY);
-        b2Body* girl = _world.CreateBody(&girlDef);
-        b2CircleShape girlShape;
-        girlShape.m_radius = BattleLayout::GirlRadius;
-        girl->CreateFixture(&girlShape, 1.0f);
-
-        const std::vector<engine::Vec2> places = BattleLayout::EnemyPositions(enemies);
-        for (const engine::Vec2 p : places) {
-            b2BodyDef def;
-            def.type = b2_dynamicBody;
-            def.position.Set(p.x, p.y);
-            def.fixedRotation = true;
-            def.allowSleep = false;
-            b2Body* body = _world.CreateBody(&def);
-            b2CircleShape shape;
-            shape.m_radius = BattleLayout::EnemyRadius;
-            body->CreateFixture(&shape, 1.0f);
-            _enemies.push_back(body);
+// The shapes of a late battle of `enemies` enemies, read off the real game.
+bool ReadBattle(int enemies, std::vector<Shape>& out, std::string& why) {
+    bench::LateBattle::Options options = bench::LateBattle::Sized(enemies);
+    options.wholeFieldInSight = enemies != LateWaveEnemies;
+    auto battle = bench::LateBattle::Create(options, why);
+    if (!battle) return false;
+    // As many projectiles in flight as the frame benchmark keeps.
+    battle->TopUp();
+    std::unordered_map<const engine::GameObject*, int> enemyIndex;
+    std::vector<const engine::GameObject*> targets;
+    int missiles = 0;
+    for (const auto& object : engine::World::Current().Objects()) {
+        if (!object->ActiveInHierarchy() || object->IsDestroying()) continue;
+        auto* collider = object->GetComponent<engine::CircleCollider2D>();
+        if (!collider || !collider->IsActiveAndEnabled()) continue;
+        Shape s;
+        const engine::Transform& t = object->transform;
+        s.position = t.Position();
+        s.scale = t.LossyScale();
+        s.radius = collider->radius;
+        s.offset = collider->offset;
+        s.trigger = collider->isTrigger;
+        if (auto* rb = object->GetComponent<Rigidbody2D>(); rb && rb->IsActiveAndEnabled()) {
+            s.body = rb->bodyType;
+            s.mass = rb->mass;
+            s.freezeRotation = rb->freezeRotation;
         }
-        const int missiles = BattleLayout::MissileCount(enemies);
-        for (int i = 0; i < missiles; ++i) {
-            const engine::Vec2 s = BattleLayout::MissileStart(i, enemies);
-            const engine::Vec2 at = BattleLayout::MissileInFlight(i, places);
-            b2BodyDef def;
-            def.type = b2_kinematicBody;
-            def.position.Set(at.x, at.y);
-            def.allowSleep = false;
-            b2Body* body = _world.CreateBody(&def);
-            b2CircleShape shape;
-            shape.m_radius = BattleLayout::MissileRadius;
-            b2FixtureDef fixture;
-            fixture.shape = &shape;
-            fixture.isSensor = true;
-            body->CreateFixture(&fixture);
-            _missiles.push_back({body, b2Vec2(s.x, s.y), BattleLayout::MissileTarget(i, enemies)});
+        if (auto* enemy = object->GetComponent<game::Enemy>()) {
+            s.role = Shape::Role::Enemy;
+            s.speed = enemy->Speed;
+            s.knockBackLimit = enemy->KnockBackLimit();
+            enemyIndex[object.get()] = static_cast<int>(out.size());
+        } else if (auto* missile = object->GetComponent<game::Missile>()) {
+            s.role = Shape::Role::Missile;
+            s.speed = missile->Speed;
+            s.start = bench::BattleLayout::MissileStart(missiles++, enemies);
+            targets.resize(out.size() + 1);
+            targets[out.size()] = missile->Target.Get();
         }
-        _positions.resize(_enemies.size() + _missiles.size());
+        out.push_back(s);
     }
-
-    // One frame of game time: as many fixed steps as the engine's clock runs.
-    void Frame(float dt) {
-        _accumulator += dt;
-        const double step = engine::Time::fixedDeltaTime;
-        while (_accumulator + 1e-9 >= step) {
-            _accumulator -= step;
-            Step(static_cast<float>(step));
-        }
+    for (size_t i = 0; i < targets.size(); ++i) {
+        if (!targets[i]) continue;
+        if (auto it = enemyIndex.find(targets[i]); it != enemyIndex.end()) out[i].target = it->second;
     }
-
-    int64_t Steps() const { return _steps; }
-    // Box2D's pairs per body (boxes overlapping) and those whose shapes
-    // touch: at the same density both stay flat as the battle grows.
-    double PairsPerBody() const { return static_cast<double>(_world.GetContactCount()) / static_cast<double>(_world.GetBodyCount()); }
-    double TouchingPerBody() const {
-        int touching = 0;
-        for (const b2Contact* c = _world.GetContactList(); c; c = c->GetNext()) touching += c->IsTouching() ? 1 : 0;
-        return static_cast<double>(touching) / static_cast<double>(_world.GetBodyCount());
-    }
-
-private:
-    void Step(float step) {
-        using bench::BattleLayout;
-        const b2Vec2 girl(BattleLayout::GirlX, BattleLayout::GirlY);
-        // Zombies walk at the girl.
-        for (b2Body* body : _enemies) {
-            b2Vec2 d = girl - body->GetPosition();
-            const float length = d.Normalize();
-            body->SetLinearVelocity(length > 0.0f ? BattleLayout::EnemySpeed * d : b2Vec2_zero);
-        }
-        // Projectiles are moved by their own code to where their enemy is;
-        // one that arrives is thrown again from the board, as the next
-        // projectile would be.
-        const float reach = BattleLayout::MissileSpeed * step;
-        for (Projectile& m : _missiles) {
-            const b2Vec2 target = _enemies.empty() ? girl : _enemies[static_cast<size_t>(m.target)]->GetPosition();
-            b2Vec2 p = m.body->GetPosition();
-            b2Vec2 d = target - p;
-            const float length = d.Length();
-            if (length <= reach) {
-                m.body->SetTransform(m.start, 0.0f);
-                m.body->SetLinearVelocity(b2Vec2_zero);
-            } else if (_byVelocity) {
-                m.body->SetLinearVelocity((BattleLayout::MissileSpeed / length) * d);
-            } else {
-                m.body->SetTransform(p + (reach / length) * d, 0.0f);
-            }
-        }
-        _listener.begun.clear();
-        _world.Step(step, engine::PhysicsWorld::VelocityIterations, engine::PhysicsWorld::PositionIterations);
-        // Every moving body's place goes back to its object.
-        size_t k = 0;
-        for (b2Body* body : _enemies) _positions[k++] = body->GetPosition();
-        for (const Projectile& m : _missiles) _positions[k++] = m.body->GetPosition();
-        benchmark::DoNotOptimize(_positions.data());
-        benchmark::DoNotOptimize(_listener.begun.size());
-        ++_steps;
-    }
-
-    b2World _world;
-    CountingListener _listener;
-    std::vector<b2Body*> _enemies;
-    std::vector<Projectile> _missiles;
-    std::vector<b2Vec2> _positions;
-    bool _byVelocity;
-    double _accumulator = 0.0;
-    int64_t _steps = 0;
-};
-
-void RunBare(benchmark::State& state, int enemies, bool byVelocity = false) {
-    BareBattle battle(enemies, byVelocity);
-    // The same game time per frame as the headless game frame.
-    const float dt = engine::Engine::HeadlessFrameTime;
-    for (auto _ : state) battle.Frame(dt);
-    state.counters["steps_per_frame"] = static_cast<double>(battle.Steps()) / static_cast<double>(state.iterations());
-    state.counters["pairs_per_body"] = battle.PairsPerBody();
-    state.counters["touching_per_body"] = battle.TouchingPerBody();
+    return true;
 }
 
-void PhysicsOnly(benchmark::State& state) { RunBare(state, LateWaveEnemies); }
+// Moves the bare bodies as the game's actors move theirs.
+class Driver : public engine::Behaviour {
+public:
+    struct Mover {
+        engine::Transform* transform;
+        Rigidbody2D* body;
+        float speed;
+        int target;
+        Vec2 start;
+        // An enemy's knock-back, as the game's: each hit pushes it back up
+        // the road for a few frames, until it has taken its share of hits.
+        int knockBack = 0;
+        int knockBackLimit = 0;
+    };
+    std::vector<Mover> enemies;
+    std::vector<Mover> missiles;
+    int frame = 0;
+    Vec2 girl{bench::BattleLayout::GirlX, bench::BattleLayout::GirlY};
+
+    void Update() override {
+        const float dt = engine::Time::deltaTime;
+        // The wave goes back where it stood, as in the battle benchmarks.
+        if (++frame % bench::LateBattle::ResetWaveEvery == 0) {
+            for (const Mover& m : enemies) m.transform->SetPosition({m.start.x, m.start.y, m.transform->Position().z});
+        }
+        for (Mover& m : enemies) {
+            const Vec2 d = (girl - m.transform->Position().XY()).Normalized();
+            float speed = m.speed;
+            if (m.knockBack > 0) {
+                speed *= game::Enemy::KnockBackFactor;
+                --m.knockBack;
+            }
+            m.body->SetVelocity(d * speed);
+        }
+        for (const Mover& m : missiles) {
+            const Vec3 p = m.transform->Position();
+            const Vec2 to = m.target >= 0 ? enemies[static_cast<size_t>(m.target)].transform->Position().XY() : girl;
+            const Vec2 d = to - p.XY();
+            const float length = d.Length();
+            const float step = m.speed * dt;
+            if (length <= step) {
+                m.transform->SetPosition({m.start.x, m.start.y, p.z});
+            } else {
+                const Vec2 next = p.XY() + d * (step / length);
+                m.transform->SetPosition({next.x, next.y, p.z});
+            }
+        }
+    }
+};
+
+// A projectile stops at the first enemy it meets, as the game's do: the
+// enemy is knocked back and the projectile thrown again.
+class FloorMissile : public engine::Behaviour {
+public:
+    Driver* driver = nullptr;
+    Vec2 start{};
+    const std::unordered_map<const engine::Collider2D*, int>* enemyOf = nullptr;
+
+    void OnTriggerEnter2D(engine::Collider2D& other) override {
+        auto it = enemyOf->find(&other);
+        if (it == enemyOf->end()) return;
+        Driver::Mover& enemy = driver->enemies[static_cast<size_t>(it->second)];
+        if (--enemy.knockBackLimit > 0) enemy.knockBack = game::Enemy::KnockBackFrames;
+        const Vec3 p = transform->Position();
+        transform->SetPosition({start.x, start.y, p.z});
+    }
+};
+
+class Floor {
+public:
+    explicit Floor(const std::vector<Shape>& shapes) {
+        _engine.AddSubsystem(&_physics);
+        engine::GameObject* root = engine::GameObject::Create("driver");
+        _driver = root->AddComponent<Driver>();
+        std::vector<int> enemyOf(shapes.size(), -1);
+        std::vector<engine::GameObject*> made;
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            const Shape& s = shapes[i];
+            engine::GameObject* obj = engine::GameObject::Create("body");
+            obj->transform.localScale = s.scale;
+            obj->transform.SetPosition(s.position);
+            Rigidbody2D* body = nullptr;
+            if (s.body) {
+                body = obj->AddComponent<Rigidbody2D>();
+                body->bodyType = *s.body;
+                body->mass = s.mass;
+                body->freezeRotation = s.freezeRotation;
+            }
+            auto* collider = obj->AddComponent<engine::CircleCollider2D>();
+            collider->radius = s.radius;
+            collider->offset = s.offset;
+            collider->isTrigger = s.trigger;
+            made.push_back(obj);
+            if (s.role == Shape::Role::Enemy && body) {
+                enemyOf[i] = static_cast<int>(_driver->enemies.size());
+                _enemyOf[collider] = static_cast<int>(_driver->enemies.size());
+                _driver->enemies.push_back({&obj->transform, body, s.speed, -1, s.position.XY(), 0, s.knockBackLimit});
+            }
+        }
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            const Shape& s = shapes[i];
+            if (s.role != Shape::Role::Missile) continue;
+            engine::GameObject* obj = made[i];
+            const int target = s.target >= 0 ? enemyOf[static_cast<size_t>(s.target)] : -1;
+            _driver->missiles.push_back({&obj->transform, nullptr, s.speed, target, s.start});
+            auto* hit = obj->AddComponent<FloorMissile>();
+            hit->driver = _driver;
+            hit->start = s.start;
+            hit->enemyOf = &_enemyOf;
+        }
+        // Bodies made, first contacts settled.
+        _engine.Frames(3);
+    }
+    ~Floor() { engine::SceneManager::ResetState(); }
+
+    void Frame() { _engine.Frame(engine::Engine::HeadlessFrameTime); }
+    int64_t Steps() const { return _engine.FixedStepCount(); }
+    size_t Bodies() const { return _physics.BodyCount(); }
+    size_t Contacts() const { return _physics.ContactCount(); }
+    size_t Enemies() const { return _driver->enemies.size(); }
+    size_t Missiles() const { return _driver->missiles.size(); }
+
+private:
+    engine::Engine _engine;
+    engine::PhysicsWorld _physics;
+    Driver* _driver = nullptr;
+    std::unordered_map<const engine::Collider2D*, int> _enemyOf;
+};
+
+void RunFloor(benchmark::State& state, int enemies) {
+    std::vector<Shape> shapes;
+    std::string why;
+    if (!ReadBattle(enemies, shapes, why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    Floor floor(shapes);
+    const int64_t stepsBefore = floor.Steps();
+    for (auto _ : state) floor.Frame();
+    state.counters["steps_per_frame"] = static_cast<double>(floor.Steps() - stepsBefore) / static_cast<double>(state.iterations());
+    state.counters["enemies"] = static_cast<double>(floor.Enemies());
+    state.counters["missiles"] = static_cast<double>(floor.Missiles());
+    state.counters["box2d_bodies"] = static_cast<double>(floor.Bodies());
+    state.counters["box2d_pairs"] = static_cast<double>(floor.Contacts());
+}
+
+// At the frame benchmark's load, over its window.
+void PhysicsOnly(benchmark::State& state) { RunFloor(state, LateWaveEnemies); }
 // The floor's own growth, beside the full frame's.
-void PhysicsScaling(benchmark::State& state) { RunBare(state, static_cast<int>(state.range(0))); }
-// The same, with the projectiles steered by velocity: what the floor would
-// be if the engine moved kinematic bodies that way.
-void PhysicsScalingByVelocity(benchmark::State& state) { RunBare(state, static_cast<int>(state.range(0)), true); }
+void PhysicsScaling(benchmark::State& state) { RunFloor(state, static_cast<int>(state.range(0))); }
 
 }  // namespace
 
-BENCHMARK(PhysicsOnly)->Name("physics_only")->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(PhysicsScaling)->Name("physics_scaling")->ArgName("enemies")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(PhysicsScalingByVelocity)->Name("physics_scaling_by_velocity")->ArgName("enemies")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(PhysicsOnly)->Name("physics_only")->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(600);
+BENCHMARK(PhysicsScaling)->Name("physics_scaling")->ArgName("enemies")->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(120);

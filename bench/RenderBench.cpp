@@ -16,12 +16,13 @@
 namespace {
 
 constexpr int WarmUpFrames = 300;
-// As in the battle benchmarks: projectiles that hit are replaced.
+// As in the battle benchmarks: projectiles that hit and enemies that die are
+// replaced, so the wave stays on screen.
 constexpr int TopUpEvery = 6;
 
 void RenderFrame(benchmark::State& state) {
     std::string why;
-    auto battle = bench::LateBattle::Create({128}, why);
+    auto battle = bench::LateBattle::Create(bench::LateBattle::Sized(128), why);
     if (!battle) {
         state.SkipWithError(why.c_str());
         return;
@@ -37,17 +38,24 @@ void RenderFrame(benchmark::State& state) {
     int64_t frame = 0;
     const auto nextFrame = [&] {
         battle->Frame();
-        if (++frame % TopUpEvery == 0) battle->TopUpMissiles();
+        if (++frame % TopUpEvery == 0) battle->TopUp();
     };
     for (int i = 0; i < WarmUpFrames; ++i) {
         nextFrame();
         renderer->Render();
     }
+    // Hits push the crowd back up the road and off the top of the screen
+    // over those seconds; the wave is put back where it stood, so the frames
+    // timed draw it on screen, as a player sees it arrive.
+    battle->ResetWave();
+    nextFrame();
+    int64_t onScreen = 0;
     int64_t draws = 0;
     int64_t switches = 0;
     for (auto _ : state) {
         state.PauseTiming();
         nextFrame();
+        onScreen += battle->EnemiesOnScreen();
         state.ResumeTiming();
         renderer->Render();
         // The renderer's own counts of what the frame asked of SDL. A turned
@@ -59,6 +67,7 @@ void RenderFrame(benchmark::State& state) {
     const auto frames = static_cast<double>(state.iterations());
     state.counters["draw_calls"] = static_cast<double>(draws) / frames;
     state.counters["texture_switches"] = static_cast<double>(switches) / frames;
+    state.counters["enemies_drawn"] = static_cast<double>(onScreen) / frames;
     // TOWNGUARD_BENCH_SHOT names a PNG to keep the last frame drawn in.
     if (const char* shot = std::getenv("TOWNGUARD_BENCH_SHOT")) {
         if (!renderer->SavePng(shot, why)) state.SkipWithError(("screenshot: " + why).c_str());

@@ -3,6 +3,7 @@
 // rendered offscreen (which also writes that frame out as a PNG).
 
 #include "BenchDir.h"
+#include "LateBattle.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,8 +37,20 @@ bool RunProgram(const std::vector<std::string>& args) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void Startup(benchmark::State& state, bool render) {
+void Startup(benchmark::State& state, bool render, bool late = false) {
     bench::BenchDir dir;
+    if (late) {
+        // A player deep into the game: the store a late battle leaves, with
+        // its stage, unlocks and a board of 45 cards.
+        bench::LateBattle::Options options;
+        options.placeWave = false;
+        options.dataDir = dir.Path() / "data";
+        std::string why;
+        if (!bench::LateBattle::Create(options, why)) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+    }
     std::vector<std::string> args{TOWNGUARD_BINARY, "--headless", "--frames", "1", "--seed", "1",
                                   "--data-dir", (dir.Path() / "data").string()};
     if (render) {
@@ -59,8 +72,12 @@ void Startup(benchmark::State& state, bool render) {
 
 void StartupHeadless(benchmark::State& state) { Startup(state, false); }
 void StartupRender(benchmark::State& state) { Startup(state, true); }
+void StartupHeadlessLate(benchmark::State& state) { Startup(state, false, true); }
+void StartupRenderLate(benchmark::State& state) { Startup(state, true, true); }
 
 }  // namespace
 
 BENCHMARK(StartupHeadless)->Name("startup/headless")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(StartupRender)->Name("startup/render")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(StartupHeadlessLate)->Name("startup/headless_late")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(StartupRenderLate)->Name("startup/render_late")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);

@@ -81,19 +81,40 @@ void SummaryReporter::PrintSummary(std::ostream& out) const {
     };
     const Figure perEnemy100 = perEnemy(100);
     const Figure perEnemy10000 = perEnemy(10000);
+    // What one more enemy costs between two sizes, in microseconds.
+    auto marginal = [&](int from, int to) -> Figure {
+        const Figure a = time(fmt::format("scaling/enemies:{}", from), 1e6);
+        const Figure b = time(fmt::format("scaling/enemies:{}", to), 1e6);
+        if (!a.value) return a;
+        if (!b.value) return b;
+        return {(*b.value - *a.value) / static_cast<double>(to - from), {}};
+    };
+    const Figure marginal100 = marginal(100, 1000);
+    const Figure marginal3000 = marginal(3000, 10000);
 
     const std::vector<std::pair<const char*, Figure>> figures{
         {"late_game_frame_us", frame},
+        {"late_game_frame_window_spread", counter("late_game_frame", "window_spread")},
         {"physics_only_us", physics},
         {"frame_over_physics", ratio(frame, physics)},
         {"cost_per_enemy_ratio_10000_vs_100", ratio(perEnemy10000, perEnemy100)},
+        {"marginal_us_per_enemy_100_to_1000", marginal100},
+        {"marginal_us_per_enemy_3000_to_10000", marginal3000},
+        {"marginal_ratio_3000_10000_vs_100_1000", ratio(marginal3000, marginal100)},
         {"allocs_per_frame", counter("allocs_per_frame", "allocs_per_frame")},
+        {"allocs_max_frame", counter("allocs_per_frame", "allocs_max_frame")},
         {"save_60_cards_ms", time("store/save_60_cards", 1e3)},
         {"startup_headless_ms", time("startup/headless", 1e3)},
         {"startup_render_ms", time("startup/render", 1e3)},
+        {"startup_headless_late_ms", time("startup/headless_late", 1e3)},
+        {"startup_render_late_ms", time("startup/render_late", 1e3)},
         {"render_frame_ms", time("render_frame", 1e3)},
+        {"render_enemies_drawn", counter("render_frame", "enemies_drawn")},
         {"draw_calls", counter("render_frame", "draw_calls")},
         {"texture_switches", counter("render_frame", "texture_switches")},
+        {"late_battle_hour_wall_s", time("late_battle_hour", 1.0)},
+        {"late_battle_game_s_per_wall_s", counter("late_battle_hour", "game_seconds_per_wall_second")},
+        {"late_battle_game_s_per_cpu_s", counter("late_battle_hour", "game_seconds_per_cpu_second")},
     };
     out << "\nsummary\n";
     for (const auto& [name, figure] : figures) {

@@ -46,6 +46,15 @@ public:
     virtual void OnCollisionEnter2D(const Collision2D&) { _defaultHooks |= HookCollisionEnter; }
     virtual void OnCollisionStay2D(const Collision2D&) { _defaultHooks |= HookCollisionStay; }
     virtual void OnTriggerEnter2D(Collider2D&) { _defaultHooks |= HookTriggerEnter; }
+    // Whether this behaviour's contact callbacks care about contacts with
+    // `other` at all. The physics world asks before it builds a contact's
+    // event, so a crowd whose members ignore each other costs no events;
+    // a behaviour that overrides this must ignore, in its callbacks, every
+    // object it answers false for.
+    virtual bool HearsContactWith(const GameObject& other) const {
+        (void)other;
+        return true;
+    }
 
     enum Hook : uint8_t {
         HookFixedUpdate = 1,
@@ -65,6 +74,10 @@ private:
     bool _started = false;
     bool _onEnableCalled = false;  // OnEnable ran and OnDisable has not since
     uint8_t _defaultHooks = 0;  // Hook bits of the defaults that have run
+    // Hook bits of the step lists this behaviour was taken off while its
+    // object was inactive; it goes back when the object wakes.
+    uint8_t _parkedHooks = 0;
+    uint64_t _order = 0;  // creation order, which the step lists keep
 };
 
 }  // namespace engine

@@ -24,6 +24,7 @@ void GameObject::Attach(std::unique_ptr<Behaviour> component) {
     raw->gameObject = this;
     raw->transform = &transform;
     _components.push_back(std::move(component));
+    ForgetComponents();
     World::Current().OnComponentAdded(*raw);
 }
 

@@ -3,9 +3,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -37,12 +39,24 @@ public:
         return raw;
     }
 
+    // The answers for the last few types asked for are kept, so behaviours
+    // may look their neighbours up every frame: the cache is cleared when a
+    // component is added or starts being removed.
     template <class T>
     T* GetComponent() const {
-        for (auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsBeingRemoved(*c)) return t;
+        const std::type_info* type = &typeid(T);
+        for (const CachedComponent& cached : _componentCache) {
+            if (cached.type == type) return static_cast<T*>(cached.component);
         }
-        return nullptr;
+        T* found = nullptr;
+        for (auto& c : _components) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsBeingRemoved(*c)) {
+                found = t;
+                break;
+            }
+        }
+        Remember(type, static_cast<void*>(found));
+        return found;
     }
 
     template <class T>
@@ -81,6 +95,21 @@ private:
     void Attach(std::unique_ptr<Behaviour> component);
     static bool IsBeingRemoved(const Behaviour& b);
 
+    struct CachedComponent {
+        const std::type_info* type = nullptr;
+        void* component = nullptr;  // the T* GetComponent<T> answered, or nullptr
+    };
+    void Remember(const std::type_info* type, void* component) const {
+        _componentCache[_nextCacheSlot] = {type, component};
+        _nextCacheSlot = (_nextCacheSlot + 1) % _componentCache.size();
+    }
+    void ForgetComponents() {
+        _componentCache.fill({});
+        _nextCacheSlot = 0;
+    }
+
+    mutable std::array<CachedComponent, 4> _componentCache{};
+    mutable size_t _nextCacheSlot = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _surviveSceneLoad = false;

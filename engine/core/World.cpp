@@ -58,6 +58,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 bool World::IsLive(const Behaviour& b) { return !b.IsDestroying() && !b.gameObject->IsDestroying(); }
 
 void World::OnComponentAdded(Behaviour& b) {
+    b._order = _nextOrder++;
     _behaviours.push_back(&b);
     _fixedUpdaters.push_back(&b);
     _updaters.push_back(&b);
@@ -117,6 +118,9 @@ void World::SetActiveInHierarchy(GameObject& object, bool active) {
         for (size_t i = 0; i < object._components.size(); ++i) {
             Behaviour& b = *object._components[i];
             if (active) {
+                if (b._parkedHooks & Behaviour::HookFixedUpdate) _wokenFixedUpdaters.push_back(&b);
+                if (b._parkedHooks & Behaviour::HookUpdate) _wokenUpdaters.push_back(&b);
+                b._parkedHooks = 0;
                 if (_buildDepth > 0 && !b._awoken) continue;  // woken when the scope closes
                 Wake(b);
             } else if (b._onEnableCalled) {
@@ -141,6 +145,9 @@ void World::Destroy(Object* target, float delay) {
         MarkDestroying(*object);
     } else {
         target->_destroying = true;
+        if (auto* behaviour = dynamic_cast<Behaviour*>(target); behaviour && behaviour->gameObject) {
+            behaviour->gameObject->ForgetComponents();
+        }
     }
     _destroyQueue.push_back(target);
     _anyDestroyed = true;
@@ -148,6 +155,7 @@ void World::Destroy(Object* target, float delay) {
 
 void World::MarkDestroying(GameObject& object) {
     object._destroying = true;
+    object.ForgetComponents();
     for (auto& c : object._components) c->_destroying = true;
     for (Transform* child : object.transform._children) MarkDestroying(*child->gameObject);
 }
@@ -178,25 +186,39 @@ void World::RunStarts() {
 }
 
 template <class Call>
-void World::RunStepHook(std::vector<Behaviour*>& list, uint8_t hook, Call&& call) {
+void World::RunStepHook(std::vector<Behaviour*>& list, std::vector<Behaviour*>& woken, uint8_t hook, Call&& call) {
     const auto which = static_cast<Behaviour::Hook>(hook);
+    for (Behaviour* b : woken) {
+        if (b->IsDestroying()) continue;
+        list.insert(std::lower_bound(list.begin(), list.end(), b,
+                                     [](const Behaviour* x, const Behaviour* y) { return x->_order < y->_order; }),
+                    b);
+    }
+    woken.clear();
     // Behaviours added during the pass wait for the next one.
     const size_t count = list.size();
-    bool anyDefault = false;
+    size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = list[i];
         if (b->_started && IsLive(*b) && b->IsActiveAndEnabled()) call(*b);
-        anyDefault = anyDefault || b->HasDefault(which);
+        if (b->HasDefault(which)) continue;
+        // Asleep: off the list until its object wakes (see SetActiveInHierarchy).
+        if (!b->IsDestroying() && !b->gameObject->ActiveInHierarchy()) {
+            b->_parkedHooks |= which;
+            continue;
+        }
+        list[kept++] = b;
     }
-    if (anyDefault) std::erase_if(list, [which](Behaviour* b) { return b->HasDefault(which); });
+    // Those added during the pass follow the kept ones.
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void World::RunFixedUpdates() {
-    RunStepHook(_fixedUpdaters, Behaviour::HookFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
+    RunStepHook(_fixedUpdaters, _wokenFixedUpdaters, Behaviour::HookFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
 }
 
 void World::RunUpdates() {
-    RunStepHook(_updaters, Behaviour::HookUpdate, [](Behaviour& b) { b.Update(); });
+    RunStepHook(_updaters, _wokenUpdaters, Behaviour::HookUpdate, [](Behaviour& b) { b.Update(); });
 }
 
 void World::AdvanceDelayedDestroys(float dt) {
@@ -216,14 +238,24 @@ void World::RemoveDestroyed() {
     if (!_anyDestroyed) return;
     _anyDestroyed = false;
 
+    // The lists of a removal are kept from frame to frame, so a battle that
+    // loses a projectile every frame does not allocate for it. Taken out for
+    // the call: a nested removal (from an OnDestroy) starts lists of its own.
+    RemovalLists lists = std::move(_removalLists);
+    std::vector<Object*>& queue = lists.queue;
+    std::vector<GameObject*>& objects = lists.objects;
+    std::vector<Behaviour*>& loneBehaviours = lists.loneBehaviours;
+    std::vector<Behaviour*>& dying = lists.dying;
+    std::vector<GameObject*>& stack = lists.stack;
     // OnDestroy may destroy more; keep going until the queue stays empty.
     while (!_destroyQueue.empty()) {
-        std::vector<Object*> queue;
+        queue.clear();
         queue.swap(_destroyQueue);
         // Sort the queue once, before anything is freed: a lone behaviour's
         // pointer is dangling once it has left its object.
-        std::vector<GameObject*> objects;
-        std::vector<Behaviour*> loneBehaviours;
+        objects.clear();
+        loneBehaviours.clear();
+        dying.clear();
         for (Object* target : queue) {
             if (auto* object = dynamic_cast<GameObject*>(target)) {
                 objects.push_back(object);
@@ -231,10 +263,10 @@ void World::RemoveDestroyed() {
                 loneBehaviours.push_back(behaviour);
             }
         }
-        std::vector<Behaviour*> dying;
         for (GameObject* object : objects) {
             // GetComponent skips components being removed; collect them directly.
-            std::vector<GameObject*> stack{object};
+            stack.clear();
+            stack.push_back(object);
             while (!stack.empty()) {
                 GameObject* o = stack.back();
                 stack.pop_back();
@@ -257,6 +289,8 @@ void World::RemoveDestroyed() {
         std::erase_if(_behaviours, [](Behaviour* b) { return b->IsDestroying(); });
         std::erase_if(_fixedUpdaters, [](Behaviour* b) { return b->IsDestroying(); });
         std::erase_if(_updaters, [](Behaviour* b) { return b->IsDestroying(); });
+        std::erase_if(_wokenFixedUpdaters, [](Behaviour* b) { return b->IsDestroying(); });
+        std::erase_if(_wokenUpdaters, [](Behaviour* b) { return b->IsDestroying(); });
         std::erase_if(_pendingStart, [](Behaviour* b) { return b && b->IsDestroying(); });
         std::erase_if(_pendingAwake, [](Behaviour* b) { return b->IsDestroying(); });
         // Lone behaviours leave their objects.
@@ -274,6 +308,8 @@ void World::RemoveDestroyed() {
         }
         std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->IsDestroying(); });
     }
+    queue.clear();
+    _removalLists = std::move(lists);
 }
 
 void World::DestroyAll() {

@@ -79,9 +79,10 @@ private:
     void MarkDestroying(GameObject& object);
     void FlushAwakes();
     // Calls `hook` on each started, live, active behaviour of `list`, then
-    // drops the ones whose default ran.
+    // drops the ones whose default ran and parks those of inactive objects;
+    // first puts the `woken` ones back in order.
     template <class Call>
-    void RunStepHook(std::vector<Behaviour*>& list, uint8_t hook, Call&& call);
+    void RunStepHook(std::vector<Behaviour*>& list, std::vector<Behaviour*>& woken, uint8_t hook, Call&& call);
 
     std::unique_ptr<RoutineScheduler> _routines;
     std::vector<std::unique_ptr<GameObject>> _objects;
@@ -91,9 +92,23 @@ private:
     // thousands of sprites, bodies and colliders are not visited each step.
     std::vector<Behaviour*> _fixedUpdaters;
     std::vector<Behaviour*> _updaters;
+    // Behaviours of inactive objects leave those lists (a pool's sleeping
+    // copies would otherwise be visited every step); woken again, they wait
+    // here and go back in their creation place before the next pass.
+    std::vector<Behaviour*> _wokenFixedUpdaters;
+    std::vector<Behaviour*> _wokenUpdaters;
+    uint64_t _nextOrder = 0;
     std::vector<Behaviour*> _pendingStart;
     std::vector<Behaviour*> _pendingAwake;     // inside a build scope
     std::vector<Object*> _destroyQueue;
+    struct RemovalLists {
+        std::vector<Object*> queue;
+        std::vector<GameObject*> objects;
+        std::vector<Behaviour*> loneBehaviours;
+        std::vector<Behaviour*> dying;
+        std::vector<GameObject*> stack;
+    };
+    RemovalLists _removalLists;
     struct Delayed {
         Handle<Object> target;
         float remaining;

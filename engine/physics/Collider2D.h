@@ -27,11 +27,13 @@ class Rigidbody2D;
 // pushes anything. Contacts need at least one dynamic body: two static or
 // kinematic colliders never meet.
 //
-// A trigger on a kinematic body (a thrown projectile) is a probe: rather than
-// being put into Box2D, whose tree would re-sort every such shape on every
-// step as game code moves it, its shape is tested against the world's shapes
-// on dynamic bodies at the start of each step, with the same rules and at the
-// same moment as Box2D would test it.
+// A trigger on a kinematic body (a thrown projectile) or without a body (an
+// explosion) is a probe: rather than being put into Box2D, whose tree would
+// re-sort every such shape on every step as game code moves it, its shape is
+// tested against the world's shapes on dynamic bodies at the start of each
+// step, with the same rules and at the same moment as Box2D would test it,
+// all probes in one pass over a grid of those shapes. A kinematic body that
+// carries nothing but probes stays out of Box2D's step too.
 class Collider2D : public Behaviour {
 public:
     ~Collider2D() override;
@@ -75,7 +77,11 @@ private:
     Vec2 _lastPosition{};  // of the transform, for a static body of our own
     float _lastRotation = 0;
     bool _probe = false;
-    std::vector<Handle<Collider2D>> _touching;  // a probe's overlaps at the last step
+    size_t _probeIndex = 0;  // place in the physics world's list of probes
+    // A probe's overlaps at the last step, sorted by address, and those
+    // addresses (which stay put when one of them goes).
+    std::vector<Handle<Collider2D>> _touching;
+    std::vector<Collider2D*> _touchingKeys;
 };
 
 }  // namespace engine

@@ -15,6 +15,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -51,9 +54,12 @@ void Follow(b2Body& body, const Transform& transform, Vec2& lastPosition, float&
 struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     enum class Kind { Enter, Stay, Trigger };
 
+    // Plain pointers: a collider that leaves the simulation while events
+    // are pending clears itself from them (see Forget), so no event needs a
+    // handle of its own.
     struct Event {
-        Handle<Collider2D> a;
-        Handle<Collider2D> b;
+        Collider2D* a = nullptr;
+        Collider2D* b = nullptr;
         Kind kind = Kind::Enter;
         Vec2 point{};
         Vec2 normal{};  // from a towards b
@@ -67,35 +73,107 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         Vec2 otherCentre;
     };
 
-    // The fixtures a probe overlaps, as Box2D would pair them: on a dynamic
-    // body other than the probe's, not of a related object, shapes touching.
-    struct ProbeQuery final : b2QueryCallback {
-        const b2CircleShape* shape = nullptr;
-        b2Transform xf;
-        const b2Body* own = nullptr;
-        const Transform* transform = nullptr;
-        std::vector<Collider2D*>* found = nullptr;
+    // A shape on a dynamic body, as the probes see it this step.
+    struct Target {
+        b2AABB box;
+        b2Fixture* fixture;
+        Collider2D* collider;
+        const b2Body* body;
+    };
 
-        bool ReportFixture(b2Fixture* fixture) override {
-            const b2Body* body = fixture->GetBody();
-            if (body->GetType() != b2_dynamicBody || body == own) return true;
-            Collider2D* other = ColliderOf(fixture);
-            if (Related(*transform, *other->transform)) return true;
-            for (int32 child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
-                if (b2TestOverlap(shape, 0, fixture->GetShape(), child, xf, body->GetTransform())) {
-                    found->push_back(other);
-                    break;
+    // The dynamic shapes sorted into a uniform grid once per step, so every
+    // probe looks only at the cells its box covers: one pass for all of
+    // them instead of one tree query each.
+    struct Grid {
+        std::vector<Target> targets;
+        std::vector<int> cellStart;  // targets of cell k: items[cellStart[k] .. cellStart[k + 1])
+        std::vector<int> items;
+        std::vector<int> cursor;
+        std::vector<uint32_t> seen;  // per target: the last probe that looked at it
+        uint32_t visit = 0;
+        b2Vec2 origin{0.0f, 0.0f};
+        float inverseCell = 1.0f;
+        int columns = 0;
+        int rows = 0;
+
+        int Column(float x) const { return std::clamp(static_cast<int>((x - origin.x) * inverseCell), 0, columns - 1); }
+        int Row(float y) const { return std::clamp(static_cast<int>((y - origin.y) * inverseCell), 0, rows - 1); }
+
+        void Build() {
+            columns = rows = 0;
+            items.clear();
+            cellStart.clear();
+            if (targets.empty()) return;
+            b2AABB bounds = targets[0].box;
+            float extent = 0.0f;
+            for (const Target& t : targets) {
+                bounds.Combine(t.box);
+                extent += std::max(t.box.upperBound.x - t.box.lowerBound.x, t.box.upperBound.y - t.box.lowerBound.y);
+            }
+            const auto n = static_cast<float>(targets.size());
+            const float width = bounds.upperBound.x - bounds.lowerBound.x;
+            const float height = bounds.upperBound.y - bounds.lowerBound.y;
+            // Cells about twice a shape across, and never many more cells
+            // than shapes, however spread out they stand.
+            float cell = std::max(2.0f * extent / n, 1e-3f);
+            cell = std::max(cell, std::sqrt(width * height / (4.0f * n)));
+            inverseCell = 1.0f / cell;
+            origin = bounds.lowerBound;
+            columns = std::max(1, static_cast<int>(width * inverseCell) + 1);
+            rows = std::max(1, static_cast<int>(height * inverseCell) + 1);
+            const auto cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+            cellStart.assign(cells + 1, 0);
+            for (const Target& t : targets) {
+                for (int y = Row(t.box.lowerBound.y); y <= Row(t.box.upperBound.y); ++y) {
+                    for (int x = Column(t.box.lowerBound.x); x <= Column(t.box.upperBound.x); ++x) {
+                        ++cellStart[static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x) + 1];
+                    }
                 }
             }
-            return true;
+            for (size_t k = 0; k < cells; ++k) cellStart[k + 1] += cellStart[k];
+            items.resize(static_cast<size_t>(cellStart[cells]));
+            cursor.assign(cellStart.begin(), cellStart.end() - 1);
+            for (size_t i = 0; i < targets.size(); ++i) {
+                const Target& t = targets[i];
+                for (int y = Row(t.box.lowerBound.y); y <= Row(t.box.upperBound.y); ++y) {
+                    for (int x = Column(t.box.lowerBound.x); x <= Column(t.box.upperBound.x); ++x) {
+                        items[static_cast<size_t>(cursor[static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x)]++)] = static_cast<int>(i);
+                    }
+                }
+            }
+            seen.assign(targets.size(), 0);
+            visit = 0;
+        }
+
+        // Calls `visitTarget(index)` once for every target whose box meets `box`.
+        template <class Visit>
+        void Query(const b2AABB& box, Visit&& visitTarget) {
+            if (columns == 0) return;
+            if (box.upperBound.x < origin.x || box.upperBound.y < origin.y) return;
+            ++visit;
+            for (int y = Row(box.lowerBound.y); y <= Row(box.upperBound.y); ++y) {
+                const size_t rowStart = static_cast<size_t>(y) * static_cast<size_t>(columns);
+                for (int x = Column(box.lowerBound.x); x <= Column(box.upperBound.x); ++x) {
+                    const size_t k = rowStart + static_cast<size_t>(x);
+                    for (int at = cellStart[k]; at < cellStart[k + 1]; ++at) {
+                        const auto i = static_cast<size_t>(items[static_cast<size_t>(at)]);
+                        if (seen[i] == visit) continue;
+                        seen[i] = visit;
+                        if (b2TestOverlap(box, targets[i].box)) visitTarget(i);
+                    }
+                }
+            }
         }
     };
 
     b2World world{b2Vec2(0.0f, 0.0f)};
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
+    std::vector<Collider2D*> probes;  // the colliders tested by TestProbes
     std::vector<ProbeHit> probeBegun;
     std::vector<Collider2D*> overlapping;
+    std::vector<size_t> overlappingIndex;
+    Grid grid;
     // Reused from step to step so a running battle does not allocate.
     std::vector<b2Contact*> begun;
     std::vector<b2Contact*> begunSorted;
@@ -128,36 +206,118 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     }
 
     // Tests every probe where Box2D would test a sensor: at the start of the
-    // step, against the shapes as they stand. An overlap not there at the
-    // last step begins now; one that ended is forgotten, so it can begin
-    // again.
+    // step, against the shapes on dynamic bodies as they stand. An overlap
+    // not there at the last step begins now; one that ended is forgotten, so
+    // it can begin again.
     void TestProbes() {
         probeBegun.clear();
-        ProbeQuery query;
-        query.found = &overlapping;
-        for (Collider2D* c : colliders) {
-            if (!c->_probe || !TakesPart(*c)) continue;
+        if (probes.empty()) return;
+        grid.targets.clear();
+        for (Rigidbody2D* rb : bodies) {
+            b2Body* body = rb->_body;
+            if (!body || body->GetType() != b2_dynamicBody || !body->IsEnabled()) continue;
+            for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+                const b2Shape* shape = f->GetShape();
+                Target t{{}, f, ColliderOf(f), body};
+                shape->ComputeAABB(&t.box, body->GetTransform(), 0);
+                for (int32 child = 1; child < shape->GetChildCount(); ++child) {
+                    b2AABB more;
+                    shape->ComputeAABB(&more, body->GetTransform(), child);
+                    t.box.Combine(more);
+                }
+                grid.targets.push_back(t);
+            }
+        }
+        grid.Build();
+        for (Collider2D* c : probes) {
+            if (!TakesPart(*c)) continue;
             Rigidbody2D* carrier = c->_rigidbody.Get();
-            if (!carrier || !carrier->_body) continue;
+            const b2Body* own = carrier ? carrier->_body : nullptr;
+            if (carrier && !own) continue;
+            b2Transform xf;
+            if (own) {
+                xf = own->GetTransform();
+            } else {
+                const Vec2 p = c->transform->Position().XY();
+                xf.Set(b2Vec2(p.x, p.y), c->transform->Rotation() * box2d::DegToRad);
+            }
             b2CircleShape shape;
             c->ProbeShape(shape);
-            query.shape = &shape;
-            query.xf = carrier->_body->GetTransform();
-            query.own = carrier->_body;
-            query.transform = c->transform;
             b2AABB box;
-            shape.ComputeAABB(&box, query.xf, 0);
+            shape.ComputeAABB(&box, xf, 0);
+            overlappingIndex.clear();
+            const Transform& transform = *c->transform;
+            grid.Query(box, [&](size_t i) {
+                const Target& t = grid.targets[i];
+                if (t.body == own || Related(transform, *t.collider->transform)) return;
+                const b2Shape* other = t.fixture->GetShape();
+                if (other->GetType() == b2Shape::e_circle) {
+                    // Two circles: their centres' distance, without Box2D's
+                    // general distance algorithm (with its tolerance).
+                    const auto* circle = static_cast<const b2CircleShape*>(other);
+                    const b2Vec2 d = b2Mul(t.body->GetTransform(), circle->m_p) - b2Mul(xf, shape.m_p);
+                    const float reach = shape.m_radius + circle->m_radius + 10.0f * b2_epsilon;
+                    if (b2Dot(d, d) < reach * reach) overlappingIndex.push_back(i);
+                    return;
+                }
+                for (int32 child = 0; child < other->GetChildCount(); ++child) {
+                    if (b2TestOverlap(&shape, 0, other, child, xf, t.body->GetTransform())) {
+                        overlappingIndex.push_back(i);
+                        break;
+                    }
+                }
+            });
+            // In the order the shapes were listed, whatever cells they were
+            // found in, so runs repeat.
+            std::sort(overlappingIndex.begin(), overlappingIndex.end());
+            const b2Vec2 centre = b2Mul(xf, shape.m_p);
+            // The last step's overlaps are kept sorted by address, so each
+            // is looked up, not searched for.
+            // The addresses say where to look; the handle says whether it is
+            // still the same collider.
+            const auto before = [c](Collider2D* other) {
+                auto it = std::lower_bound(c->_touchingKeys.begin(), c->_touchingKeys.end(), other, std::less<>());
+                if (it == c->_touchingKeys.end() || *it != other) return false;
+                return c->_touching[static_cast<size_t>(it - c->_touchingKeys.begin())].Get() == other;
+            };
             overlapping.clear();
-            world.QueryAABB(&query, box);
-            const b2Vec2 centre = b2Mul(query.xf, shape.m_p);
-            for (Collider2D* other : overlapping) {
-                const bool before = std::any_of(c->_touching.begin(), c->_touching.end(),
-                                                [other](const Handle<Collider2D>& h) { return h.Get() == other; });
-                if (before) continue;
-                const b2Vec2 otherCentre = other->_fixture->GetAABB(0).GetCenter();
+            for (size_t i : overlappingIndex) {
+                Collider2D* other = grid.targets[i].collider;
+                overlapping.push_back(other);
+                if (before(other)) continue;
+                const b2Vec2 otherCentre = grid.targets[i].box.GetCenter();
                 probeBegun.push_back({c, other, {centre.x, centre.y}, {otherCentre.x, otherCentre.y}});
             }
-            c->_touching.assign(overlapping.begin(), overlapping.end());
+            std::sort(overlapping.begin(), overlapping.end(), std::less<>());
+            // Kept as handles: one of them may be gone by the next step.
+            if (c->_touching.size() != overlapping.size() ||
+                !std::equal(overlapping.begin(), overlapping.end(), c->_touching.begin(),
+                            [](Collider2D* a, const Handle<Collider2D>& h) { return h.Get() == a; })) {
+                c->_touching.assign(overlapping.begin(), overlapping.end());
+                c->_touchingKeys.assign(overlapping.begin(), overlapping.end());
+            }
+        }
+    }
+
+    // Kinematic bodies that carry nothing but probes take no part in Box2D's
+    // step (each would be an island of its own, solved and timed alone): they
+    // are disabled there and moved by their velocity here, after the step, as
+    // Box2D would have moved them, with its limits on a step's travel.
+    void MoveParked() {
+        const float dt = Time::fixedDeltaTime;
+        for (Rigidbody2D* rb : bodies) {
+            b2Body* body = rb->_body;
+            if (!body || body->IsEnabled() || body->GetType() != b2_kinematicBody) continue;
+            b2Vec2 v = body->GetLinearVelocity();
+            float w = body->GetAngularVelocity();
+            if (v.x == 0.0f && v.y == 0.0f && w == 0.0f) continue;
+            b2Vec2 translation = dt * v;
+            if (b2Dot(translation, translation) > b2_maxTranslationSquared) {
+                translation *= b2_maxTranslation / translation.Length();
+            }
+            float rotation = dt * w;
+            if (rotation * rotation > b2_maxRotationSquared) rotation *= b2_maxRotation / std::abs(rotation);
+            body->SetTransform(body->GetPosition() + translation, body->GetAngle() + rotation);
         }
     }
 
@@ -185,7 +345,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         // Colliders standing alone on this object move onto the new body.
         for (const auto& component : rb.gameObject->Components()) {
             auto* c = dynamic_cast<Collider2D*>(component.get());
-            if (c && c->_physics && c->_ownBody) RemoveFixture(*c);
+            if (c && c->_physics && (c->_ownBody || (c->_probe && !c->_rigidbody))) RemoveFixture(*c);
         }
     }
 
@@ -218,9 +378,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             }
         }
         b2Body* body = nullptr;
-        if (carrier && IsProbe(c, *carrier)) {
+        if (carrier ? IsProbe(c, *carrier) : IsStaticProbe(c)) {
             c._probe = true;
             c._rigidbody = carrier;
+            c._probeIndex = probes.size();
+            probes.push_back(&c);
             return;
         }
         if (carrier) {
@@ -247,11 +409,18 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     static bool IsProbe(const Collider2D& c, const Rigidbody2D& carrier) {
         return c.isTrigger && carrier.bodyType == Rigidbody2D::BodyType::Kinematic && c.CanProbe();
     }
+    // A trigger without a body (an explosion) is a probe standing still:
+    // it too only ever meets shapes on dynamic bodies.
+    static bool IsStaticProbe(const Collider2D& c) { return c.isTrigger && c.CanProbe(); }
 
     void RemoveFixture(Collider2D& c) {
         if (c._probe) {
             c._probe = false;
+            probes[c._probeIndex] = probes.back();
+            probes[c._probeIndex]->_probeIndex = c._probeIndex;
+            probes.pop_back();
             c._touching.clear();
+            c._touchingKeys.clear();
             c._rigidbody.Reset();
             return;
         }
@@ -314,9 +483,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             }
             // A trigger turned solid, or a body turned dynamic, goes into
             // Box2D, and the other way round.
-            if (Rigidbody2D* carrier = c->_ownBody ? nullptr : c->_rigidbody.Get();
-                carrier && c->IsSimulated() && IsProbe(*c, *carrier) != c->_probe) {
-                RemoveFixture(*c);
+            if (c->IsSimulated()) {
+                Rigidbody2D* carrier = c->_ownBody ? nullptr : c->_rigidbody.Get();
+                if ((carrier ? IsProbe(*c, *carrier) : IsStaticProbe(*c)) != c->_probe) RemoveFixture(*c);
             }
             if (!c->IsSimulated()) {
                 AttachFixture(*c);
@@ -332,7 +501,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             if (c->_ownBody) Follow(*c->_ownBody, *c->transform, c->_lastPosition, c->_lastRotation);
         }
         for (Rigidbody2D* rb : bodies) {
-            if (rb->_body && (rb->_massDirty || rb->mass != rb->_appliedMass)) ApplyMass(*rb);
+            if (!rb->_body) continue;
+            if (rb->_massDirty || rb->mass != rb->_appliedMass) ApplyMass(*rb);
+            // See MoveParked.
+            const bool parked = rb->_body->GetType() == b2_kinematicBody && rb->_body->GetFixtureList() == nullptr;
+            if (rb->_body->IsEnabled() == parked) rb->_body->SetEnabled(!parked);
         }
     }
 
@@ -385,9 +558,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         // Enter in the order Box2D found the contacts, so runs repeat.
         for (b2Contact* contact : begun) {
             const bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+            const Behaviour::Hook hook = trigger ? Behaviour::HookTriggerEnter : Behaviour::HookCollisionEnter;
+            if (!Heard(*ColliderOf(contact->GetFixtureA()), *ColliderOf(contact->GetFixtureB()), hook)) continue;
             AddEvent(*contact, trigger ? Kind::Trigger : Kind::Enter);
         }
         for (const ProbeHit& hit : probeBegun) {
+            if (!Heard(*hit.probe, *hit.other, Behaviour::HookTriggerEnter)) continue;
             Event& e = events.emplace_back();
             e.a = hit.probe;
             e.b = hit.other;
@@ -404,8 +580,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             if (std::binary_search(begunSorted.begin(), begunSorted.end(), contact)) continue;
             // A crowd touches itself all the time; most pairs have nobody to
             // tell. A handler added meanwhile hears the next step's stay.
-            if (!MayHandle(*ColliderOf(contact->GetFixtureA())->gameObject, Behaviour::HookCollisionStay) &&
-                !MayHandle(*ColliderOf(contact->GetFixtureB())->gameObject, Behaviour::HookCollisionStay)) {
+            if (!Heard(*ColliderOf(contact->GetFixtureA()), *ColliderOf(contact->GetFixtureB()), Behaviour::HookCollisionStay)) {
                 continue;
             }
             AddEvent(*contact, Kind::Stay);
@@ -414,17 +589,30 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     }
 
     // Whether a behaviour on `object` may override `hook` (none has been
-    // seen running its empty default).
-    static bool MayHandle(const GameObject& object, Behaviour::Hook hook) {
+    // seen running its empty default) and cares about `other`.
+    static bool MayHandle(const GameObject& object, Behaviour::Hook hook, const GameObject& other) {
         for (const auto& component : object.Components()) {
-            if (!component->HasDefault(hook)) return true;
+            if (!component->HasDefault(hook) && component->HearsContactWith(other)) return true;
         }
         return false;
     }
 
+    // Whether either side of a contact has anyone to tell.
+    static bool Heard(const Collider2D& a, const Collider2D& b, Behaviour::Hook hook) {
+        return MayHandle(*a.gameObject, hook, *b.gameObject) || MayHandle(*b.gameObject, hook, *a.gameObject);
+    }
+
+    // A collider leaving the simulation while events are pending.
+    void Forget(const Collider2D& c) {
+        for (Event& e : events) {
+            if (e.a == &c) e.a = nullptr;
+            if (e.b == &c) e.b = nullptr;
+        }
+    }
+
     static bool PairLive(const Event& e) {
-        const Collider2D* a = e.a.Get();
-        const Collider2D* b = e.b.Get();
+        const Collider2D* a = e.a;
+        const Collider2D* b = e.b;
         return a && b && a->IsSimulated() && b->IsSimulated() && TakesPart(*a) && TakesPart(*b);
     }
 
@@ -433,15 +621,16 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // `hook` names the callback, so behaviours known not to override it
     // (sprites, bodies, the colliders themselves) are passed over.
     template <class Call>
-    static bool DeliverTo(const Event& e, Collider2D& self, Behaviour::Hook hook, Call&& call) {
+    static bool DeliverTo(const Event& e, Collider2D& self, const Collider2D& other, Behaviour::Hook hook, Call&& call) {
         GameObject& object = *self.gameObject;
+        const GameObject& otherObject = *other.gameObject;
         // Components added by a callback wait for the next contact; none are
         // removed before the frame ends.
         const size_t count = object.Components().size();
         for (size_t i = 0; i < count; ++i) {
             if (i >= object.Components().size()) break;
             Behaviour& b = *object.Components()[i];
-            if (b.HasDefault(hook)) continue;
+            if (b.HasDefault(hook) || !b.HearsContactWith(otherObject)) continue;
             // Before each call, as a callback may have torn the object down.
             if (!PairLive(e)) return false;
             if (b.IsDestroying() || !b.IsActiveAndEnabled()) continue;
@@ -452,11 +641,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
     static void Deliver(const Event& e) {
         if (!PairLive(e)) return;
-        Collider2D& a = *e.a.Get();
-        Collider2D& b = *e.b.Get();
+        Collider2D& a = *e.a;
+        Collider2D& b = *e.b;
         if (e.kind == Kind::Trigger) {
-            if (!DeliverTo(e, a, Behaviour::HookTriggerEnter, [&b](Behaviour& x) { x.OnTriggerEnter2D(b); })) return;
-            DeliverTo(e, b, Behaviour::HookTriggerEnter, [&a](Behaviour& x) { x.OnTriggerEnter2D(a); });
+            if (!DeliverTo(e, a, b, Behaviour::HookTriggerEnter, [&b](Behaviour& x) { x.OnTriggerEnter2D(b); })) return;
+            DeliverTo(e, b, a, Behaviour::HookTriggerEnter, [&a](Behaviour& x) { x.OnTriggerEnter2D(a); });
             return;
         }
         Collision2D toA;
@@ -474,15 +663,15 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         toB.point = e.point;
         toB.normal = e.normal;
         if (e.kind == Kind::Enter) {
-            if (!DeliverTo(e, a, Behaviour::HookCollisionEnter, [&toA](Behaviour& x) { x.OnCollisionEnter2D(toA); })) {
+            if (!DeliverTo(e, a, b, Behaviour::HookCollisionEnter, [&toA](Behaviour& x) { x.OnCollisionEnter2D(toA); })) {
                 return;
             }
-            DeliverTo(e, b, Behaviour::HookCollisionEnter, [&toB](Behaviour& x) { x.OnCollisionEnter2D(toB); });
+            DeliverTo(e, b, a, Behaviour::HookCollisionEnter, [&toB](Behaviour& x) { x.OnCollisionEnter2D(toB); });
         } else {
-            if (!DeliverTo(e, a, Behaviour::HookCollisionStay, [&toA](Behaviour& x) { x.OnCollisionStay2D(toA); })) {
+            if (!DeliverTo(e, a, b, Behaviour::HookCollisionStay, [&toA](Behaviour& x) { x.OnCollisionStay2D(toA); })) {
                 return;
             }
-            DeliverTo(e, b, Behaviour::HookCollisionStay, [&toB](Behaviour& x) { x.OnCollisionStay2D(toB); });
+            DeliverTo(e, b, a, Behaviour::HookCollisionStay, [&toB](Behaviour& x) { x.OnCollisionStay2D(toB); });
         }
     }
 
@@ -526,6 +715,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->_ownBody = nullptr;
         c->_probe = false;
         c->_touching.clear();
+        c->_touchingKeys.clear();
         c->_rigidbody.Reset();
         c->_physics = nullptr;
     }
@@ -540,6 +730,7 @@ void PhysicsWorld::OnFixedStep() {
     s.begun.clear();
     s.TestProbes();
     s.world.Step(Time::fixedDeltaTime, VelocityIterations, PositionIterations);
+    s.MoveParked();
     s.WriteBack();
     s.Collect();
     s.DeliverAll();
@@ -585,6 +776,7 @@ void PhysicsWorld::Unregister(Collider2D& collider) {
     if (collider._physics != this) return;
     assert(!_impl->world.IsLocked());
     if (collider.IsSimulated()) _impl->RemoveFixture(collider);
+    _impl->Forget(collider);
     auto& list = _impl->colliders;
     list[collider._index] = list.back();
     list[collider._index]->_index = collider._index;

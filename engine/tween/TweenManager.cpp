@@ -24,9 +24,12 @@ void TweenManager::Add(std::shared_ptr<TweenCore> tween) { _tweens.push_back(std
 
 void TweenManager::Update(float deltaTime) {
     // Tweens made by callbacks during this pass start moving next frame.
+    // Plain pointers: the list keeps every tween alive until the pass is
+    // over (nothing leaves it before the erase below), and copying the
+    // shared pointers cost two atomic counts per tween per frame.
     const size_t count = _tweens.size();
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<TweenCore> t = _tweens[i];
+        TweenCore* t = _tweens[i].get();
         if (t->nested || t->killed || t->completed) continue;
         t->GoTo(t->position + deltaTime);
     }
@@ -36,7 +39,7 @@ void TweenManager::Update(float deltaTime) {
 int TweenManager::KillAll(const Anchor* target, bool complete) {
     int killed = 0;
     for (size_t i = 0; i < _tweens.size(); ++i) {
-        std::shared_ptr<TweenCore> t = _tweens[i];
+        TweenCore* t = _tweens[i].get();
         if (t->target.get() != target || t->killed || t->completed || t->nested) continue;
         if (complete) t->GoTo(t->loops < 0 ? t->position : t->TotalSpan() * static_cast<float>(std::max(1, t->loops)));
         t->killed = true;

@@ -103,8 +103,10 @@ void Enemy::DoMoveHandler(float dt) {
     }
 }
 
+bool Enemy::HearsContactWith(const engine::GameObject& other) const { return other.tag.find("alli") != std::string::npos; }
+
 void Enemy::HandleCollision(const engine::Collision2D& collision) {
-    if (!collision.gameObject || collision.gameObject->tag.find("alli") == std::string::npos) return;
+    if (!collision.gameObject || !HearsContactWith(*collision.gameObject)) return;
     if (Unit* target = Target.Get()) target->BeAttacked(ATT);
 }
 

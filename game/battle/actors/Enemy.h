@@ -48,6 +48,9 @@ public:
     void Update() override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
     void OnCollisionStay2D(const engine::Collision2D& collision) override;
+    // Only what HandleCollision acts on: the crowd's bumps into each other
+    // need no event.
+    bool HearsContactWith(const engine::GameObject& other) const override;
 
     int KnockBack() const { return _knockBack; }
     int KnockBackLimit() const { return _knockBackLimit; }

@@ -21,8 +21,10 @@ void Unit::BeAttacked(int dmg) {
 
 void Unit::OnDead() { Dead.Invoke(); }
 
+bool Unit::HearsContactWith(const engine::GameObject& other) const { return other.tag == "Enemy"; }
+
 void Unit::OnCollisionEnter2D(const engine::Collision2D& collision) {
-    if (!collision.collider || collision.collider->gameObject->tag != "Enemy") return;
+    if (!collision.collider || !HearsContactWith(*collision.collider->gameObject)) return;
     if (auto* enemy = collision.collider->gameObject->GetComponent<Enemy>()) BeAttacked(enemy->ATT);
 }
 

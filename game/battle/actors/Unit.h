@@ -6,7 +6,8 @@
 
 namespace engine {
 class Collision2D;
-}
+class GameObject;
+}  // namespace engine
 
 namespace game {
 
@@ -27,6 +28,7 @@ public:
 
     // An enemy bumping into the unit hurts it with the enemy's attack.
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+    bool HearsContactWith(const engine::GameObject& other) const override;
 };
 
 }  // namespace game

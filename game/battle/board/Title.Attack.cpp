@@ -20,6 +20,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <string_view>
+
 namespace game {
 
 namespace {
@@ -38,7 +41,10 @@ void Title::Throw(engine::Transform& tf, int index, engine::Transform& target) {
     if (index < 10) {
         original = MissileTemplate;
     } else {
-        original = engine::Resources::LoadTemplate(fmt::format("Prefabs/bullet{0}", index - 10));
+        // Formatted on the stack: the strong heroes throw many times a second.
+        char path[32];
+        const auto end = fmt::format_to_n(path, sizeof path, "Prefabs/bullet{0}", index - 10);
+        original = engine::Resources::LoadTemplate(std::string_view(path, std::min(end.size, sizeof path)));
     }
     if (!original) {
         // The laser hero never throws; any other index without a projectile

@@ -173,4 +173,41 @@ TEST_F(LifecycleTest, SceneLoadKeepsOnlySurvivors) {
     EXPECT_EQ(std::find(g_calls.begin(), g_calls.end(), "keeper.OnDestroy"), g_calls.end());
 }
 
+// Objects that sleep and wake again (a pool's copies) rejoin the updates in
+// their creation place, however often, and a parent's sleep counts too.
+TEST_F(LifecycleTest, ObjectsPutToSleepAndWokenKeepTheirPlaceInTheUpdates) {
+    std::vector<GameObject*> objects;
+    for (const char* label : {"a", "b", "c"}) {
+        objects.push_back(GameObject::Create(label));
+        objects.back()->AddComponent<Recorder>()->label = label;
+    }
+    auto* parent = GameObject::Create("parent");
+    auto* child = GameObject::Create("d", &parent->transform);
+    child->AddComponent<Recorder>()->label = "d";
+    engine.Frame(0.01f);
+
+    struct Case {
+        std::vector<GameObject*> asleep;
+        std::vector<std::string> updates;
+    };
+    for (const Case& tc : {Case{{objects[1]}, {"a.Update", "c.Update", "d.Update"}},
+                           Case{{}, {"a.Update", "b.Update", "c.Update", "d.Update"}},
+                           Case{{objects[0], parent}, {"b.Update", "c.Update"}},
+                           Case{{objects[2]}, {"a.Update", "b.Update", "d.Update"}},
+                           Case{{}, {"a.Update", "b.Update", "c.Update", "d.Update"}}}) {
+        for (GameObject* o : objects) o->SetActive(true);
+        parent->SetActive(true);
+        for (GameObject* o : tc.asleep) o->SetActive(false);
+        for (int frame = 0; frame < 2; ++frame) {
+            g_calls.clear();
+            engine.Frame(0.01f);
+            std::vector<std::string> updates;
+            for (const std::string& call : g_calls) {
+                if (call.ends_with(".Update")) updates.push_back(call);
+            }
+            EXPECT_EQ(updates, tc.updates);
+        }
+    }
+}
+
 }  // namespace

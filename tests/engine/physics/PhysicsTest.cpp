@@ -2,6 +2,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Rng.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -577,6 +578,102 @@ TEST(PhysicsLifetimeTest, StartsAndShutsDownInEitherOrder) {
         engine.Frames(60);
         EXPECT_NEAR(PositionOf(a).x, 1.0f, 1e-3f);
     }
+}
+
+// Explosions are triggers without a body: they meet the dynamic bodies they
+// are placed over, once each, and nothing static or kinematic.
+TEST_F(PhysicsTest, TriggerWithoutBodyMeetsTheDynamicBodiesItCovers) {
+    Actor near = MakeCircle("near", {0.8f, 0});
+    Actor far = MakeCircle("far", {6, 0});
+    Actor wall = MakeCircle("wall", {-1, 0}, std::nullopt, 0.4f);
+    Actor mover = MakeCircle("mover", {0, -1}, BodyType::Kinematic, 0.4f);
+    Actor blast = MakeCircle("blast", {0, 0}, std::nullopt, 1.5f, true);
+
+    engine.Frames(10);
+    ASSERT_EQ(blast.log->triggerOthers.size(), 1u);
+    EXPECT_EQ(blast.log->triggerOthers[0], near.collider);
+    ASSERT_EQ(near.log->triggerOthers.size(), 1u);
+    EXPECT_EQ(near.log->triggerOthers[0], blast.collider);
+    EXPECT_TRUE(far.log->triggerOthers.empty());
+    EXPECT_TRUE(wall.log->triggerOthers.empty() && mover.log->triggerOthers.empty());
+    EXPECT_EQ(PositionOf(near), Vec2(0.8f, 0));  // a trigger shoves nothing
+
+    // Moved over the far one (as a pooled explosion is placed again).
+    blast.go->transform.SetPosition({6, 0, 0});
+    engine.Frames(2);
+    ASSERT_EQ(blast.log->triggerOthers.size(), 2u);
+    EXPECT_EQ(blast.log->triggerOthers[1], far.collider);
+    EXPECT_EQ(far.log->triggerOthers.size(), 1u);
+
+    // Switched off and on again where it stands: a new meeting.
+    blast.go->SetActive(false);
+    engine.Frames(2);
+    blast.go->SetActive(true);
+    engine.Frames(2);
+    EXPECT_EQ(blast.log->triggerOthers.size(), 3u);
+    EXPECT_EQ(far.log->triggerOthers.size(), 2u);
+}
+
+// Many projectiles among a crowd of mixed sizes: each meets exactly the
+// bodies its circle overlaps, whatever cells of the engine's grid they share.
+TEST_F(PhysicsTest, ProbesAmongACrowdMeetExactlyTheBodiesTheyOverlap) {
+    Rng rng(17);
+    struct Placed {
+        Actor actor;
+        Vec2 at;
+        float radius;
+    };
+    std::vector<Placed> crowd;
+    for (int i = 0; i < 60; ++i) {
+        const Vec2 at{rng.Range(-10.0f, 10.0f), rng.Range(-10.0f, 10.0f)};
+        const float radius = i % 10 == 0 ? 3.0f : rng.Range(0.2f, 0.6f);
+        crowd.push_back({MakeCircle("enemy", at, BodyType::Dynamic, radius), at, radius});
+        crowd.back().actor.body->mass = 1000.0f;
+    }
+    std::vector<Placed> shots;
+    for (int i = 0; i < 150; ++i) {
+        const Vec2 at{rng.Range(-12.0f, 12.0f), rng.Range(-12.0f, 12.0f)};
+        shots.push_back({MakeCircle("shot", at, BodyType::Kinematic, 0.3f, true), at, 0.3f});
+    }
+    // One step: the crowd's own overlaps have moved nobody yet when the
+    // projectiles are tested.
+    engine.Frames(2);
+    ASSERT_EQ(engine.FixedStepCount(), 1);
+    for (const Placed& shot : shots) {
+        std::vector<Collider2D*> expected;
+        for (const Placed& enemy : crowd) {
+            const float reach = shot.radius + enemy.radius;
+            if ((shot.at - enemy.at).SqrLength() < reach * reach) expected.push_back(enemy.actor.collider);
+        }
+        std::vector<Collider2D*> met = shot.actor.log->triggerOthers;
+        std::sort(met.begin(), met.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(met, expected);
+    }
+}
+
+// A behaviour may say whom it cares about; contacts with anyone else reach
+// none of its callbacks, while the other side still hears them.
+TEST_F(PhysicsTest, ContactsReachOnlyBehavioursThatHearTheOtherObject) {
+    struct Picky : ContactLog {
+        bool HearsContactWith(const GameObject& other) const override { return other.tag == "friend"; }
+    };
+    GameObject* centre = GameObject::Create("centre");
+    centre->AddComponent<CircleCollider2D>()->radius = 0.5f;
+    auto* picky = centre->AddComponent<Picky>();
+    Actor friendly = MakeCircle("friendly", {-3, 0}, BodyType::Dynamic, 0.5f, false, {3, 0});
+    friendly.go->tag = "friend";
+    Actor stranger = MakeCircle("stranger", {3, 0}, BodyType::Dynamic, 0.5f, false, {-3, 0});
+
+    engine.Frames(90);
+
+    ASSERT_EQ(picky->enterSteps.size(), 1u);
+    EXPECT_EQ(picky->lastEnter->gameObject, friendly.go);
+    EXPECT_FALSE(picky->staySteps.empty());
+    EXPECT_EQ(friendly.log->enterSteps.size(), 1u);
+    EXPECT_EQ(stranger.log->enterSteps.size(), 1u);
+    EXPECT_EQ(stranger.log->lastEnter->gameObject, centre);
+    EXPECT_FALSE(stranger.log->staySteps.empty());
 }
 
 }  // namespace
