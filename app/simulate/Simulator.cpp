@@ -36,7 +36,7 @@ Simulator::Simulator(Options options)
     : _options(std::move(options)),
       _clock(engine::Clock::TimePoint(std::chrono::seconds(ClockStartUnixSeconds))),
       _stalls(_options.limits),
-      _hands(engine::ScriptRunner::Hooks{[this] { Step(); }, {}}),
+      _hands(engine::ScriptRunner::Hooks{[this] { Step(); }, {}, {}}),
       _player(_options.policy, _screen, _hands, _stalls),
       _bar(_options.hours * 3600.0, stderr, _options.progressBar) {}
 
