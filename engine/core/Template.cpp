@@ -7,7 +7,10 @@ namespace engine {
 
 GameObject* Template::Instantiate(Transform* parent) const {
     World::BuildScope scope;
-    GameObject* root = GameObject::Create(_name + "(Clone)", parent);
+    // Built in the storage of a removed object's name when there is one.
+    std::string name = World::Current().SpareName();
+    name.append(_name).append("(Clone)");
+    GameObject* root = GameObject::Create(std::move(name), parent);
     if (_recipe) _recipe(*root);
     return root;
 }

@@ -46,6 +46,10 @@ World::BuildScope::~BuildScope() {
 GameObject* World::CreateObject(std::string name, Transform* parent) {
     auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* raw = object.get();
+    if (!_spareComponentLists.empty()) {
+        raw->_components = std::move(_spareComponentLists.back());
+        _spareComponentLists.pop_back();
+    }
     _objects.push_back(std::move(object));
     if (parent) {
         raw->transform._parent = parent;
@@ -306,10 +310,36 @@ void World::RemoveDestroyed() {
                 parent->DetachChild(&object->transform);
             }
         }
-        std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->IsDestroying(); });
+        std::erase_if(_objects, [this](const std::unique_ptr<GameObject>& o) {
+            if (!o->IsDestroying()) return false;
+            KeepStorage(*o);
+            return true;
+        });
     }
     queue.clear();
     _removalLists = std::move(lists);
+}
+
+std::string World::SpareName() {
+    if (_spareNames.empty()) return {};
+    std::string name = std::move(_spareNames.back());
+    _spareNames.pop_back();
+    name.clear();
+    return name;
+}
+
+void World::KeepStorage(GameObject& object) {
+    // The components go first, as they would in the object's destructor.
+    object._components.clear();
+    if (object._components.capacity() > 0 && _spareComponentLists.size() < MaxSpares) {
+        if (_spareComponentLists.capacity() == 0) _spareComponentLists.reserve(MaxSpares);
+        _spareComponentLists.push_back(std::move(object._components));
+    }
+    // Names short enough to sit inside the string have no storage to keep.
+    if (object.name.capacity() > std::string().capacity() && _spareNames.size() < MaxSpares) {
+        if (_spareNames.capacity() == 0) _spareNames.reserve(MaxSpares);
+        _spareNames.push_back(std::move(object.name));
+    }
 }
 
 void World::DestroyAll() {

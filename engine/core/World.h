@@ -66,6 +66,10 @@ public:
     size_t BehaviourCount() const { return _behaviours.size(); }
     RoutineScheduler& Routines() { return *_routines; }
 
+    // An empty name that may keep the storage of a removed object's name, so
+    // a copy of a template is named without going to the heap.
+    std::string SpareName();
+
     // Called by GameObject and Transform.
     void OnComponentAdded(Behaviour& b);
     void RefreshActive(GameObject& root);
@@ -109,6 +113,13 @@ private:
         std::vector<GameObject*> stack;
     };
     RemovalLists _removalLists;
+    // The storage of removed objects' names and component lists, handed to
+    // the objects made next: a battle removes and makes projectiles every
+    // frame. At most this many of each are kept.
+    static constexpr size_t MaxSpares = 2048;
+    void KeepStorage(GameObject& object);
+    std::vector<std::string> _spareNames;
+    std::vector<std::vector<std::unique_ptr<Behaviour>>> _spareComponentLists;
     struct Delayed {
         Handle<Object> target;
         float remaining;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Recycler.h"
 #include "engine/core/Vec2.h"
 
 #include <cstddef>
@@ -80,8 +81,10 @@ private:
     size_t _probeIndex = 0;  // place in the physics world's list of probes
     // A probe's overlaps at the last step, sorted by address, and those
     // addresses (which stay put when one of them goes).
-    std::vector<Handle<Collider2D>> _touching;
-    std::vector<Collider2D*> _touchingKeys;
+    // On recycled blocks: a new projectile's first touch would otherwise
+    // go to the heap for both lists.
+    std::vector<Handle<Collider2D>, RecyclingAllocator<Handle<Collider2D>>> _touching;
+    std::vector<Collider2D*, RecyclingAllocator<Collider2D*>> _touchingKeys;
 };
 
 }  // namespace engine

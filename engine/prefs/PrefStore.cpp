@@ -114,7 +114,8 @@ void PrefStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2
 
 void PrefStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
-PrefStore::PrefStore(fs::path dataDir) : _dataDir(std::move(dataDir)), _filePath(_dataDir / FileName) {}
+PrefStore::PrefStore(fs::path dataDir)
+    : _dataDir(std::move(dataDir)), _filePath(_dataDir / FileName), _journalPath(_filePath.string() + "-wal") {}
 
 PrefStore::~PrefStore() {
     // Closing checkpoints the write-ahead log into the file; a log someone
@@ -320,7 +321,7 @@ bool PrefStore::IsStillOurFile(bool withJournal) const {
 
 PrefStore::FileState PrefStore::JournalState() const {
     struct stat info {};
-    if (::stat((_filePath.string() + "-wal").c_str(), &info) != 0) return {};
+    if (::stat(_journalPath.c_str(), &info) != 0) return {};
     const int64_t modified = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     return {true, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
             static_cast<int64_t>(info.st_size), modified};

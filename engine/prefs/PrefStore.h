@@ -158,6 +158,8 @@ private:
 
     std::filesystem::path _dataDir;
     std::filesystem::path _filePath;
+    // The write-ahead log's path, looked at after every commit.
+    std::string _journalPath;
 
     std::unique_ptr<sqlite3, DatabaseCloser> _db;
     Statement _begin, _commit, _rollback, _upsert, _delete, _deleteAll;

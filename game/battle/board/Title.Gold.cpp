@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 namespace game {
 
@@ -47,7 +48,12 @@ void Title::CreateGoldToText() {
     }
 }
 
-int Title::GetLevel(int index) { return engine::Prefs::GetInt(fmt::format(Consts::Key_UnitLevelFormat, index), 0); }
+int Title::GetLevel(int index) {
+    // Formatted on the stack: asked at every throw.
+    char key[48];
+    const auto end = fmt::format_to_n(key, sizeof key, Consts::Key_UnitLevelFormat, index);
+    return engine::Prefs::GetInt(std::string_view(key, std::min(end.size, sizeof key)), 0);
+}
 
 int Title::GetAtt(int index, int level) { return Formulas::Att(index, level); }
 
