@@ -6,6 +6,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 
+#include <algorithm>
+#include <bit>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,68 @@ bool NamesCopyOf(std::string_view name, std::string_view templateName) {
 
 }  // namespace
 
+// Tells the pool when its copy sleeps, wakes or goes. Sleeping is heard
+// whenever the copy stops being active in the hierarchy; a copy asleep by
+// itself under a sleeping pool keeps its mark, as it may be free.
+class PooledCopy : public engine::Behaviour {
+public:
+    engine::Handle<ObjectPooler> pool;
+    size_t row = 0;
+    size_t index = 0;
+
+    void OnEnable() override { Tell(false); }
+    void OnDisable() override { Tell(true); }
+    void OnDestroy() override { Tell(false); }
+
+private:
+    void Tell(bool free) {
+        if (ObjectPooler* p = pool.Get()) p->MarkFree(row, index, free);
+    }
+};
+
+void ObjectPooler::FreeCopies::Set(size_t i) {
+    const size_t w = i / 64;
+    if (w >= _words.size()) {
+        _words.resize(w + 1, 0);
+        _nonEmpty.resize(w / 64 + 1, 0);
+    }
+    _words[w] |= uint64_t{1} << (i % 64);
+    _nonEmpty[w / 64] |= uint64_t{1} << (w % 64);
+}
+
+void ObjectPooler::FreeCopies::Clear(size_t i) {
+    const size_t w = i / 64;
+    if (w >= _words.size()) return;
+    _words[w] &= ~(uint64_t{1} << (i % 64));
+    if (_words[w] == 0) _nonEmpty[w / 64] &= ~(uint64_t{1} << (w % 64));
+}
+
+size_t ObjectPooler::FreeCopies::Next(size_t from) const {
+    size_t w = from / 64;
+    if (w >= _words.size()) return npos;
+    if (const uint64_t here = _words[w] & (~uint64_t{0} << (from % 64))) return w * 64 + std::countr_zero(here);
+    // The words after: found through the summary, 64 words at a time.
+    ++w;
+    for (size_t s = w / 64; s < _nonEmpty.size(); ++s) {
+        uint64_t summary = _nonEmpty[s];
+        if (s == w / 64) summary &= (w % 64 == 0) ? ~uint64_t{0} : (~uint64_t{0} << (w % 64));
+        if (summary) {
+            const size_t word = s * 64 + std::countr_zero(summary);
+            return word * 64 + std::countr_zero(_words[word]);
+        }
+    }
+    return npos;
+}
+
+void ObjectPooler::MarkFree(size_t row, size_t index, bool free) {
+    if (row >= _free.size()) return;
+    if (free) {
+        _free[row].Set(index);
+    } else {
+        _free[row].Clear(index);
+    }
+}
+
 ObjectPooler::ParticleControl ObjectPooler::Particles = {
     [](engine::GameObject& o) { return o.GetComponent<engine::ParticleSystem>() != nullptr; },
     [](engine::GameObject& o) {
@@ -42,6 +106,7 @@ void ObjectPooler::Awake() {
     pooledObjectsList.clear();
     pooledObjects = nullptr;
     positions.clear();
+    _free.clear();
     for (int i = 0; i < static_cast<int>(itemsToPool.size()); ++i) ObjectPoolItemToPooledObject(i);
 }
 
@@ -50,10 +115,15 @@ bool ObjectPooler::IsRow(int index) const {
            static_cast<size_t>(index) < pooledObjectsList.size() && static_cast<size_t>(index) < positions.size();
 }
 
-engine::GameObject* ObjectPooler::MakeCopy(const engine::Template& objectToPool) {
+engine::GameObject* ObjectPooler::MakeCopy(const engine::Template& objectToPool, size_t row, size_t index) {
     engine::GameObject* copy = engine::Instantiate(objectToPool);
     copy->SetActive(false);
     copy->transform.SetParent(&gameObject->transform);
+    auto* marker = copy->AddComponent<PooledCopy>();
+    marker->pool = this;
+    marker->row = row;
+    marker->index = index;
+    MarkFree(row, index, true);
     return copy;
 }
 
@@ -66,9 +136,13 @@ void ObjectPooler::ObjectPoolItemToPooledObject(int index) {
         return;
     }
     const ObjectPoolItem& item = itemsToPool[static_cast<size_t>(index)];
+    const auto row = static_cast<size_t>(index);
+    _free.resize(row + 1);
     CopyList copies;
     if (item.objectToPool) {
-        for (int i = 0; i < item.amountToPool; ++i) copies.emplace_back(MakeCopy(*item.objectToPool));
+        for (int i = 0; i < item.amountToPool; ++i) {
+            copies.emplace_back(MakeCopy(*item.objectToPool, row, copies.size()));
+        }
     } else {
         // Kept as an empty row so the rows still line up; it is never matched.
         engine::Log::Error("pool: row {} has no template", index);
@@ -135,20 +209,31 @@ engine::GameObject* ObjectPooler::GetPooledObject(int index, const engine::Trans
     CopyList& copies = pooledObjectsList[row];
     const int count = static_cast<int>(copies.size());
 
-    // From the stored start up to the end, no wrapping: copies before the
-    // start wait for a later request.
+    // The first free copy from the stored start up to the end, no
+    // wrapping: copies before the start wait for a later request.
     engine::GameObject* chosen = nullptr;
-    for (int i = positions[row]; i < count; ++i) {
-        engine::GameObject* copy = copies[static_cast<size_t>(i)].Get();
+    FreeCopies& free = _free[row];
+    for (size_t i = free.Next(static_cast<size_t>(std::max(positions[row], 0))); i < copies.size();
+         i = free.Next(i + 1)) {
+        engine::GameObject* copy = copies[i].Get();
         // A copy destroyed by someone else is never handed out again.
-        if (!copy || copy->IsDestroying() || copy->ActiveSelf()) continue;
+        if (!copy || copy->IsDestroying()) {
+            free.Clear(i);
+            continue;
+        }
+        if (copy->ActiveSelf()) {
+            // Awake after all; unmarked unless its pool sleeps, when waking
+            // again will not be heard.
+            if (copy->ActiveInHierarchy()) free.Clear(i);
+            continue;
+        }
         chosen = copy;
-        positions[row] = (i == count - 1) ? 0 : i;
+        positions[row] = (static_cast<int>(i) == count - 1) ? 0 : static_cast<int>(i);
         break;
     }
     const ObjectPoolItem& item = itemsToPool[row];
     if (!chosen && item.shouldExpand && item.objectToPool) {
-        chosen = MakeCopy(*item.objectToPool);
+        chosen = MakeCopy(*item.objectToPool, row, copies.size());
         copies.emplace_back(chosen);
     }
     if (!chosen) return nullptr;

@@ -7,6 +7,8 @@
 
 #include "engine/tween/Tween.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <unordered_map>
@@ -82,10 +84,31 @@ public:
     static constexpr float HandOutScale = 0.3f;
 
 private:
-    engine::GameObject* MakeCopy(const engine::Template& objectToPool);
+    engine::GameObject* MakeCopy(const engine::Template& objectToPool, size_t row, size_t index);
     bool IsRow(int index) const;
     static void RestartParticles(engine::GameObject& copy);
     static void Release(const engine::Handle<engine::GameObject>& copy);
+
+    // Which copies of a row may be free, kept up to date by a small
+    // behaviour on each copy (it hears the copy sleep, wake and go), so a
+    // hand-out finds the first free copy from the search start in a few
+    // word operations instead of walking the copies in use. A set bit is
+    // checked before the copy is handed out; every free copy has its bit set.
+    class FreeCopies {
+    public:
+        void Set(size_t i);
+        void Clear(size_t i);
+        // The first set bit at or after `from`, or npos.
+        size_t Next(size_t from) const;
+        static constexpr size_t npos = static_cast<size_t>(-1);
+
+    private:
+        std::vector<uint64_t> _words;
+        std::vector<uint64_t> _nonEmpty;  // bit w: word w has a set bit
+    };
+    friend class PooledCopy;
+    void MarkFree(size_t row, size_t index, bool free);
+    std::deque<FreeCopies> _free;
 
     // The pending release of each copy handed out. A copy that something
     // else put to sleep early can be handed out again; its old release must

@@ -221,5 +221,29 @@ TEST_F(ObjectPoolerTest, DestroyedCopyIsNeverHandedOut) {
     EXPECT_EQ(third, row[2]);
 }
 
+TEST_F(ObjectPoolerTest, CopiesPutToSleepFromOutsideAreFoundInRowOrder) {
+    ObjectPooler* pool = MakePool({ObjectPoolItem(&spark, 6, false)});
+    ObjectPooler::CopyList& row = pool->GetAllPooledObjects(0);
+    for (int i = 0; i < 6; ++i) ASSERT_EQ(pool->GetPooledObject(0, where->transform, 10.0f), row[static_cast<size_t>(i)]);
+    EXPECT_EQ(pool->GetPooledObject(0, where->transform, 10.0f), nullptr) << "all in use, may not grow";
+
+    row[4]->SetActive(false);
+    row[1]->SetActive(false);
+    pool->positions[0] = 0;
+    EXPECT_EQ(pool->GetPooledObject(0, where->transform, 10.0f), row[1]);
+    EXPECT_EQ(pool->GetPooledObject(0, where->transform, 10.0f), row[4]);
+
+    // Put to sleep while the pool itself sleeps, and a copy destroyed.
+    pool->gameObject->SetActive(false);
+    row[2]->SetActive(false);
+    pool->gameObject->SetActive(true);
+    row[0]->SetActive(false);
+    engine::Destroy(row[0].Get());
+    Frames(1);
+    pool->positions[0] = 0;
+    EXPECT_EQ(pool->GetPooledObject(0, where->transform, 10.0f), row[2]);
+    EXPECT_EQ(pool->GetPooledObject(0, where->transform, 10.0f), nullptr);
+}
+
 }  // namespace
 }  // namespace game::coretest
