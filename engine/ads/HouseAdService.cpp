@@ -64,9 +64,7 @@ void HouseAdService::Advance(std::chrono::microseconds elapsed) {
     std::unique_lock lock(_mutex);
     _mainLoopNow += elapsed;
     while (!_stopping) {
-        auto next = std::min_element(_tasks.begin(), _tasks.end(), [](const Task& a, const Task& b) {
-            return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
-        });
+        auto next = NextTask();
         if (next == _tasks.end() || next->due > _mainLoopNow) break;
         Task task = std::move(*next);
         _tasks.erase(next);
@@ -80,6 +78,12 @@ void HouseAdService::Advance(std::chrono::microseconds elapsed) {
     t_worker = outer;
 }
 
+std::vector<HouseAdService::Task>::iterator HouseAdService::NextTask() {
+    return std::min_element(_tasks.begin(), _tasks.end(), [](const Task& a, const Task& b) {
+        return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
+    });
+}
+
 void HouseAdService::Run() {
     t_worker = this;
     std::unique_lock lock(_mutex);
@@ -88,10 +92,7 @@ void HouseAdService::Run() {
             _wake.wait(lock);
             continue;
         }
-        // Earliest due first; among equal times, the one posted first.
-        auto next = std::min_element(_tasks.begin(), _tasks.end(), [](const Task& a, const Task& b) {
-            return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
-        });
+        auto next = NextTask();
         if (next->due > std::chrono::steady_clock::now()) {
             // A copy: the wait lets go of the lock, and a task posted meanwhile
             // may move the vector and the element `next` points at.

@@ -66,6 +66,9 @@ private:
     };
 
     void Run();
+    // The task to run next: the earliest due, among equal times the one
+    // posted first; end() when there is none. Called with the lock held.
+    std::vector<Task>::iterator NextTask();
     void NotifyCard(HouseInterstitialAd* ad);
     // The clock tasks are due on; called with the lock held.
     std::chrono::steady_clock::time_point Now() const;

@@ -1,6 +1,8 @@
 // The program as a player or a tester runs it: flags, the store tool, scripts.
 #include "support/TempDir.h"
 
+#include "support/RunProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -23,29 +25,9 @@
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// `env` goes before the program: "env -u DISPLAY", "XDG_DATA_HOME=/tmp/x".
-Outcome RunProgram(const std::string& args, const std::string& env = "") {
-    const std::string command = env + " " + Quote(TOWNGUARD_BINARY) + " " + args + " 2>&1";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) outcome.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
-}
+using testsupport::Outcome;
+using testsupport::Quote;
+using testsupport::RunProgram;
 
 size_t LineCount(const std::string& s) {
     size_t n = 0;

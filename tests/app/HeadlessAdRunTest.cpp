@@ -4,6 +4,8 @@
 // frames (swallowing the same taps) in every run.
 #include "support/TempDir.h"
 
+#include "support/RunProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -15,28 +17,9 @@
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-Outcome RunProgram(const std::string& args) {
-    const std::string command = Quote(TOWNGUARD_BINARY) + " " + args + " 2>&1";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) outcome.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
-}
+using testsupport::Outcome;
+using testsupport::Quote;
+using testsupport::RunProgram;
 
 // Closing the utility panel the fourth time shows the interstitial; the
 // taps on the summon button's spot around it land on the advertisement card

@@ -12,6 +12,8 @@
 #include "engine/ui/Canvas.h"
 #include "game/core/Consts.h"
 
+#include "support/RunProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,11 +26,7 @@ namespace e2e {
 
 namespace {
 
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using testsupport::Quote;
 
 std::unique_ptr<sim::Simulator> Simulate(sim::Simulator::Options options) {
     std::string error;

@@ -1,6 +1,6 @@
 #include "game/core/BigNum.h"
 
-#include "CoreTestFixture.h"
+#include "game/core/CoreTestFixture.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>

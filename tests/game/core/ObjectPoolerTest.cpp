@@ -1,6 +1,6 @@
 #include "game/core/ObjectPooler.h"
 
-#include "CoreTestFixture.h"
+#include "game/core/CoreTestFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"

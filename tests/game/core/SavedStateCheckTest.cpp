@@ -1,6 +1,6 @@
 // A damaged or hand-edited store: every value the game could not have
 // written is put right once at start-up, and each repair is logged.
-#include "CoreTestFixture.h"
+#include "game/core/CoreTestFixture.h"
 
 #include "engine/core/Log.h"
 #include "game/core/Consts.h"

@@ -1,7 +1,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 
-#include "CoreTestFixture.h"
+#include "game/core/CoreTestFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"

@@ -1,5 +1,5 @@
 // The laser hero's beam on the battle screen reaches the enemy it aims at.
-#include "game/board/BoardHarness.h"
+#include "game/battle/board/BoardHarness.h"
 
 #include "engine/render/Camera.h"
 

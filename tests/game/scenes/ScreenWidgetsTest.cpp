@@ -1,6 +1,6 @@
 // The effect widgets the battle screen and its templates carry: each is
 // found where the game uses it, and plays when it is used.
-#include "game/board/BoardHarness.h"
+#include "game/battle/board/BoardHarness.h"
 
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"

@@ -1,4 +1,4 @@
-#include "game/board/BoardHarness.h"
+#include "game/battle/board/BoardHarness.h"
 
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"

@@ -1,4 +1,4 @@
-#include "ShellTestFixture.h"
+#include "game/ui/ShellTestFixture.h"
 
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"

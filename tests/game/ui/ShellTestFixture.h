@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../core/CoreTestFixture.h"
+#include "game/core/CoreTestFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 

@@ -1,4 +1,4 @@
-#include "game/panels/PanelsHarness.h"
+#include "game/progression/PanelsHarness.h"
 
 #include "engine/ui/Image.h"
 #include "engine/ui/VerticalLayout.h"

@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
-#include "game/board/BoardHarness.h"
+#include "game/battle/board/BoardHarness.h"
 #include "game/core/DataManager.h"
 #include "game/progression/PanelContent.h"
 

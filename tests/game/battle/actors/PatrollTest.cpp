@@ -1,4 +1,4 @@
-#include "BattleFixture.h"
+#include "game/battle/actors/BattleFixture.h"
 
 #include "engine/render/SpriteRenderer.h"
 #include "game/battle/actors/Patroll.h"

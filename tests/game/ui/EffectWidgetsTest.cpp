@@ -1,4 +1,4 @@
-#include "ShellTestFixture.h"
+#include "game/ui/ShellTestFixture.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"

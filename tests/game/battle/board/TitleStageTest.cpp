@@ -1,4 +1,4 @@
-#include "BattleFixture.h"
+#include "game/battle/actors/BattleFixture.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"

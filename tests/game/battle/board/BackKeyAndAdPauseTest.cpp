@@ -1,6 +1,6 @@
 // The back key on the battle screen, and the battle held behind an
 // advertisement.
-#include "game/board/BoardHarness.h"
+#include "game/battle/board/BoardHarness.h"
 
 #include "engine/ads/InterstitialAd.h"
 #include "game/ads/AdmobManager.h"

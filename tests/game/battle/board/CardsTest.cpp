@@ -1,4 +1,4 @@
-#include "game/board/BoardHarness.h"
+#include "game/battle/board/BoardHarness.h"
 
 #include "engine/core/Color.h"
 #include "engine/ui/Image.h"

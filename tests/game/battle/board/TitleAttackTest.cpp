@@ -1,4 +1,4 @@
-#include "BattleFixture.h"
+#include "game/battle/actors/BattleFixture.h"
 
 #include "game/battle/actors/ExplosionTypes.h"
 #include "game/battle/actors/Hero.h"

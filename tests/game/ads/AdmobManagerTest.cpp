@@ -1,4 +1,4 @@
-#include "ShellTestFixture.h"
+#include "game/ui/ShellTestFixture.h"
 
 #include "engine/ads/AdProvider.h"
 #include "engine/ads/AdSettings.h"

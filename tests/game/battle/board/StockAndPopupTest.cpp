@@ -1,4 +1,4 @@
-#include "game/board/BoardHarness.h"
+#include "game/battle/board/BoardHarness.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Canvas.h"
