@@ -49,6 +49,10 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     if (!_spareComponentLists.empty()) {
         raw->_components = std::move(_spareComponentLists.back());
         _spareComponentLists.pop_back();
+    } else {
+        // Room for a projectile's or a zombie's parts at once, so any kept
+        // list takes the next object's without growing.
+        raw->_components.reserve(ComponentsReserved);
     }
     _objects.push_back(std::move(object));
     if (parent) {
@@ -331,7 +335,7 @@ std::string World::SpareName() {
 void World::KeepStorage(GameObject& object) {
     // The components go first, as they would in the object's destructor.
     object._components.clear();
-    if (object._components.capacity() > 0 && _spareComponentLists.size() < MaxSpares) {
+    if (object._components.capacity() >= ComponentsReserved && _spareComponentLists.size() < MaxSpares) {
         if (_spareComponentLists.capacity() == 0) _spareComponentLists.reserve(MaxSpares);
         _spareComponentLists.push_back(std::move(object._components));
     }

@@ -117,6 +117,7 @@ private:
     // the objects made next: a battle removes and makes projectiles every
     // frame. At most this many of each are kept.
     static constexpr size_t MaxSpares = 2048;
+    static constexpr size_t ComponentsReserved = 8;
     void KeepStorage(GameObject& object);
     std::vector<std::string> _spareNames;
     std::vector<std::vector<std::unique_ptr<Behaviour>>> _spareComponentLists;

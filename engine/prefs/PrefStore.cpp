@@ -163,13 +163,25 @@ void PrefStore::Set(std::string_view key, Value value) {
         if (same) return;
         it->second = std::move(value);
     }
-    if (_dirty.find(key) == _dirty.end()) _dirty.emplace(it->first);
+    MarkDirty(it->first);
+}
+
+void PrefStore::MarkDirty(const std::string& key) {
+    if (_dirty.find(key) != _dirty.end()) return;
+    if (_spareDirty.empty()) {
+        _dirty.emplace(key);
+        return;
+    }
+    auto node = std::move(_spareDirty.back());
+    _spareDirty.pop_back();
+    node.value().assign(key);
+    _dirty.insert(std::move(node));
 }
 
 void PrefStore::DeleteKey(std::string_view key) {
     auto it = _values.find(key);
     if (it == _values.end()) return;
-    if (_dirty.find(key) == _dirty.end()) _dirty.emplace(it->first);
+    MarkDirty(it->first);
     _values.erase(it);
 }
 
@@ -233,6 +245,8 @@ bool PrefStore::Commit() {
         }
         return false;
     }
+    // Kept for the next marks rather than freed (a bounded number).
+    while (!_dirty.empty() && _spareDirty.size() < MaxSpareDirty) _spareDirty.push_back(_dirty.extract(_dirty.begin()));
     _dirty.clear();
     _rewriteAll = false;
     ++_commitCount;

@@ -171,6 +171,11 @@ private:
 
     std::map<std::string, Value, std::less<>> _values;
     std::set<std::string, std::less<>> _dirty;
+    // The nodes of keys written by earlier commits, reused for the next
+    // marks: a battle saves the same few keys over and over.
+    static constexpr size_t MaxSpareDirty = 512;
+    std::vector<std::set<std::string, std::less<>>::node_type> _spareDirty;
+    void MarkDirty(const std::string& key);
     // The file on disk no longer holds what memory does (it was recreated):
     // the next commit writes every value, not just the marked ones.
     bool _rewriteAll = false;

@@ -38,6 +38,16 @@ struct TweenCore {
         Vec3 to{};
     };
     Vec3Property vec3;
+    // A float property (Tween::To): its getter and setter are kept here, so
+    // capture and apply hold nothing but this core and fit inside their
+    // std::function without an allocation.
+    struct FloatProperty {
+        std::function<float()> get;
+        std::function<void(float)> set;
+        float from = 0.0f;
+        float to = 0.0f;
+    };
+    FloatProperty number;
     std::function<void()> onComplete;
 
     std::shared_ptr<Anchor> target;     // stops quietly once this is gone

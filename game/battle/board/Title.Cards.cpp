@@ -18,7 +18,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
 namespace game {
 
@@ -149,20 +151,35 @@ void Title::SortCards() {
     }
 }
 
+namespace {
+
+using CardKeyBuffer = std::array<char, 64>;
+
+// A card entry's key (`format` holds one "{0}" for the entry's number),
+// written into `buffer`.
+std::string_view CardKey(const char* format, int entry, CardKeyBuffer& buffer) {
+    const auto end = fmt::format_to_n(buffer.data(), buffer.size(), fmt::runtime(format), entry);
+    return {buffer.data(), std::min(end.size, buffer.size())};
+}
+
+}  // namespace
+
 void Title::SaveCards() {
     if (!_cardsLoaded) {
         engine::Log::Warn("board not saved: the saved board has not been loaded yet");
         return;
     }
+    // Keys are formatted on the stack: the board is saved at every merge.
+    CardKeyBuffer key;
     int n = 0;
     for (auto& card : HeroList) {
         engine::GameObject* go = card.Get();
         if (!go || go->IsDestroying()) continue;
         auto* drag = go->GetComponent<DragDropUI>();
         const engine::Vec3 pos = go->transform.Position();
-        engine::Prefs::SetInt(fmt::format(Consts::Key_MergingHeroFormat, n), drag ? drag->UnitIndex : -1);
-        engine::Prefs::SetFloat(fmt::format(Consts::Key_MergingHeroPosXFormat, n), pos.x);
-        engine::Prefs::SetFloat(fmt::format(Consts::Key_MergingHeroPosYFormat, n), pos.y);
+        engine::Prefs::SetInt(CardKey(Consts::Key_MergingHeroFormat, n, key), drag ? drag->UnitIndex : -1);
+        engine::Prefs::SetFloat(CardKey(Consts::Key_MergingHeroPosXFormat, n, key), pos.x);
+        engine::Prefs::SetFloat(CardKey(Consts::Key_MergingHeroPosYFormat, n, key), pos.y);
         ++n;
     }
     // The count is the number of entries written, so a gap never makes the
@@ -175,9 +192,9 @@ void Title::SaveCards() {
         bool any = false;
         for (const char* format :
              {Consts::Key_MergingHeroFormat, Consts::Key_MergingHeroPosXFormat, Consts::Key_MergingHeroPosYFormat}) {
-            const std::string key = fmt::format(fmt::runtime(format), i);
-            if (!engine::Prefs::HasKey(key)) continue;
-            engine::Prefs::DeleteKey(key);
+            const std::string_view name = CardKey(format, i, key);
+            if (!engine::Prefs::HasKey(name)) continue;
+            engine::Prefs::DeleteKey(name);
             any = true;
         }
         if (!any && i >= previous) break;
