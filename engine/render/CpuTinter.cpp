@@ -53,6 +53,50 @@ inline uint32_t Bilinear(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11,
 #endif
 }
 
+#if defined(__SSE2__)
+// x / 255 rounded down, exactly, for any x up to 255 * 255, in each lane.
+inline __m128i Div255Epi16(__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+inline __m128i Div255Epi32(__m128i x) {
+    return _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(x, _mm_set1_epi32(1)), _mm_srli_epi32(x, 8)), 8);
+}
+
+// FadePixel over a row, four pixels at a time (`out` may be `in`).
+void FadeRow(const uint32_t* in, uint32_t* out, int count, uint32_t alpha) {
+    const __m128i a = _mm_set1_epi32(static_cast<int>(alpha));
+    const __m128i colour = _mm_set1_epi32(0x00ffffff);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        // Both factors sit in the low half of each lane; so does their product.
+        const __m128i faded = Div255Epi32(_mm_mullo_epi16(_mm_srli_epi32(p, 24), a));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_or_si128(_mm_and_si128(p, colour), _mm_slli_epi32(faded, 24)));
+    }
+    for (; i < count; ++i) out[i] = FadePixel(in[i], alpha);
+}
+
+// TintPixel over a row, four pixels at a time (`out` may be `in`).
+void TintRow(const uint32_t* in, uint32_t* out, int count, const Tint& t) {
+    const __m128i zero = _mm_setzero_si128();
+    const auto a = static_cast<short>(t.a);
+    const auto r = static_cast<short>(t.r);
+    const auto g = static_cast<short>(t.g);
+    const auto b = static_cast<short>(t.b);
+    // Bytes of a pixel in memory: blue, green, red, alpha.
+    const __m128i tint = _mm_set_epi16(a, r, g, b, a, r, g, b);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i lo = Div255Epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), tint));
+        const __m128i hi = Div255Epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), tint));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+    for (; i < count; ++i) out[i] = TintPixel(in[i], t);
+}
+#endif
+
 // Where an output pixel's centre falls in the source along one axis: the
 // two source pixels around it and the weight of the second (0..256).
 void Taps(int outSize, int srcSize, std::vector<int>& first, std::vector<int>& second, std::vector<uint32_t>& weight) {
@@ -148,11 +192,20 @@ CpuTinter::Ready CpuTinter::Prepare(SDL_Texture* texture, const SDL_Rect& area, 
         for (int y = 0; y < height; ++y) {
             auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(data) + y * pitch);
             const uint32_t* in = rowOf(src, y);
+#if defined(__SSE2__)
+            // Fading sparks and particles are tinted anew every frame.
+            if (fade) {
+                FadeRow(in, out, width, tint.a);
+            } else {
+                TintRow(in, out, width, tint);
+            }
+#else
             if (fade) {
                 for (int x = 0; x < width; ++x) out[x] = FadePixel(in[x], tint.a);
             } else {
                 for (int x = 0; x < width; ++x) out[x] = TintPixel(in[x], tint);
             }
+#endif
         }
     } else {
         Taps(width, area.w, _x0, _x1, _wx);
@@ -169,11 +222,22 @@ CpuTinter::Ready CpuTinter::Prepare(SDL_Texture* texture, const SDL_Rect& area, 
                 const uint32_t wx = wxs[i];
                 return Bilinear(top[x0[i]], top[x1[i]], bottom[x0[i]], bottom[x1[i]], wx, wy);
             };
+#if defined(__SSE2__)
+            // Resampled first, then tinted as a row: popping sparks are
+            // resized and faded anew every frame.
+            for (int x = 0; x < width; ++x) out[x] = sample(x);
+            if (fade) {
+                FadeRow(out, out, width, tint.a);
+            } else {
+                TintRow(out, out, width, tint);
+            }
+#else
             if (fade) {
                 for (int x = 0; x < width; ++x) out[x] = FadePixel(sample(x), tint.a);
             } else {
                 for (int x = 0; x < width; ++x) out[x] = TintPixel(sample(x), tint);
             }
+#endif
         }
     }
     SDL_UnlockTexture(scratch.texture);
