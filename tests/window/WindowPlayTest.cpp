@@ -426,6 +426,21 @@ protected:
         return {a.width, a.height};
     }
 
+    // Asks for `size` until the window has it: a request sent while the
+    // window manager is still taking the window over can be lost.
+    bool ResizeAndWait(Size size) {
+        auto asked = Clock::now() - std::chrono::seconds(1);
+        return WaitFor([&] {
+            const Size now = WindowSize();
+            if (now.width == size.width && now.height == size.height) return true;
+            if (Clock::now() - asked > std::chrono::milliseconds(500)) {
+                Resize(size);
+                asked = Clock::now();
+            }
+            return false;
+        });
+    }
+
     bool WaitForSize(Size size) {
         return WaitFor([&] {
             const Size now = WindowSize();
@@ -563,8 +578,7 @@ TEST_P(WindowPlayTest, PlaysThroughTheXServer) {
                           open.string(), closed.string()));
     ASSERT_TRUE(FindWindow()) << ReadFile(GameLog());
     ASSERT_TRUE(LogSays("stage: 0, enemyCount")) << ReadFile(GameLog());
-    Resize(size);
-    ASSERT_TRUE(WaitForSize(size));
+    ASSERT_TRUE(ResizeAndWait(size));
     Pause(300);
 
     // A drag of one citizen onto the other merges them.
@@ -594,11 +608,9 @@ TEST_P(WindowPlayTest, PlaysThroughTheXServer) {
 
     // Another size while paused: still the same picture, letterboxed anew.
     const Size other{700, 1000};
-    Resize(other);
-    ASSERT_TRUE(WaitForSize(other));
+    ASSERT_TRUE(ResizeAndWait(other));
     ExpectWindowShows(frame, frameWidth, "the open panel resized");
-    Resize(size);
-    ASSERT_TRUE(WaitForSize(size));
+    ASSERT_TRUE(ResizeAndWait(size));
 
     Key(XK_Escape);
     const bool escapeClosed = WaitFor([&] { return std::filesystem::exists(closed); }, std::chrono::seconds(20));
