@@ -66,14 +66,7 @@ void HouseAdService::Advance(std::chrono::microseconds elapsed) {
     while (!_stopping) {
         auto next = NextTask();
         if (next == _tasks.end() || next->due > _mainLoopNow) break;
-        Task task = std::move(*next);
-        _tasks.erase(next);
-        _runningOwner = task.owner;
-        lock.unlock();
-        task.run();
-        task.run = nullptr;
-        lock.lock();
-        _runningOwner = 0;
+        RunTask(lock, next);
     }
     t_worker = outer;
 }
@@ -82,6 +75,18 @@ std::vector<HouseAdService::Task>::iterator HouseAdService::NextTask() {
     return std::min_element(_tasks.begin(), _tasks.end(), [](const Task& a, const Task& b) {
         return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
     });
+}
+
+void HouseAdService::RunTask(std::unique_lock<std::mutex>& lock, std::vector<Task>::iterator next) {
+    Task task = std::move(*next);
+    _tasks.erase(next);
+    _runningOwner = task.owner;
+    lock.unlock();
+    task.run();
+    // Drop the task's captures before anyone hears it is done.
+    task.run = nullptr;
+    lock.lock();
+    _runningOwner = 0;
 }
 
 void HouseAdService::Run() {
@@ -100,15 +105,7 @@ void HouseAdService::Run() {
             _wake.wait_until(lock, due);
             continue;
         }
-        Task task = std::move(*next);
-        _tasks.erase(next);
-        _runningOwner = task.owner;
-        lock.unlock();
-        task.run();
-        // Drop the task's captures before reporting it done.
-        task.run = nullptr;
-        lock.lock();
-        _runningOwner = 0;
+        RunTask(lock, next);
         _taskDone.notify_all();
     }
 }

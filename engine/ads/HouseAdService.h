@@ -69,6 +69,9 @@ private:
     // The task to run next: the earliest due, among equal times the one
     // posted first; end() when there is none. Called with the lock held.
     std::vector<Task>::iterator NextTask();
+    // Takes `next` off the list and runs it with the lock let go, its
+    // captures dropped before the lock is taken again.
+    void RunTask(std::unique_lock<std::mutex>& lock, std::vector<Task>::iterator next);
     void NotifyCard(HouseInterstitialAd* ad);
     // The clock tasks are due on; called with the lock held.
     std::chrono::steady_clock::time_point Now() const;

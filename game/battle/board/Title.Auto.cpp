@@ -48,7 +48,7 @@ void Title::ShowAutoTimeLeft() {
 }
 
 void Title::FillAutoPopup() {
-    engine::GameObject* popups = TheCanvas ? TheCanvas->gameObject->Find("Popups") : Popups.Get();
+    engine::GameObject* popups = FindPopups();
     engine::GameObject* panel = popups ? popups->Find("pnlAuto") : nullptr;
     if (!panel || !panel->ActiveSelf()) return;
     if (engine::GameObject* lbl = panel->Find("lblTimeLeft")) {
@@ -102,7 +102,7 @@ void Title::OnOneSecIsDone() {
 }
 
 void Title::OnAutoClick() {
-    engine::GameObject* popups = TheCanvas ? TheCanvas->gameObject->Find("Popups") : Popups.Get();
+    engine::GameObject* popups = FindPopups();
     ShowPanel(popups ? popups->Find("pnlAuto") : nullptr);
     ShowAutoTimeLeft();
     FillAutoPopup();

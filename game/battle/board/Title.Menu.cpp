@@ -58,7 +58,7 @@ engine::GameObject* CanvasChild(const Title& title, const char* path) {
 }
 
 engine::GameObject* PopupNamed(const Title& title, const char* name) {
-    engine::GameObject* popups = title.TheCanvas ? title.TheCanvas->gameObject->Find("Popups") : title.Popups.Get();
+    engine::GameObject* popups = title.FindPopups();
     return popups ? popups->Find(name) : nullptr;
 }
 

@@ -29,7 +29,7 @@ namespace {
 constexpr int CloseCountForAd = 3;
 
 engine::GameObject* UtilPanel(const Title& title) {
-    engine::GameObject* popups = title.TheCanvas ? title.TheCanvas->gameObject->Find("Popups") : title.Popups.Get();
+    engine::GameObject* popups = title.FindPopups();
     return popups ? popups->Find("pnlUtil") : nullptr;
 }
 

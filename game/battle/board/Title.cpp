@@ -150,8 +150,12 @@ void Title::HidePanel(engine::GameObject* obj) {
     CheckPopupForResume();
 }
 
+engine::GameObject* Title::FindPopups() const {
+    return TheCanvas ? TheCanvas->gameObject->Find("Popups") : Popups.Get();
+}
+
 void Title::CheckPopupForResume() {
-    engine::GameObject* popups = TheCanvas ? TheCanvas->gameObject->Find("Popups") : Popups.Get();
+    engine::GameObject* popups = FindPopups();
     if (popups) {
         for (engine::Transform* child : popups->transform.Children()) {
             // Its own flag: a popup counts as open even while its parent is hidden.
@@ -165,7 +169,7 @@ void Title::CheckPopupForResume() {
 void Title::OnBackKey() {
     // The advertisement card takes the key itself.
     if (_pausedForAd) return;
-    engine::GameObject* popups = TheCanvas ? TheCanvas->gameObject->Find("Popups") : Popups.Get();
+    engine::GameObject* popups = FindPopups();
     if (!popups) return;
     const auto& children = popups->transform.Children();
     // Later siblings are drawn on top.

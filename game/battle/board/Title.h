@@ -158,6 +158,9 @@ public:
     // Closes a popup; the battle resumes once no popup is open.
     void HidePanel(engine::GameObject* obj);
     void CheckPopupForResume();
+    // The canvas child "Popups" (or the configured handle when there is no
+    // canvas); null when neither is there.
+    engine::GameObject* FindPopups() const;
     // The back key (Escape): presses the close button of the topmost open
     // popup, exactly as a click would. A popup without one (the reward
     // popups, closed only by taking a reward) stays.

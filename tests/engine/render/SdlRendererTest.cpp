@@ -52,6 +52,19 @@ void Keep(const fs::path& png) {
     return ::testing::AssertionSuccess();
 }
 
+// Pixels brighter than dark grey in the output rectangle [x0, x1) x [y0, y1):
+// the glyphs of a label drawn on black.
+int LitPixels(const OffscreenRenderer& offscreen, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const Pixel p = offscreen.PixelAt(x, y);
+            if (p.r + p.g + p.b > 120) ++n;
+        }
+    }
+    return n;
+}
+
 Pixel Rgb(Color c) {
     auto b = [](float v) { return static_cast<uint8_t>(std::lround(v * 255.0f)); };
     return {b(c.r), b(c.g), b(c.b), 255};
@@ -413,16 +426,7 @@ TEST(SdlRendererTest, KoreanLabelIsDrawnInsideItsRectangle) {
     Keep(png);
 
     // Some glyph pixels in the title's rectangle, none above or below it.
-    auto lit = [&](int x0, int y0, int x1, int y1) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const Pixel p = offscreen->PixelAt(x, y);
-                if (p.r + p.g + p.b > 120) ++n;
-            }
-        }
-        return n;
-    };
+    auto lit = [&](int x0, int y0, int x1, int y1) { return LitPixels(*offscreen, x0, y0, x1, y1); };
     const int titleTop = 1280 - 960;
     EXPECT_GT(lit(60, titleTop, 660, titleTop + 120), 500);
     EXPECT_EQ(lit(0, titleTop - 60, 720, titleTop - 1), 0);
@@ -683,16 +687,7 @@ TEST(SdlRendererTest, ALongLineShrinksIntoItsRectangle) {
     std::string error;
     ASSERT_TRUE(offscreen->SaveScreenshot(png, error)) << error;
     Keep(png);
-    auto lit = [&](int x0, int x1) {
-        int n = 0;
-        for (int y = 600; y < 680; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const Pixel p = offscreen->PixelAt(x, y);
-                if (p.r + p.g + p.b > 120) ++n;
-            }
-        }
-        return n;
-    };
+    auto lit = [&](int x0, int x1) { return LitPixels(*offscreen, x0, 600, x1, 680); };
     EXPECT_GT(lit(280, 440), 200);
     EXPECT_EQ(lit(0, 279), 0);
     EXPECT_EQ(lit(441, 720), 0);
