@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Vec2.h"
-#include "game/battle/actors/BattleTemplates.h"
+#include "game/scenes/BattleTemplates.h"
 
 #include <vector>
 

@@ -12,7 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/runtime/Runtime.h"
-#include "game/battle/actors/BattleTemplates.h"
+#include "game/scenes/BattleTemplates.h"
 #include "game/battle/actors/Enemy.h"
 #include "game/battle/actors/Missile.h"
 #include "game/battle/actors/SpawnEnemy.h"

@@ -17,7 +17,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 #include "game/progression/GoldMath.h"
-#include "game/progression/PanelContent.h"
+#include "game/scenes/PanelContent.h"
 #include "game/progression/RowTemplate.h"
 #include "game/ui/UIParticle.h"
 

@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/battle/board/BoardHarness.h"
 #include "game/core/DataManager.h"
-#include "game/progression/PanelContent.h"
+#include "game/scenes/PanelContent.h"
 
 #include <fmt/format.h>
 

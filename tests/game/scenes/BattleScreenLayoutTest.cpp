@@ -6,7 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
-#include "game/battle/actors/BattleTemplates.h"
+#include "game/scenes/BattleTemplates.h"
 
 #include <gtest/gtest.h>
 

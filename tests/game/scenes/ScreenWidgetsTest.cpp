@@ -6,7 +6,7 @@
 #include "engine/core/Template.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
-#include "game/battle/actors/BattleTemplates.h"
+#include "game/scenes/BattleTemplates.h"
 #include "game/ui/DestroyAfterSecond.h"
 #include "game/ui/ScaleAndFade.h"
 #include "game/ui/ScaleUpWhenVisible.h"

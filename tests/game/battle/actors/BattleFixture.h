@@ -15,7 +15,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
-#include "game/battle/actors/BattleTemplates.h"
+#include "game/scenes/BattleTemplates.h"
 #include "game/battle/actors/Enemy.h"
 #include "game/battle/actors/EnemyInfo.h"
 #include "game/battle/board/Title.h"

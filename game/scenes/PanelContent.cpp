@@ -1,4 +1,4 @@
-#include "game/progression/PanelContent.h"
+#include "game/scenes/PanelContent.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"

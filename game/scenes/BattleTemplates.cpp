@@ -1,4 +1,4 @@
-#include "game/battle/actors/BattleTemplates.h"
+#include "game/scenes/BattleTemplates.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
