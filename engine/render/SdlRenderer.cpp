@@ -169,6 +169,24 @@ bool CopyPrepared(const Prepared& copies, SDL_Renderer* r, SDL_Texture* texture,
     return true;
 }
 
+// Whether a draw into `dst`, turned by `degrees` about its centre, lands
+// wholly outside the renderer's clip (the view, or a mask): such a draw
+// shows nothing, and skipping it also spares the tinted, stretched or turned
+// copy it would first make.
+bool OutsideClip(SDL_Renderer* r, const SDL_FRect& dst, float degrees) {
+    if (!SDL_RenderIsClipEnabled(r)) return false;
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(r, &clip);
+    const float cx = dst.x + dst.w * 0.5f;
+    const float cy = dst.y + dst.h * 0.5f;
+    // A turned picture stays within the circle through its corners; one
+    // pixel more for the snap to whole pixels.
+    const float reachX = (degrees == 0.0f ? dst.w * 0.5f : 0.5f * std::hypot(dst.w, dst.h)) + 1.0f;
+    const float reachY = (degrees == 0.0f ? dst.h * 0.5f : 0.5f * std::hypot(dst.w, dst.h)) + 1.0f;
+    return cx + reachX < static_cast<float>(clip.x) || cx - reachX > static_cast<float>(clip.x + clip.w) ||
+           cy + reachY < static_cast<float>(clip.y) || cy - reachY > static_cast<float>(clip.y + clip.h);
+}
+
 // Draws `picture` (or its `crop`, a part of its area) into `dst` (output
 // pixels), turned `degrees` counter-clockwise as seen on screen, about
 // `pivot` (relative to the destination's top left; nullptr: its centre).
@@ -181,6 +199,7 @@ void Blit(SdlRenderer::DrawCounts& counts, const Prepared& copies, SDL_Renderer*
     if (!texture || dst.w <= 0.0f || dst.h <= 0.0f) return;
     const Tint tint = Tint::Of(color);
     if (tint.a == 0) return;
+    if (!pivot && OutsideClip(r, dst, degrees)) return;
     const SDL_Rect area = crop ? *crop : picture.area;
     const bool whole = crop == nullptr;
     const bool software = copies.baked != nullptr;
