@@ -97,6 +97,70 @@ void TintRow(const uint32_t* in, uint32_t* out, int count, const Tint& t) {
 }
 #endif
 
+// `s` over `d` as SDL's blitter blends a pixel of a plain copy with
+// SDL_BLENDMODE_BLEND (its MMX loop, the one x86 takes), rounding included:
+// clear pixels leave `d`, opaque ones replace it, and each channel in
+// between is (s * a >> 8) + (d * (255 - a) >> 8), alpha's with 255 for a.
+inline uint32_t BlendPixel(uint32_t s, uint32_t d) {
+    const uint32_t a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    const uint32_t na = 255u - a;
+    const auto channel = [&](int shift, uint32_t factor) {
+        const uint32_t v = (((s >> shift) & 0xffu) * factor >> 8) + (((d >> shift) & 0xffu) * na >> 8);
+        return std::min(v, 255u) << shift;
+    };
+    return channel(24, 255u) | channel(16, a) | channel(8, a) | channel(0, a);
+}
+
+#if defined(__SSE2__)
+// BlendPixel over a row, four pixels at a time.
+void BlendRow(const uint32_t* in, uint32_t* out, int count) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    // The alpha lane of each pixel in 16-bit lanes (blue, green, red, alpha).
+    const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i ff = _mm_set1_epi16(255);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i a32 = _mm_and_si128(s, full);
+        const __m128i clear = _mm_cmpeq_epi32(a32, zero);
+        const __m128i opaque = _mm_cmpeq_epi32(a32, full);
+        if (_mm_movemask_epi8(clear) == 0xffff) continue;
+        if (_mm_movemask_epi8(opaque) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), s);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const auto half = [&](__m128i s16, __m128i d16) {
+            // Each pixel's alpha in all four of its lanes.
+            const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
+            const __m128i sf = _mm_or_si128(_mm_andnot_si128(alphaLane, a), _mm_and_si128(alphaLane, ff));
+            const __m128i df = _mm_xor_si128(a, ff);
+            return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, sf), 8), _mm_srli_epi16(_mm_mullo_epi16(d16, df), 8));
+        };
+        const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        __m128i mixed = _mm_packus_epi16(lo, hi);
+        mixed = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, mixed));
+        mixed = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, mixed));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), mixed);
+    }
+    for (; i < count; ++i) out[i] = BlendPixel(in[i], out[i]);
+}
+#else
+void BlendRow(const uint32_t* in, uint32_t* out, int count) {
+    for (int i = 0; i < count; ++i) out[i] = BlendPixel(in[i], out[i]);
+}
+void FadeRow(const uint32_t* in, uint32_t* out, int count, uint32_t alpha) {
+    for (int i = 0; i < count; ++i) out[i] = FadePixel(in[i], alpha);
+}
+void TintRow(const uint32_t* in, uint32_t* out, int count, const Tint& t) {
+    for (int i = 0; i < count; ++i) out[i] = TintPixel(in[i], t);
+}
+#endif
+
 // Where an output pixel's centre falls in the source along one axis: the
 // two source pixels around it and the weight of the second (0..256).
 void Taps(int outSize, int srcSize, std::vector<int>& first, std::vector<int>& second, std::vector<uint32_t>& weight) {
@@ -155,6 +219,42 @@ void CpuTinter::Forget(SDL_Texture* texture) {
     if (it == _pixels.end()) return;
     SDL_FreeSurface(it->second);
     _pixels.erase(it);
+}
+
+bool CpuTinter::BlendInto(SDL_Surface& out, const SDL_Rect& clip, SDL_Texture* texture, const SDL_Rect& area, int x,
+                          int y, Tint tint) {
+    const auto found = _pixels.find(texture);
+    if (found == _pixels.end() || out.format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    const SDL_Surface& src = *found->second;
+    if (area.x < 0 || area.y < 0 || area.w <= 0 || area.h <= 0 || area.x + area.w > src.w || area.y + area.h > src.h) {
+        return false;
+    }
+    // The part of the picture inside the clip and the surface.
+    const int x0 = std::max({x, clip.x, 0});
+    const int y0 = std::max({y, clip.y, 0});
+    const int x1 = std::min({x + area.w, clip.x + clip.w, out.w});
+    const int y1 = std::min({y + area.h, clip.y + clip.h, out.h});
+    if (x0 >= x1 || y0 >= y1) return true;
+    const int count = x1 - x0;
+    const bool white = tint.IsWhite();
+    const bool fade = tint.r == 255 && tint.g == 255 && tint.b == 255;
+    if (!white) _row.resize(static_cast<size_t>(count));
+    for (int row = y0; row < y1; ++row) {
+        const uint32_t* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src.pixels) +
+                                                               (area.y + row - y) * src.pitch) +
+                             area.x + (x0 - x);
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out.pixels) + row * out.pitch) + x0;
+        if (!white) {
+            if (fade) {
+                FadeRow(in, _row.data(), count, tint.a);
+            } else {
+                TintRow(in, _row.data(), count, tint);
+            }
+            in = _row.data();
+        }
+        BlendRow(in, to, count);
+    }
+    return true;
 }
 
 CpuTinter::Ready CpuTinter::Prepare(SDL_Texture* texture, const SDL_Rect& area, int width, int height, Tint tint) {

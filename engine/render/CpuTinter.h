@@ -52,6 +52,14 @@ public:
     // with the blend mode wanted and no modulation.
     Ready Prepare(SDL_Texture* texture, const SDL_Rect& area, int width, int height, Tint tint);
 
+    // Blends `area` of `texture`, tinted, at its own size with its top left
+    // at (x, y), into `out` (ARGB8888) within `clip`, exactly as SDL's
+    // software renderer blends a plain copy (SDL_BLENDMODE_BLEND), in one
+    // pass and four pixels at a time where SDL goes pixel by pixel. False
+    // (and nothing drawn) when its picture is not kept.
+    bool BlendInto(SDL_Surface& out, const SDL_Rect& clip, SDL_Texture* texture, const SDL_Rect& area, int x, int y,
+                   Tint tint);
+
     // Call once per frame.
     void EndFrame();
     void Clear();
@@ -68,6 +76,7 @@ private:
     // Resampling taps, reused from draw to draw.
     std::vector<int> _x0, _x1, _y0, _y1;
     std::vector<uint32_t> _wx, _wy;
+    std::vector<uint32_t> _row;  // a tinted row on its way to BlendInto's output
     int64_t _frame = 0;
 };
 

@@ -32,7 +32,7 @@ OffscreenRenderer::Pixel ReadPixel(const SDL_Surface* s, int x, int y) {
 
 }  // namespace
 
-std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(std::string& error) {
+std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(std::string& error, Blending blending) {
     // No subsystem flags: a software renderer on a surface needs no display.
     if (SDL_Init(0) != 0) {
         error = std::string("SDL_Init failed: ") + SDL_GetError();
@@ -49,7 +49,7 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(std::string& error)
         error = std::string("cannot create the software renderer: ") + SDL_GetError();
         return nullptr;
     }
-    out->_renderer = std::make_unique<SdlRenderer>(out->_sdl);
+    out->_renderer = std::make_unique<SdlRenderer>(out->_sdl, blending == Blending::Direct ? out->_surface : nullptr);
     return out;
 }
 

@@ -42,8 +42,12 @@ public:
     static bool ReadPng(const std::filesystem::path& png, int& width, int& height, std::vector<Pixel>& pixels,
                         std::string& error);
 
+    // How plain blended copies reach the surface: blended into it by the
+    // renderer itself (the fast way), or each left to SDL's own blitter (for
+    // comparing the two).
+    enum class Blending { Direct, Sdl };
     // Prefer Shared(); a private instance has caches of its own.
-    static std::unique_ptr<OffscreenRenderer> Create(std::string& error);
+    static std::unique_ptr<OffscreenRenderer> Create(std::string& error, Blending blending = Blending::Direct);
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;

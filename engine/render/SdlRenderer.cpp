@@ -68,6 +68,9 @@ struct Prepared {
     TurnedTextures* turned;
     BakedTextures* baked;
     CpuTinter* tinter;
+    // The surface the renderer draws into, when known: plain blended copies
+    // are blended into it directly.
+    SDL_Surface* output;
 };
 
 }  // namespace
@@ -93,8 +96,8 @@ struct SdlRenderer::Caches {
         }
     }
     Prepared Copies() {
-        if (!software) return {nullptr, nullptr, nullptr};
-        return {&turned, &baked, &tinter};
+        if (!software) return {nullptr, nullptr, nullptr, nullptr};
+        return {&turned, &baked, &tinter, output};
     }
     ~Caches() {
         ClearTexts();
@@ -127,6 +130,7 @@ struct SdlRenderer::Caches {
     // Refilled every frame; kept so drawing does not allocate.
     std::vector<WorldItem> worldItems;
     bool software = false;
+    SDL_Surface* output = nullptr;
     uint64_t fontGeneration = 0;
 };
 
@@ -167,6 +171,21 @@ bool CopyPrepared(const Prepared& copies, SDL_Renderer* r, SDL_Texture* texture,
     if (!ready.texture) return false;
     Copy(r, ready.texture, &ready.area, at, {}, blend);
     return true;
+}
+
+// Software renderers drawing into a known surface: `area` of `texture`,
+// tinted, at its own size at `dst` (on whole pixels), blended straight into
+// the surface as SDL would blend it, but in one pass and four pixels at a
+// time. False when it cannot (another target, a picture not kept).
+bool BlendDirect(const Prepared& copies, SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect& area,
+                 const SDL_FRect& dst, Tint tint) {
+    if (!copies.output || SDL_GetRenderTarget(r) != nullptr) return false;
+    SDL_Rect clip{0, 0, copies.output->w, copies.output->h};
+    if (SDL_RenderIsClipEnabled(r)) SDL_RenderGetClipRect(r, &clip);
+    // Whatever SDL still holds is drawn first, so the order stays.
+    SDL_RenderFlush(r);
+    return copies.tinter->BlendInto(*copies.output, clip, texture, area, static_cast<int>(dst.x),
+                                    static_cast<int>(dst.y), tint);
 }
 
 // Whether a draw into `dst`, turned by `degrees` about its centre, lands
@@ -215,12 +234,16 @@ void Blit(SdlRenderer::DrawCounts& counts, const Prepared& copies, SDL_Renderer*
         const bool exact = whole && std::abs(dst.w - static_cast<float>(area.w)) < 1.0f &&
                            std::abs(dst.h - static_cast<float>(area.h)) < 1.0f;
         if (exact) dst = OnWholePixels(dst, area.w, area.h);
+        // An opaque picture drawn untinted is written, not blended.
+        const bool write = tint.IsWhite() && blend == SDL_BLENDMODE_BLEND && picture.opaque;
+        if (software && exact && !write && blend == SDL_BLENDMODE_BLEND &&
+            BlendDirect(copies, r, texture, area, dst, tint)) {
+            return;
+        }
         if (software && whole && (!tint.IsWhite() || !exact) &&
             CopyPrepared(copies, r, texture, area, dst, tint, blend)) {
             return;
         }
-        // An opaque picture drawn untinted is written, not blended.
-        const bool write = tint.IsWhite() && blend == SDL_BLENDMODE_BLEND && picture.opaque;
         Copy(r, texture, &area, dst, tint, write ? SDL_BLENDMODE_NONE : blend);
         return;
     }
@@ -247,6 +270,9 @@ void Blit(SdlRenderer::DrawCounts& counts, const Prepared& copies, SDL_Renderer*
     const float h = static_cast<float>(t.height) * (ownSize ? 1.0f : dst.h / static_cast<float>(t.sourceHeight));
     SDL_FRect at{dst.x + (dst.w - w) * 0.5f, dst.y + (dst.h - h) * 0.5f, w, h};
     if (ownSize) at = OnWholePixels(at, t.width, t.height);
+    if (ownSize && blend == SDL_BLENDMODE_BLEND && BlendDirect(copies, r, t.texture, {0, 0, t.width, t.height}, at, tint)) {
+        return;
+    }
     // A fading, popping spark: tinted and resized on the CPU.
     const SDL_Rect turnedArea{0, 0, t.width, t.height};
     if ((!tint.IsWhite() || !ownSize) && CopyPrepared(copies, r, t.texture, turnedArea, at, tint, blend)) return;
@@ -257,7 +283,9 @@ SDL_FRect Centred(Vec2 centre, Vec2 size) { return {centre.x - size.x * 0.5f, ce
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* target) : _target(target), _caches(std::make_unique<Caches>(target)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* target, SDL_Surface* output)
+    : _target(target), _caches(std::make_unique<Caches>(target)) {
+    if (_caches->software) _caches->output = output;
     SDL_SetRenderDrawBlendMode(_target, SDL_BLENDMODE_BLEND);
 }
 

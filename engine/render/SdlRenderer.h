@@ -8,6 +8,7 @@
 #include <memory>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -26,8 +27,10 @@ class Text;
 // rasterised at the pixel size they are shown and cached.
 class SdlRenderer : public Renderer {
 public:
-    // `target` is not owned and must outlive this renderer.
-    explicit SdlRenderer(SDL_Renderer* target);
+    // `target` is not owned and must outlive this renderer; so must `output`,
+    // the surface a software `target` draws into when the caller knows it
+    // (plain blended copies then go straight into it).
+    explicit SdlRenderer(SDL_Renderer* target, SDL_Surface* output = nullptr);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;

@@ -580,6 +580,40 @@ TEST(SdlRendererTest, KeptCopiesOfTintedAndStretchedPicturesLookLikeTheDirectDra
     EXPECT_TRUE(Near(offscreen->PixelAt(360, 640), Rgb(Color(0, 1, 0))));
 }
 
+// A software renderer told the surface it draws into blends plain copies
+// into it itself; what it draws must be SDL's picture to the byte: see-through,
+// tinted, fading, turned and half-clipped sprites over each other.
+TEST(SdlRendererTest, BlendingStraightIntoTheSurfaceDrawsSdlsPictureExactly) {
+    std::string error;
+    auto sdl = OffscreenRenderer::Create(error, OffscreenRenderer::Blending::Sdl);
+    ASSERT_TRUE(sdl) << error;
+    auto direct = OffscreenRenderer::Create(error, OffscreenRenderer::Blending::Direct);
+    ASSERT_TRUE(direct) << error;
+    Engine engine;
+    MakeCamera();
+    MakeSprite("under", Sprite::Shape::Rect, {300, 200}, {0, 0, 0}, Color(0.2f, 0.9f, 0.3f, 1.0f));
+    auto* glass = MakeSprite("glass", Sprite::Shape::Circle, {180, 180}, {0.5f, 0.3f, 0}, Color(1, 1, 1, 0.6f));
+    auto* tinted = MakeSprite("tinted", Sprite::Shape::Circle, {120, 120}, {-0.8f, -0.4f, 0}, Color(0.9f, 0.4f, 0.1f, 0.8f));
+    auto* turned = MakeSprite("turned", Sprite::Shape::Rect, {160, 30}, {0.2f, -1.0f, 0}, Color(0.3f, 0.3f, 1.0f, 0.7f));
+    // Half off the left edge of the screen.
+    MakeSprite("edge", Sprite::Shape::Circle, {150, 150}, {-3.6f, 2.0f, 0}, Color(1, 0.8f, 0.2f, 0.9f));
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        // A fade, a changing tint and a turn, so both the first draws and the
+        // kept copies of later frames are compared.
+        glass->color.a = 0.6f - 0.1f * static_cast<float>(frame);
+        tinted->color.g = 0.4f + 0.1f * static_cast<float>(frame);
+        turned->transform->localRotation = 30.0f * static_cast<float>(frame);
+        sdl->Render();
+        direct->Render();
+        int differing = 0;
+        for (int y = 0; y < OffscreenRenderer::Height; ++y) {
+            for (int x = 0; x < OffscreenRenderer::Width; ++x) differing += sdl->PixelAt(x, y) == direct->PixelAt(x, y) ? 0 : 1;
+        }
+        EXPECT_EQ(differing, 0) << "pixels that differ";
+    }
+}
+
 // The renderer's own count of what a frame asked of SDL.
 TEST(SdlRendererTest, CountsDrawCallsAndTextureSwitchesPerFrame) {
     struct Case {
