@@ -222,35 +222,65 @@ void CpuTinter::Forget(SDL_Texture* texture) {
 }
 
 bool CpuTinter::BlendInto(SDL_Surface& out, const SDL_Rect& clip, SDL_Texture* texture, const SDL_Rect& area, int x,
-                          int y, Tint tint) {
+                          int y, int width, int height, Tint tint) {
     const auto found = _pixels.find(texture);
-    if (found == _pixels.end() || out.format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (found == _pixels.end() || out.format->format != SDL_PIXELFORMAT_ARGB8888 || width <= 0 || height <= 0) {
+        return false;
+    }
     const SDL_Surface& src = *found->second;
     if (area.x < 0 || area.y < 0 || area.w <= 0 || area.h <= 0 || area.x + area.w > src.w || area.y + area.h > src.h) {
         return false;
     }
-    // The part of the picture inside the clip and the surface.
+    // The part of the drawn picture inside the clip and the surface; each
+    // pixel of it is made just as Prepare makes it, so the rest is skipped.
     const int x0 = std::max({x, clip.x, 0});
     const int y0 = std::max({y, clip.y, 0});
-    const int x1 = std::min({x + area.w, clip.x + clip.w, out.w});
-    const int y1 = std::min({y + area.h, clip.y + clip.h, out.h});
+    const int x1 = std::min({x + width, clip.x + clip.w, out.w});
+    const int y1 = std::min({y + height, clip.y + clip.h, out.h});
     if (x0 >= x1 || y0 >= y1) return true;
     const int count = x1 - x0;
-    const bool white = tint.IsWhite();
+    const bool resized = width != area.w || height != area.h;
+    // Where Prepare leaves a picture to SDL, so does this.
+    if (resized && static_cast<int64_t>(width) * height > MaxScratchPixels) return false;
     const bool fade = tint.r == 255 && tint.g == 255 && tint.b == 255;
-    if (!white) _row.resize(static_cast<size_t>(count));
+    const auto rowOf = [&](int row) {
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src.pixels) + (area.y + row) * src.pitch) +
+               area.x;
+    };
+    if (resized) {
+        Taps(width, area.w, _x0, _x1, _wx);
+        Taps(height, area.h, _y0, _y1, _wy);
+    }
+    if (resized || !tint.IsWhite()) _row.resize(static_cast<size_t>(count));
     for (int row = y0; row < y1; ++row) {
-        const uint32_t* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src.pixels) +
-                                                               (area.y + row - y) * src.pitch) +
-                             area.x + (x0 - x);
         auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out.pixels) + row * out.pitch) + x0;
-        if (!white) {
+        const int v = row - y;
+        const uint32_t* in = nullptr;
+        if (resized) {
+            const uint32_t* top = rowOf(_y0[static_cast<size_t>(v)]);
+            const uint32_t* bottom = rowOf(_y1[static_cast<size_t>(v)]);
+            const uint32_t wy = _wy[static_cast<size_t>(v)];
+            for (int i = 0; i < count; ++i) {
+                const auto u = static_cast<size_t>(x0 - x + i);
+                _row[static_cast<size_t>(i)] = Bilinear(top[_x0[u]], top[_x1[u]], bottom[_x0[u]], bottom[_x1[u]], _wx[u], wy);
+            }
+            // As Prepare tints a resized row: always, white or not.
             if (fade) {
-                FadeRow(in, _row.data(), count, tint.a);
+                FadeRow(_row.data(), _row.data(), count, tint.a);
             } else {
-                TintRow(in, _row.data(), count, tint);
+                TintRow(_row.data(), _row.data(), count, tint);
             }
             in = _row.data();
+        } else {
+            in = rowOf(v) + (x0 - x);
+            if (!tint.IsWhite()) {
+                if (fade) {
+                    FadeRow(in, _row.data(), count, tint.a);
+                } else {
+                    TintRow(in, _row.data(), count, tint);
+                }
+                in = _row.data();
+            }
         }
         BlendRow(in, to, count);
     }

@@ -52,13 +52,14 @@ public:
     // with the blend mode wanted and no modulation.
     Ready Prepare(SDL_Texture* texture, const SDL_Rect& area, int width, int height, Tint tint);
 
-    // Blends `area` of `texture`, tinted, at its own size with its top left
-    // at (x, y), into `out` (ARGB8888) within `clip`, exactly as SDL's
-    // software renderer blends a plain copy (SDL_BLENDMODE_BLEND), in one
-    // pass and four pixels at a time where SDL goes pixel by pixel. False
-    // (and nothing drawn) when its picture is not kept.
+    // What Prepare makes of `area` of `texture` at (width x height), blended
+    // with its top left at (x, y) into `out` (ARGB8888) within `clip`, as
+    // SDL's software renderer blends the prepared copy (SDL_BLENDMODE_BLEND),
+    // to the byte: in one pass, only where it shows, and four pixels at a
+    // time where SDL goes pixel by pixel. False (and nothing drawn) when its
+    // picture is not kept.
     bool BlendInto(SDL_Surface& out, const SDL_Rect& clip, SDL_Texture* texture, const SDL_Rect& area, int x, int y,
-                   Tint tint);
+                   int width, int height, Tint tint);
 
     // Call once per frame.
     void EndFrame();

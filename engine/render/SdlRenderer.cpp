@@ -153,10 +153,32 @@ SDL_FRect OnWholePixels(const SDL_FRect& dst, int w, int h) {
             static_cast<float>(w), static_cast<float>(h)};
 }
 
+// Software renderers drawing into a known surface: `area` of `texture`,
+// tinted and drawn at (w x h) at `dst` (on whole pixels), blended straight
+// into the surface as SDL would blend it (or, resized, as it would blend
+// the prepared copy), but in one pass and four pixels at a time. False when
+// it cannot (another target, a picture not kept).
+bool BlendDirect(const Prepared& copies, SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect& area,
+                 const SDL_FRect& dst, int w, int h, Tint tint) {
+    if (!copies.output || SDL_GetRenderTarget(r) != nullptr) return false;
+    SDL_Rect clip{0, 0, copies.output->w, copies.output->h};
+    if (SDL_RenderIsClipEnabled(r)) SDL_RenderGetClipRect(r, &clip);
+    // Whatever SDL still holds is drawn first, so the order stays.
+    SDL_RenderFlush(r);
+    return copies.tinter->BlendInto(*copies.output, clip, texture, area, static_cast<int>(dst.x),
+                                    static_cast<int>(dst.y), w, h, tint);
+}
+
+bool BlendDirect(const Prepared& copies, SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect& area,
+                 const SDL_FRect& dst, Tint tint) {
+    return BlendDirect(copies, r, texture, area, dst, area.w, area.h, tint);
+}
+
 // Software renderers only: `area` of `texture` tinted and resized to `dst`
 // from a baked copy (the same draw as the last frame's) or tinted on the
-// CPU (one that changes every frame), drawn with a plain copy. False when
-// neither can, and the caller draws it through SDL.
+// CPU (one that changes every frame), drawn with a plain copy or blended
+// straight into a known output. False when neither can, and the caller
+// draws it through SDL.
 bool CopyPrepared(const Prepared& copies, SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect& area,
                   const SDL_FRect& dst, Tint tint, SDL_BlendMode blend) {
     const int w = static_cast<int>(std::lround(dst.w));
@@ -167,25 +189,11 @@ bool CopyPrepared(const Prepared& copies, SDL_Renderer* r, SDL_Texture* texture,
         Copy(r, baked, nullptr, at, {}, blend);
         return true;
     }
+    if (blend == SDL_BLENDMODE_BLEND && BlendDirect(copies, r, texture, area, at, w, h, tint)) return true;
     const CpuTinter::Ready ready = copies.tinter->Prepare(texture, area, w, h, tint);
     if (!ready.texture) return false;
     Copy(r, ready.texture, &ready.area, at, {}, blend);
     return true;
-}
-
-// Software renderers drawing into a known surface: `area` of `texture`,
-// tinted, at its own size at `dst` (on whole pixels), blended straight into
-// the surface as SDL would blend it, but in one pass and four pixels at a
-// time. False when it cannot (another target, a picture not kept).
-bool BlendDirect(const Prepared& copies, SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect& area,
-                 const SDL_FRect& dst, Tint tint) {
-    if (!copies.output || SDL_GetRenderTarget(r) != nullptr) return false;
-    SDL_Rect clip{0, 0, copies.output->w, copies.output->h};
-    if (SDL_RenderIsClipEnabled(r)) SDL_RenderGetClipRect(r, &clip);
-    // Whatever SDL still holds is drawn first, so the order stays.
-    SDL_RenderFlush(r);
-    return copies.tinter->BlendInto(*copies.output, clip, texture, area, static_cast<int>(dst.x),
-                                    static_cast<int>(dst.y), tint);
 }
 
 // Whether a draw into `dst`, turned by `degrees` about its centre, lands

@@ -595,6 +595,8 @@ TEST(SdlRendererTest, BlendingStraightIntoTheSurfaceDrawsSdlsPictureExactly) {
     auto* glass = MakeSprite("glass", Sprite::Shape::Circle, {180, 180}, {0.5f, 0.3f, 0}, Color(1, 1, 1, 0.6f));
     auto* tinted = MakeSprite("tinted", Sprite::Shape::Circle, {120, 120}, {-0.8f, -0.4f, 0}, Color(0.9f, 0.4f, 0.1f, 0.8f));
     auto* turned = MakeSprite("turned", Sprite::Shape::Rect, {160, 30}, {0.2f, -1.0f, 0}, Color(0.3f, 0.3f, 1.0f, 0.7f));
+    // Stretched from its raster by a little more every frame.
+    auto* popping = MakeSprite("popping", Sprite::Shape::Circle, {100, 100}, {1.2f, 1.5f, 0}, Color(0.8f, 0.2f, 0.9f, 0.75f));
     // Half off the left edge of the screen.
     MakeSprite("edge", Sprite::Shape::Circle, {150, 150}, {-3.6f, 2.0f, 0}, Color(1, 0.8f, 0.2f, 0.9f));
     for (int frame = 0; frame < 4; ++frame) {
@@ -604,6 +606,7 @@ TEST(SdlRendererTest, BlendingStraightIntoTheSurfaceDrawsSdlsPictureExactly) {
         glass->color.a = 0.6f - 0.1f * static_cast<float>(frame);
         tinted->color.g = 0.4f + 0.1f * static_cast<float>(frame);
         turned->transform->localRotation = 30.0f * static_cast<float>(frame);
+        popping->transform->localScale = {1.03f + 0.02f * static_cast<float>(frame), 1.03f + 0.02f * static_cast<float>(frame), 1};
         sdl->Render();
         direct->Render();
         int differing = 0;
