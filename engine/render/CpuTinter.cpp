@@ -262,7 +262,15 @@ bool CpuTinter::BlendInto(SDL_Surface& out, const SDL_Rect& clip, SDL_Texture* t
             const uint32_t wy = _wy[static_cast<size_t>(v)];
             for (int i = 0; i < count; ++i) {
                 const auto u = static_cast<size_t>(x0 - x + i);
-                _row[static_cast<size_t>(i)] = Bilinear(top[_x0[u]], top[_x1[u]], bottom[_x0[u]], bottom[_x1[u]], _wx[u], wy);
+                const uint32_t p00 = top[_x0[u]];
+                const uint32_t p01 = top[_x1[u]];
+                const uint32_t p10 = bottom[_x0[u]];
+                const uint32_t p11 = bottom[_x1[u]];
+                // Between four clear pixels the mix is clear too, and a
+                // clear pixel, whatever its colour, leaves the output as it
+                // is: the mix is not worked out.
+                _row[static_cast<size_t>(i)] =
+                    ((p00 | p01 | p10 | p11) >> 24) == 0 ? 0u : Bilinear(p00, p01, p10, p11, _wx[u], wy);
             }
             // As Prepare tints a resized row: always, white or not.
             if (fade) {
