@@ -156,7 +156,7 @@ bool LateBattle::SpawnEnemy(size_t slot, std::string& why) {
     engine::Transform* parent = spawner.Enemies ? &spawner.Enemies->transform : nullptr;
     engine::GameObject* obj = engine::Instantiate(*original, parent);
     if (auto* enemy = obj->GetComponent<game::Enemy>()) {
-        enemy->Init(info, false);
+        enemy->Init(info);
         enemy->SetDistanceMax(_sight);
         if (engine::GameObject* target = spawner.Target.Get()) enemy->Target = target->GetComponent<game::Unit>();
         enemy->TitleScript = spawner.TheGameScript;

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/PrefsCommand.h"
 #include "engine/render/Letterbox.h"
@@ -18,7 +19,6 @@
 #include "engine/script/ScriptRunner.h"
 #include "game/battle/board/DragDropUI.h"
 #include "game/battle/board/Title.h"
-#include "game/core/GameManager.h"
 #include "game/scenes/Scenes.h"
 
 #include <emscripten.h>
@@ -95,8 +95,7 @@ std::string QueryObject(const std::string& path) {
 
 // [{"index":…,"x":…,"y":…},…]: the cards on the board, in slot order.
 std::string QueryCards() {
-    game::GameManager* services = game::GameManager::Instance();
-    game::Title* title = services ? services->TitleScript.Get() : nullptr;
+    game::Title* title = engine::World::Current().FindObjectOfType<game::Title>();
     std::string out = "[";
     if (title) {
         for (const auto& handle : title->HeroList) {
@@ -105,7 +104,7 @@ std::string QueryCards() {
             auto* drag = card->GetComponent<game::DragDropUI>();
             const engine::Vec3 p = card->transform.Position();
             if (out.size() > 1) out += ",";
-            out += fmt::format("{{\"index\":{},{}}}", drag ? drag->UnitIndex : -1, PagePoint({p.x, p.y}));
+            out += fmt::format("{{\"index\":{},{}}}", drag ? drag->UnitIndex() : -1, PagePoint({p.x, p.y}));
         }
     }
     return out + "]";

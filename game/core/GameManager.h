@@ -15,11 +15,9 @@ class Template;
 
 namespace game {
 
-class Title;
-
-// The hub through which the actors find the battle controller, plus the enemy
-// templates, the unit sprites and the values the start button hands over to
-// the next battle. One per run; it survives scene loads.
+// The enemy templates, the unit sprites and the values the start button hands
+// over to the next battle. One per run; it survives scene loads. It knows no
+// battle: the actors get theirs from whoever makes them.
 class GameManager : public engine::Behaviour {
 public:
     // Number of enemy kinds, and so of entries Init appends.
@@ -32,9 +30,6 @@ public:
     // seeded draws so making the service does not shift them.
     static inline engine::Rng Random{0x5EED1234u};
 
-    // The battle controller of the current scene; set by the controller when it
-    // is created. Between scenes it may read as empty.
-    engine::Handle<Title> TitleScript;
     // Enemy templates by enemy kind (0 normal, 1 boss, 2 gold teeth); an entry
     // is null when its resource is missing.
     std::vector<const engine::Template*> EnemyTemplateList;

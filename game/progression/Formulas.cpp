@@ -45,10 +45,11 @@ int Formulas::GoldTeethReward(int stage) { return Clamp32(static_cast<int64_t>(s
 int Formulas::UnlockReward(int index) { return Clamp32(static_cast<int64_t>(index) * 1000 + 1000); }
 
 std::string Formulas::UnitName(int index) {
-    static const std::array<const char*, 15> names = {
+    // One name per hero index.
+    static const auto names = std::to_array<const char*>({
         "약한 시민", "평범한 시민", "건강한 시민", "젊은 친구", "건장한 청년", "힘센 삼촌", "깡패", "경찰",
         "운동선수",  "국가대표",    "이병",        "일병",      "상병",        "병장",      "간닲",
-    };
+    });
     if (index < 0 || index >= static_cast<int>(names.size())) return "시민";
     return names[static_cast<size_t>(index)];
 }

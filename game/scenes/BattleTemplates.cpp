@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "game/battle/HeroKind.h"
 #include "game/battle/actors/Enemy.h"
 #include "game/battle/actors/Explosion.h"
 #include "game/battle/actors/ExplosionTypes.h"
@@ -99,7 +100,7 @@ constexpr std::array<EnemyLook, 3> EnemyLooks{{
 }};
 
 struct BulletSettings {
-    int index;  // projectile index: hero index - 10
+    int index;  // the hero kind's template entry
     bool follow;
     bool rotate;
     float rotateSpeed;
@@ -191,7 +192,7 @@ void BattleTemplates::BuildMissile(engine::GameObject& root) {
 void BattleTemplates::BuildBullet(engine::GameObject& root, int bulletIndex) {
     for (const BulletSettings& b : Bullets) {
         if (b.index != bulletIndex) continue;
-        AddMissileParts(root, fmt::format("proj{0}", 10 + b.index).c_str());
+        AddMissileParts(root, fmt::format("proj{0}", HeroKind::FromTemplateEntry(b.index).Index()).c_str());
         auto* missile = root.AddComponent<Missile>();
         missile->Follow = b.follow;
         missile->Rotate = b.rotate;
@@ -265,12 +266,8 @@ void BattleTemplates::SetUpHero(engine::GameObject& heroRoot, int index) {
         hero->Range = HeroRange;
         hero->AttackInterval = HeroAttackInterval;
     }
-    AddSoundPlayer(heroRoot, ThrowClip(index), 0.5f);
+    AddSoundPlayer(heroRoot, HeroKind(index).ThrowSound(), 0.5f);
 }
-
-void BattleTemplates::AddThrowSound(engine::GameObject& heroRoot, int index) { SetUpHero(heroRoot, index); }
-
-const char* BattleTemplates::ThrowClip(int index) { return index == 12 ? "laser" : index > 9 ? "throw_strong" : "throw_weak"; }
 
 void BattleTemplates::RegisterAll() {
     Register(GirlPath, BuildGirl);
@@ -280,7 +277,8 @@ void BattleTemplates::RegisterAll() {
     Register(MissilePath, BuildMissile);
     for (const BulletSettings& b : Bullets) {
         const int index = b.index;
-        Register(fmt::format("Prefabs/bullet{0}", index), [index](engine::GameObject& root) { BuildBullet(root, index); });
+        Register(std::string(HeroKind::FromTemplateEntry(index).ProjectilePath()),
+                 [index](engine::GameObject& root) { BuildBullet(root, index); });
     }
     for (int type = 0; type < static_cast<int>(ExplosionLooks.size()); ++type) {
         Register(ExplosionLooks.at(static_cast<size_t>(type)).path,

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayout.h"
+#include "game/battle/HeroKind.h"
 #include "game/battle/actors/Hero.h"
 #include "game/battle/actors/Unit.h"
 #include "game/battle/board/DragDropUI.h"
@@ -40,6 +41,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -210,9 +212,9 @@ void AddAutoClose(const PopupFrame& frame, float y) {
 }
 
 // The parts every card shares: the tinted frame, the picture "img", the
-// index badge "lblIndex", the hero and the board handle. Cards 0..9 share
-// one recipe and get their picture when summoned; it starts as the first
-// citizen so a card is never an empty frame.
+// index badge "lblIndex", the hero and the board handle. The common cards
+// share one recipe and get their picture when summoned; it starts as the
+// first citizen so a card is never an empty frame.
 void BuildCard(GameObject& root, int pictureIndex) {
     root.transform.size = CardSize;
     root.transform.localScale = {CardScale, CardScale, CardScale};
@@ -234,7 +236,9 @@ void BuildCard(GameObject& root, int pictureIndex) {
 
 void BuildHeroCard(GameObject& root, int index) {
     BuildCard(root, index);
-    BattleTemplates::AddThrowSound(root, index);
+    BattleTemplates::SetUpHero(root, index);
+    // The laser hero aims a beam child of its own.
+    if (HeroKind(index).IsLaser()) BattleTemplates::AddLaser(root);
 }
 
 const engine::Template& GoldShineTemplate() {
@@ -604,24 +608,21 @@ void MakeHint(const std::string& name, GameObject* canvas, float y, Title* title
 const engine::Template& TitleScene::CardTemplate() {
     static const engine::Template t("card", [](GameObject& root) {
         BuildCard(root, -1);
-        BattleTemplates::AddThrowSound(root, 0);
+        BattleTemplates::SetUpHero(root, 0);
     });
     return t;
 }
 
 const engine::Template& TitleScene::HeroTemplate(int index) {
-    static const std::array<engine::Template, 5> heroes = {
-        engine::Template("hero10", [](GameObject& root) { BuildHeroCard(root, 10); }),
-        engine::Template("hero11", [](GameObject& root) { BuildHeroCard(root, 11); }),
-        engine::Template("hero12", [](GameObject& root) {
-            BuildHeroCard(root, 12);
-            // The laser hero aims a beam child of its own.
-            BattleTemplates::AddLaser(root);
-        }),
-        engine::Template("hero13", [](GameObject& root) { BuildHeroCard(root, 13); }),
-        engine::Template("hero14", [](GameObject& root) { BuildHeroCard(root, 14); }),
-    };
-    return heroes.at(static_cast<size_t>(index - 10));
+    static const std::vector<engine::Template> heroes = [] {
+        std::vector<engine::Template> made;
+        for (int entry = 0; entry < HeroKind::OwnTemplateCount; ++entry) {
+            const int i = HeroKind::FromTemplateEntry(entry).Index();
+            made.emplace_back(fmt::format("hero{0}", i), [i](GameObject& root) { BuildHeroCard(root, i); });
+        }
+        return made;
+    }();
+    return heroes.at(static_cast<size_t>(HeroKind(index).TemplateEntry()));
 }
 
 void TitleScene::Build() {
@@ -673,7 +674,9 @@ void TitleScene::Build() {
     title->NewFriendSound = engine::AudioClip::Named("new_hero");
     title->NagativeSound = engine::AudioClip::Named("refuse");
     title->CardTemplate = &CardTemplate();
-    for (int i = 10; i <= 14; ++i) title->HeroTemplateList.push_back(&HeroTemplate(i));
+    for (int entry = 0; entry < HeroKind::OwnTemplateCount; ++entry) {
+        title->HeroTemplateList.push_back(&HeroTemplate(HeroKind::FromTemplateEntry(entry).Index()));
+    }
     title->GoldShineEffect = &GoldShineTemplate();
     title->HitCircleEffect = &HitCircleTemplate();
     title->GoldToTextTemplate = &GoldToTextTemplate();

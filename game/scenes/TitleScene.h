@@ -16,7 +16,8 @@ public:
 
     static void Build();
 
-    // The card templates: indices 0 to 9 share one, 10 to 14 have one each.
+    // The card templates: the common hero kinds share one, every other kind
+    // has one of its own.
     static const engine::Template& CardTemplate();
     static const engine::Template& HeroTemplate(int index);
 };

@@ -11,12 +11,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/runtime/Runtime.h"
 #include "game/battle/board/DragDropUI.h"
 #include "game/battle/board/Title.h"
 #include "game/core/Consts.h"
-#include "game/core/GameManager.h"
 #include "game/scenes/Scenes.h"
 
 #include <fmt/format.h>
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     // The controller loads its board before its first frame.
     runtime->Frame();
 
-    game::Title* title = game::GameManager::Instance()->TitleScript.Get();
+    game::Title* title = engine::World::Current().FindObjectOfType<game::Title>();
     if (!title) {
         std::printf("board_probe: no battle controller after the first frame\n");
         return 1;
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
         if (!card) continue;
         auto* drag = card->GetComponent<game::DragDropUI>();
         const auto pos = card->transform.Position();
-        restored.push_back({drag ? drag->UnitIndex : -1, pos.x, pos.y});
+        restored.push_back({drag ? drag->UnitIndex() : -1, pos.x, pos.y});
     }
 
     if (restored.size() != stored.size()) {

@@ -6,8 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/battle/Battle.h"
 #include "game/battle/actors/Enemy.h"
-#include "game/battle/board/Title.h"
 #include "game/core/GameManager.h"
 
 #include <algorithm>
@@ -62,8 +62,8 @@ void SpawnEnemy::Start() {
 }
 
 void SpawnEnemy::Update() {
-    Title* title = TheGameScript.Get();
-    if (title && (title->IsGameOver || title->Paused)) return;
+    Battle* battle = TheGameScript.Get();
+    if (battle && (battle->IsOver() || battle->IsPaused())) return;
 
     if (_spawningIntervalChecker > 0.0f) {
         _spawningIntervalChecker -= engine::Time::deltaTime;
@@ -73,8 +73,8 @@ void SpawnEnemy::Update() {
     if (!EnemyInfoList.empty()) SpawnFirstEnemy();
 
     const bool noEnemies = !Enemies || Enemies->transform.ChildCount() == 0;
-    if (EnemyInfoList.empty() && noEnemies && !GameManager::Instance()->IsScheduledEnemiesLeft && title) {
-        title->NoSmallEnemiesLeft();
+    if (EnemyInfoList.empty() && noEnemies && !GameManager::Instance()->IsScheduledEnemiesLeft && battle) {
+        battle->NoSmallEnemiesLeft();
     }
 }
 
@@ -91,14 +91,14 @@ void SpawnEnemy::SpawnFirstEnemy() {
     }
     engine::GameObject* obj = engine::Instantiate(*original, Enemies ? &Enemies->transform : nullptr);
     if (auto* enemy = obj->GetComponent<Enemy>()) {
-        enemy->Init(*info, false);
+        enemy->Init(*info);
         if (engine::GameObject* target = Target.Get()) enemy->Target = target->GetComponent<Unit>();
         enemy->TitleScript = TheGameScript;
     }
     const engine::Vec3 p = transform->Position();
     const float r = engine::Random::Range(0.0f, 4.0f);
     obj->transform.SetPosition({p.x + r - 2.0f, p.y, p.z});
-    if (Title* title = TheGameScript.Get()) title->EnemyList.emplace_back(obj);
+    if (Battle* battle = TheGameScript.Get()) battle->AddLivingEnemy(*obj);
     _spawningIntervalChecker = SpawnInterval;
 }
 

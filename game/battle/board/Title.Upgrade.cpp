@@ -17,7 +17,6 @@
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 #include "game/progression/GoldMath.h"
-#include "game/scenes/PanelContent.h"
 #include "game/progression/RowTemplate.h"
 #include "game/ui/UIParticle.h"
 
@@ -77,12 +76,11 @@ void Title::UpdateUpgrade() {
     engine::Log::Info("unlocked: {0}", unlocked);
     engine::GameObject* templateRow = list->Find("item (0)");
     // A live row cannot be copied: new rows are made from the recipe the
-    // first row was made from, or from the standard row when it names none.
+    // first row was made from. A first row that names none gets no copies.
     const auto* source = templateRow ? templateRow->GetComponent<RowTemplate>() : nullptr;
-    const engine::Template* recipe =
-        templateRow ? (source && source->Recipe ? source->Recipe : &PanelContent::UpgradeRowTemplate()) : nullptr;
+    const engine::Template* recipe = source ? source->Recipe : nullptr;
 
-    const int rowCount = static_cast<int>(HeroTemplateList.size()) + 10;
+    const int rowCount = static_cast<int>(HeroTemplateList.size()) + HeroKind::CommonCount;
     for (int i = 0; i < rowCount; ++i) {
         const std::string name = fmt::format("item ({0})", i);
         engine::GameObject* row = list->Find(name);
@@ -112,7 +110,8 @@ void Title::UpdateUpgrade() {
         const auto* layout = list->GetComponent<engine::VerticalLayout>();
         const float spacing = layout ? layout->spacing : 0.0f;
         list->transform.size.y =
-            (templateRow->transform.size.y + spacing) * static_cast<float>(HeroTemplateList.size() + 11);
+            (templateRow->transform.size.y + spacing) *
+            static_cast<float>(HeroTemplateList.size() + HeroKind::CommonCount + 1);
     }
 }
 

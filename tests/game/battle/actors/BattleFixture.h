@@ -104,7 +104,7 @@ protected:
         engine::GameObject* obj = engine::Instantiate(*original);
         obj->transform.SetPosition(position);
         auto* enemy = obj->GetComponent<Enemy>();
-        enemy->Init(info, false);
+        enemy->Init(info);
         enemy->Target = target;
         if (title) {
             enemy->TitleScript = title;

@@ -51,7 +51,7 @@ public:
 
     std::vector<int> Indices() const {
         std::vector<int> out;
-        for (auto* c : Cards()) out.push_back(c ? c->UnitIndex : -99);
+        for (auto* c : Cards()) out.push_back(c ? c->UnitIndex() : -99);
         return out;
     }
 
