@@ -209,7 +209,11 @@ void LateBattle::Frame() { _runtime->Frame(); }
 void LateBattle::ThrowMissile(engine::Vec2 at, engine::GameObject& target) {
     game::Title& title = *_title;
     engine::GameObject* obj = engine::Instantiate(*title.MissileTemplate, {at.x, at.y, 0.0f}, 0.0f, &title.Missiles->transform);
-    if (auto* missile = obj->GetComponent<game::Missile>()) missile->SetTarget(target.transform);
+    if (auto* missile = obj->GetComponent<game::Missile>()) {
+        // As the controller's own throw does: the projectile flies in this battle.
+        missile->TitleScript = &title;
+        missile->SetTarget(target.transform);
+    }
 }
 
 void LateBattle::ThrowFromBoard(int i) {

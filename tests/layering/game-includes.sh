@@ -93,7 +93,8 @@ cycles() {
 for level in folder class; do
   found=$(cycles "$level")
   if [ -n "$found" ]; then
-    echo "game/ has an include cycle between ${level}s (from the including side; the lines that make each step):" >&2
+    plural=$([ "$level" = class ] && echo classes || echo folders)
+    echo "game/ has an include cycle between $plural (each step with the include that makes it):" >&2
     echo "$found" >&2
     status=1
   fi
