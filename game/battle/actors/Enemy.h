@@ -17,7 +17,7 @@ class Battle;
 // A unit that walks straight at its target and hurts it on contact, on every
 // physics step the contact lasts. Hits knock it back for a few frames and
 // tint it red for a moment; the hit that takes it to zero reports the kill
-// to the controller and removes it.
+// to its battle and removes it.
 class Enemy : public Unit {
 public:
     static constexpr int KnockBackFrames = 4;

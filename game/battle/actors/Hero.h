@@ -35,7 +35,7 @@ public:
 
     // The closest entry of `enemies` to `from` whose squared distance is
     // strictly below the reach (Range, or no limit with infinityRange); the
-    // earlier entry wins a tie. A destroyed entry makes the controller clean
+    // earlier entry wins a tie. A destroyed entry makes the battle clean
     // the list, and the search gives up for this time.
     engine::GameObject* GetClosestEnemy(const std::vector<engine::Handle<engine::GameObject>>& enemies,
                                         engine::Vec3 from, bool infinityRange);

@@ -15,7 +15,7 @@ class Battle;
 // The wave spawner. A stage's rows are computed from the stage number alone;
 // they are released one per SpawnInterval seconds of game time from a strip
 // 4 world units wide centred on the spawner, and once no row and no enemy is
-// left the controller is told the stage is cleared.
+// left its battle is told the wave is won.
 class SpawnEnemy : public engine::Behaviour {
 public:
     // Rows still to spawn, first row next. An empty row is dropped unspawned.

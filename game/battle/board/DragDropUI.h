@@ -10,8 +10,8 @@ class CardBoard;
 class Hero;
 
 // A card's board handle: its slot, and the pointer events of the card, all
-// handed to the controller. It keeps no drag state of its own, and no index:
-// the card's hero holds it.
+// handed to its board. It keeps no drag state of its own, and no index: the
+// card's hero holds it.
 class DragDropUI : public engine::Behaviour,
                    public engine::IDropHandler,
                    public engine::IBeginDragHandler,
