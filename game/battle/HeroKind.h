@@ -29,7 +29,6 @@ public:
     static constexpr HeroKind FromTemplateEntry(int entry) { return HeroKind(CommonCount + entry); }
 
     constexpr int Index() const { return _index; }
-    constexpr bool IsValid() const { return _index >= 0 && _index <= Max; }
     // Made from the shared card template and throwing the plain projectile.
     constexpr bool IsCommon() const { return _index < CommonCount; }
     // Its entry among the kinds with a template of their own; the number of
@@ -48,8 +47,6 @@ public:
     const char* ThrowSound() const;
     // Its attack at an upgrade level.
     int AttackAt(int level) const;
-
-    friend constexpr bool operator==(HeroKind a, HeroKind b) { return a._index == b._index; }
 
 private:
     int _index;
