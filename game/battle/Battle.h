@@ -2,7 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "game/battle/HeroKind.h"
+#include "game/core/HeroKind.h"
 
 #include <string_view>
 #include <vector>

@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
-#include "game/battle/HeroKind.h"
 #include "game/core/Consts.h"
+#include "game/core/HeroKind.h"
 #include "game/core/TimeManager.h"
 
 #include <fmt/format.h>

@@ -10,7 +10,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
-#include "game/battle/HeroKind.h"
 #include "game/battle/actors/Enemy.h"
 #include "game/battle/actors/Explosion.h"
 #include "game/battle/actors/ExplosionTypes.h"
@@ -19,6 +18,7 @@
 #include "game/battle/actors/SpawnEnemy.h"
 #include "game/battle/actors/Unit.h"
 #include "game/battle/board/Title.h"
+#include "game/core/HeroKind.h"
 #include "game/ui/ScaleAndFade.h"
 #include "game/ui/SoundPlayer.h"
 

@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Vec3.h"
-#include "game/battle/HeroKind.h"
 #include "game/battle/actors/Unit.h"
+#include "game/core/HeroKind.h"
 
 #include <vector>
 

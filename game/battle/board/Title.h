@@ -6,8 +6,8 @@
 #include "engine/routine/Routine.h"
 #include "engine/tween/Sequence.h"
 #include "game/ads/VideoTypes.h"
-#include "game/battle/HeroKind.h"
 #include "game/battle/board/CardBoard.h"
+#include "game/core/HeroKind.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/battle/HeroKind.h"
+#include "game/core/HeroKind.h"
 
 #include "game/progression/Formulas.h"
 

@@ -1,7 +1,7 @@
 // What each hero index means to the battle, and that every projectile a
 // kind asks for is one the battle's templates provide.
 
-#include "game/battle/HeroKind.h"
+#include "game/core/HeroKind.h"
 
 #include "engine/core/Resources.h"
 #include "game/scenes/BattleTemplates.h"
