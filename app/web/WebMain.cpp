@@ -11,7 +11,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/PrefsCommand.h"
 #include "engine/render/Letterbox.h"
@@ -19,6 +18,7 @@
 #include "engine/script/ScriptRunner.h"
 #include "game/battle/board/DragDropUI.h"
 #include "game/battle/board/Title.h"
+#include "game/core/GameManager.h"
 #include "game/scenes/Scenes.h"
 
 #include <emscripten.h>
@@ -95,7 +95,7 @@ std::string QueryObject(const std::string& path) {
 
 // [{"index":…,"x":…,"y":…},…]: the cards on the board, in slot order.
 std::string QueryCards() {
-    game::Title* title = engine::World::Current().FindObjectOfType<game::Title>();
+    game::Title* title = game::GameManager::Instance()->TitleScript.Get();
     std::string out = "[";
     if (title) {
         for (const auto& handle : title->HeroList) {

@@ -15,9 +15,11 @@ class Template;
 
 namespace game {
 
-// The enemy templates, the unit sprites and the values the start button hands
-// over to the next battle. One per run; it survives scene loads. It knows no
-// battle: the actors get theirs from whoever makes them.
+class Title;
+
+// The enemy templates, the unit sprites, the values the start button hands
+// over to the next battle and the battle controller of the current scene.
+// One per run; it survives scene loads.
 class GameManager : public engine::Behaviour {
 public:
     // Number of enemy kinds, and so of entries Init appends.
@@ -30,6 +32,11 @@ public:
     // seeded draws so making the service does not shift them.
     static inline engine::Rng Random{0x5EED1234u};
 
+    // The battle controller of the current scene; the controller stores itself
+    // here when it is created, and it reads as empty between scenes. Only what
+    // outlives a battle looks it up here (the browser page, the tools): every
+    // object of the battle is handed its battle when it is made.
+    engine::Handle<Title> TitleScript;
     // Enemy templates by enemy kind (0 normal, 1 boss, 2 gold teeth); an entry
     // is null when its resource is missing.
     std::vector<const engine::Template*> EnemyTemplateList;

@@ -11,11 +11,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/runtime/Runtime.h"
 #include "game/battle/board/DragDropUI.h"
 #include "game/battle/board/Title.h"
+#include "game/core/GameManager.h"
 #include "game/core/Consts.h"
 #include "game/scenes/Scenes.h"
 
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     // The controller loads its board before its first frame.
     runtime->Frame();
 
-    game::Title* title = engine::World::Current().FindObjectOfType<game::Title>();
+    game::Title* title = game::GameManager::Instance()->TitleScript.Get();
     if (!title) {
         std::printf("board_probe: no battle controller after the first frame\n");
         return 1;

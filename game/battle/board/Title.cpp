@@ -33,6 +33,7 @@ const char* ProgressText(float r) {
 }  // namespace
 
 void Title::Awake() {
+    GameManager::Instance()->TitleScript = this;
     if (Unit* girl = Girl.Get()) _girlListener = girl->Dead.Subscribe(this, [this] { OnUnitDead(); });
     DataManager* store = DataManager::Instance();
     _currencyStore = store;

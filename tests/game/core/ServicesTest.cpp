@@ -89,6 +89,7 @@ TEST_F(ServicesTest, InitLoadsThreeEnemyTemplatesAndKeepsGaps) {
     EXPECT_EQ(manager->Stage, 0);
     EXPECT_FALSE(manager->IsFromTitle);
     EXPECT_FALSE(manager->IsBoss);
+    EXPECT_FALSE(manager->TitleScript);
     EXPECT_FALSE(manager->CurrentPopup);
 }
 

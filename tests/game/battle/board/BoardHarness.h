@@ -10,6 +10,7 @@
 #include "game/battle/board/DragDropUI.h"
 #include "game/battle/board/Title.h"
 #include "game/core/Consts.h"
+#include "game/core/GameManager.h"
 #include "game/scenes/TitleScene.h"
 #include "support/GameHarness.h"
 
@@ -40,6 +41,9 @@ public:
     game::Title& T() const {
         auto* title = engine::World::Current().FindObjectOfType<game::Title>();
         if (!title) throw std::runtime_error("no battle controller");
+        // What outlives the battle finds it through the services, never by searching.
+        if (game::GameManager::Instance()->TitleScript.Get() != title)
+            throw std::runtime_error("the battle controller is not the one the services hold");
         return *title;
     }
 
