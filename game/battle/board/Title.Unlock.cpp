@@ -10,7 +10,7 @@
 #include "game/ads/VideoTypes.h"
 #include "game/core/Consts.h"
 #include "game/core/GameManager.h"
-#include "game/progression/GoldMath.h"
+#include "game/progression/Formulas.h"
 #include "game/ui/AutoClose.h"
 
 #include <string>
@@ -32,13 +32,9 @@ void Title::ShowUnlockReward(int index) {
     const int reward = GetUnlockReward(index);
     // Held from the moment the popup opens, so the triple button pays this
     // popup's index even if the stored index moves on.
-    _videoValue = GoldMath::Mul(reward, 3);
+    _videoValue = Formulas::TripleReward(reward);
     if (!popup) return;
-    // Only unattended play lets the popup take its reward by itself.
-    if (auto* autoClose = popup->GetComponent<AutoClose>()) {
-        autoClose->SetEnabled(_isAutoPlayOn);
-        if (autoClose->Lbl) autoClose->Lbl->gameObject->SetActive(_isAutoPlayOn);
-    }
+    if (auto* autoClose = popup->GetComponent<AutoClose>()) autoClose->RunWhile(_isAutoPlayOn);
     if (engine::GameObject* icon = popup->Find("content/imgIcon")) {
         if (auto* image = icon->GetComponent<engine::Image>()) image->sprite = GameManager::GetUnitSprite(index);
     }

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -127,17 +128,22 @@ void Title::OnUpgradeUnit(engine::Text* lbl) {
     }
     const int index = *parsed;
     const int level = GetLevel(index);
-    const int price = GetUpgradePrice(index, level);
-    DataManager* store = DataManager::Instance();
-    if (store->Gold() < price || !GoldMath::CanRaise(level)) {
-        PlaySound(NagativeSound, 1.0f);
-        return;
-    }
-    engine::Prefs::SetInt(fmt::format(Consts::Key_UnitLevelFormat, index), level + 1);
-    store->SetGold(GoldMath::Sub(store->Gold(), price));
+    if (!BuyLevel(fmt::format(Consts::Key_UnitLevelFormat, index), level, GetUpgradePrice(index, level))) return;
     UpdateUpgrade();
     engine::Transform* row = lbl->transform->Parent();
     PlayUpgradeEffect(row ? row->gameObject->Find("btnUpgrade") : nullptr);
+}
+
+bool Title::BuyLevel(std::string_view levelKey, int level, int price) {
+    DataManager* store = DataManager::Instance();
+    if (store->Gold() < price || !GoldMath::CanRaise(level)) {
+        PlaySound(NagativeSound, 1.0f);
+        return false;
+    }
+    // Both writes land in the same commit at the end of the frame.
+    store->SetGold(GoldMath::Sub(store->Gold(), price));
+    engine::Prefs::SetInt(levelKey, level + 1);
+    return true;
 }
 
 void Title::PlayUpgradeEffect(engine::GameObject* obj) {
@@ -151,8 +157,7 @@ void Title::PlayUpgradeEffect(engine::GameObject* obj) {
 void Title::OnCloseUpgrade() {
     HidePanel(PnlUpgrade.Get());
     // Brings the utility panel's interstitial closer; only that panel shows it.
-    const int count = GoldMath::Add(engine::Prefs::GetInt(Consts::Key_UpgradeCloseCount, 0), 1);
-    engine::Prefs::SetInt(Consts::Key_UpgradeCloseCount, count);
+    CountPanelClose();
 }
 
 }  // namespace game

@@ -12,7 +12,6 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdmobManager.h"
 #include "game/core/Consts.h"
-#include "game/core/DataManager.h"
 #include "game/progression/GoldMath.h"
 
 #include <fmt/format.h>
@@ -88,14 +87,7 @@ void Title::UpdatePopulation() {
 
 void Title::OnUpgradePopulationClick(engine::GameObject* obj) {
     const int p = engine::Prefs::GetInt(Consts::Key_PopulationLevel, 0);
-    const int price = GetPopuplationUpgradePrice(p);
-    DataManager* store = DataManager::Instance();
-    if (store->Gold() < price || !GoldMath::CanRaise(p)) {
-        PlaySound(NagativeSound, 1.0f);
-        return;
-    }
-    store->SetGold(GoldMath::Sub(store->Gold(), price));
-    engine::Prefs::SetInt(Consts::Key_PopulationLevel, p + 1);
+    if (!BuyLevel(Consts::Key_PopulationLevel, p, GetPopuplationUpgradePrice(p))) return;
     UpdateUtility();
     PlayUpgradeEffect(obj);
 }
@@ -107,23 +99,20 @@ void Title::OnUpgradeSummonClick(engine::GameObject* obj) {
         ShowMessage("아직은 더 이상 올릴 수 없네.");
         return;
     }
-    const int price = GetSummonUpgradePrice(s);
-    DataManager* store = DataManager::Instance();
-    if (store->Gold() < price) {
-        PlaySound(NagativeSound, 1.0f);
-        return;
-    }
-    store->SetGold(GoldMath::Sub(store->Gold(), price));
-    engine::Prefs::SetInt(Consts::Key_InitialUnitLevel, s + 1);
+    if (!BuyLevel(Consts::Key_InitialUnitLevel, s, GetSummonUpgradePrice(s))) return;
     UpdateUtility();
     PlayUpgradeEffect(obj);
 }
 
-void Title::OnCloseUtil() {
-    HidePanel(UtilPanel(*this));
+int Title::CountPanelClose() {
     const int count = GoldMath::Add(engine::Prefs::GetInt(Consts::Key_UpgradeCloseCount, 0), 1);
     engine::Prefs::SetInt(Consts::Key_UpgradeCloseCount, count);
-    if (count > CloseCountForAd) {
+    return count;
+}
+
+void Title::OnCloseUtil() {
+    HidePanel(UtilPanel(*this));
+    if (CountPanelClose() > CloseCountForAd) {
         // Reset even when no advertisement is ready to show.
         engine::Prefs::SetInt(Consts::Key_UpgradeCloseCount, 0);
         AdmobManager::Instance()->ShowInterstitial();
