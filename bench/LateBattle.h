@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BenchDir.h"
+#include "support/TempDir.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Vec2.h"
@@ -103,7 +103,7 @@ private:
     void ThrowFromBoard(int i);
     bool SpawnEnemy(size_t slot, std::string& why);
 
-    BenchDir _dir;
+    testsupport::TempDir _dir{"townguard-bench"};
     std::unique_ptr<engine::Runtime> _runtime;
     game::Title* _title = nullptr;
     int _missileTarget = 0;
