@@ -18,7 +18,7 @@
 #include "game/ui/AutoClose.h"
 #include "game/ui/ParticleLife.h"
 #include "game/ui/UIParticle.h"
-#include "game/ui/UiBuild.h"
+#include "game/ui/UiKit.h"
 
 #include <functional>
 #include <string>

@@ -30,7 +30,7 @@
 #include "game/ui/ScaleAndFade.h"
 #include "game/ui/ScaleUpWhenVisible.h"
 #include "game/ui/UINumberRaiser.h"
-#include "game/ui/UiBuild.h"
+#include "game/ui/UiKit.h"
 #include "game/ui/UpDownForever.h"
 
 #include <fmt/format.h>

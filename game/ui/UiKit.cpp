@@ -1,4 +1,4 @@
-#include "game/ui/UiBuild.h"
+#include "game/ui/UiKit.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
