@@ -13,6 +13,7 @@
 #include "game/battle/board/Title.h"
 #include "game/core/GameManager.h"
 #include "game/progression/RowTemplate.h"
+#include "game/scenes/SceneTemplates.h"
 #include "game/ui/AutoClose.h"
 #include "game/ui/ParticleLife.h"
 #include "game/ui/Palette.h"
@@ -147,17 +148,15 @@ void BuildUtilRow(GameObject& content, const std::string& name, const std::strin
 }  // namespace
 
 const engine::Template& PanelContent::UpgradeRowTemplate() {
-    static const engine::Template t("item", [](GameObject& root) { BuildUpgradeRow(root); });
-    return t;
+    return SceneTemplates::Get("Prefabs/upgradeRow", "item", BuildUpgradeRow);
 }
 
 const engine::Template& PanelContent::UpgradeSparkTemplate() {
-    static const engine::Template t("upgradeSpark", [](GameObject& root) {
+    return SceneTemplates::Get("Prefabs/upgradeSpark", "upgradeSpark", [](GameObject& root) {
         root.transform.size = {22.0f, 22.0f};
         Kit::AddImage(root, Palette::Price, false, Kit::Round({22.0f, 22.0f}));
         root.AddComponent<ParticleLife>();
     });
-    return t;
 }
 
 void PanelContent::BuildUpgradePanel(GameObject& pnlUpgrade, Title& title) {

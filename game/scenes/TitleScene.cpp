@@ -23,6 +23,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/scenes/PanelContent.h"
+#include "game/scenes/SceneTemplates.h"
 #include "game/scenes/WidthToFill.h"
 #include "game/ui/AutoClose.h"
 #include "game/ui/InstantMessageUI.h"
@@ -125,7 +126,7 @@ void BuildHeroCard(GameObject& root, int index) {
 }
 
 const engine::Template& GoldShineTemplate() {
-    static const engine::Template t("goldShine", [](GameObject& root) {
+    return SceneTemplates::Get("Prefabs/goldShine", "goldShine", [](GameObject& root) {
         auto* sr = root.AddComponent<engine::SpriteRenderer>();
         sr->sprite = engine::Resources::LoadSprite("gold_shine");
         sr->sortingOrder = 5;
@@ -137,22 +138,20 @@ const engine::Template& GoldShineTemplate() {
         pop->FadeDuration = 0.6f;
         pop->PlayWhenStart = false;
     });
-    return t;
 }
 
 const engine::Template& HitCircleTemplate() {
-    static const engine::Template t("hitCircle", [](GameObject& root) {
+    return SceneTemplates::Get("Prefabs/hitCircle", "hitCircle", [](GameObject& root) {
         auto* sr = root.AddComponent<engine::SpriteRenderer>();
         sr->sprite = engine::Resources::LoadSprite("hit_ring");
         sr->sortingOrder = 6;
     });
-    return t;
 }
 
 // The flying gold text starts below the gold label, relative to the canvas,
 // and flies up into it.
 const engine::Template& GoldToTextTemplate() {
-    static const engine::Template t("goldToText", [](GameObject& root) {
+    return SceneTemplates::Get("Prefabs/goldToText", "goldToText", [](GameObject& root) {
         root.transform.size = {180.0f, 40.0f};
         root.transform.localPosition = {150.0f, 1150.0f, 0.0f};
         Kit::AddText(root, "+ 골드", 28.0f, Palette::Gold, true);
@@ -160,7 +159,6 @@ const engine::Template& GoldToTextTemplate() {
         audio->clip = engine::AudioClip::Named("gold_text");
         root.AddComponent<DestroyAfterSecond>();
     });
-    return t;
 }
 
 // The battlefield picture, drawn in the world behind everything else so the
@@ -489,26 +487,19 @@ void MakeHint(const std::string& name, GameObject& canvas, float y, Title& title
 }  // namespace
 
 const engine::Template& TitleScene::CardTemplate() {
-    static const engine::Template t("card", [](GameObject& root) {
+    return SceneTemplates::Get("Prefabs/card", "card", [](GameObject& root) {
         BuildCard(root, -1);
         BattleTemplates::SetUpHero(root, 0);
     });
-    return t;
 }
 
 const engine::Template& TitleScene::HeroTemplate(int index) {
-    static const std::array<engine::Template, 5> heroes = {
-        engine::Template("hero10", [](GameObject& root) { BuildHeroCard(root, 10); }),
-        engine::Template("hero11", [](GameObject& root) { BuildHeroCard(root, 11); }),
-        engine::Template("hero12", [](GameObject& root) {
-            BuildHeroCard(root, 12);
-            // The laser hero aims a beam child of its own.
-            BattleTemplates::AddLaser(root);
-        }),
-        engine::Template("hero13", [](GameObject& root) { BuildHeroCard(root, 13); }),
-        engine::Template("hero14", [](GameObject& root) { BuildHeroCard(root, 14); }),
-    };
-    return heroes.at(static_cast<size_t>(index - 10));
+    const std::string name = fmt::format("hero{0}", index);
+    return SceneTemplates::Get("Prefabs/" + name, name, [index](GameObject& root) {
+        BuildHeroCard(root, index);
+        // The laser hero aims a beam child of its own.
+        if (index == 12) BattleTemplates::AddLaser(root);
+    });
 }
 
 void TitleScene::Build() {

@@ -16,7 +16,9 @@ public:
 
     static void Build();
 
-    // The card templates: indices 0 to 9 share one, 10 to 14 have one each.
+    // The card templates: indices 0 to 9 share one ("Prefabs/card"), 10 to 14
+    // have one each ("Prefabs/hero10" ...), registered like every template
+    // (SceneTemplates).
     static const engine::Template& CardTemplate();
     static const engine::Template& HeroTemplate(int index);
 };
