@@ -91,9 +91,6 @@ public:
     int MissilesInFlight() const;
     int Cards() const;
     bool GameOver() const;
-    // The scene lacked the spawner or the projectile templates and the
-    // benchmark wired them itself.
-    bool CompletedScene() const { return _completed; }
     engine::Runtime& GetRuntime() { return *_runtime; }
 
 private:
@@ -115,7 +112,6 @@ private:
     // Each enemy's place at the start and the enemy standing for it now.
     std::vector<engine::Vec2> _places;
     std::vector<engine::Handle<engine::GameObject>> _slots;
-    bool _completed = false;
 };
 
 }  // namespace bench

@@ -484,6 +484,42 @@ void MakeHint(const std::string& name, GameObject& canvas, float y, Title& title
     hint->SetActive(false);
 }
 
+// The canvas's content, in drawing order.
+void BuildScreen(GameObject& canvas, Title& title) {
+    // Back to front: labels, the emblem, the board, the menu bar, the drag
+    // image, hints, popups.
+    BuildTopLabels(canvas, title);
+    BuildTitleIcon(canvas, title);
+
+    GameObject* heroes = Kit::Object("Heroes", canvas, {CanvasMidX, 430.0f}, {700.0f, 400.0f});
+    auto* grid = heroes->AddComponent<engine::GridLayout>();
+    grid->cellSize = {86.0f, 86.0f};
+    grid->constraint = engine::GridLayout::Constraint::FixedColumnCount;
+    grid->constraintCount = 8;
+    grid->startCorner = engine::GridLayout::Corner::UpperLeft;
+    grid->childAlignment = engine::GridLayout::Alignment::UpperCenter;
+    grid->SetEnabled(false);
+    title.Heroes = heroes;
+    // A card stays where it can be seen whole and picked up: above the bottom
+    // bar (its top at 228) and below the lowest top label (the auto-play
+    // countdown, its bottom at 1161).
+    const float cardHalf = CardSize.x * CardScale / 2;
+    title.CardAreaMin = {cardHalf, 228.0f + cardHalf};
+    title.CardAreaMax = {engine::Canvas::Width - cardHalf, 1161.0f - cardHalf};
+    title.ArrangeCellMax = grid->cellSize.x;
+    title.ArrangeColumns = grid->constraintCount;
+
+    BuildBottom(canvas, title);
+    BuildDragRepresent(canvas, title);
+
+    MakeBobbingHand(canvas, {CanvasMidX, 400.0f});
+    MakeHint("btnTutorial0", canvas, 830.0f, title);
+    MakeHint("btnTutorial1", canvas, 900.0f, title);
+
+    BuildPopups(canvas, title);
+    BuildToast(canvas, title);
+}
+
 }  // namespace
 
 const engine::Template& TitleScene::CardTemplate() {
@@ -502,7 +538,9 @@ const engine::Template& TitleScene::HeroTemplate(int index) {
     });
 }
 
-void TitleScene::Build() {
+void TitleScene::Build() { BuildWith(Options{}); }
+
+Title& TitleScene::BuildWith(const Options& options) {
     // Every Awake waits until the whole scene is wired.
     engine::World::BuildScope scope;
 
@@ -514,33 +552,43 @@ void TitleScene::Build() {
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->orthographicSize = BattleTemplates::CameraOrthographicSize;
     camera->backgroundColor = Color::Hex(0x2c4a24);
-    BuildBackground();
+    if (options.scenery) BuildBackground();
 
-    GameObject* girlObject = GameObject::Create("Girl");
-    girlObject->transform.localPosition = BattleTemplates::GirlPosition;
-    BattleTemplates::BuildGirl(*girlObject);
-    auto* girl = girlObject->GetComponent<Unit>();
+    GameObject* girlObject = nullptr;
+    if (options.defence) {
+        girlObject = GameObject::Create("Girl");
+        girlObject->transform.localPosition = BattleTemplates::GirlPosition;
+        BattleTemplates::BuildGirl(*girlObject);
+    }
 
     GameObject* poolObject = GameObject::Create("ObjectPooler");
     auto* pool = poolObject->AddComponent<ObjectPooler>();
     GameObject* missiles = GameObject::Create("Missiles");
 
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->transform.size = {engine::Canvas::Width, engine::Canvas::Height};
-    auto* theCanvas = canvas->AddComponent<engine::Canvas>();
-    auto* music = canvas->AddComponent<engine::AudioSource>();
-    music->clip = engine::AudioClip::Named("music_battle");
-    music->loop = true;
-    music->volume = 0.5f;
+    GameObject* canvas = nullptr;
+    if (options.screen) {
+        canvas = GameObject::Create("Canvas");
+        canvas->transform.size = {engine::Canvas::Width, engine::Canvas::Height};
+        canvas->AddComponent<engine::Canvas>();
+        if (options.scenery) {
+            auto* music = canvas->AddComponent<engine::AudioSource>();
+            music->clip = engine::AudioClip::Named("music_battle");
+            music->loop = true;
+            music->volume = 0.5f;
+        }
+    }
 
     GameObject* controller = GameObject::Create("Title");
     auto* title = controller->AddComponent<Title>();
-    controller->AddComponent<engine::AudioSource>();
+    // The one source PlaySound plays every effect on.
+    if (options.scenery) controller->AddComponent<engine::AudioSource>();
 
-    title->TheCanvas = theCanvas;
-    title->Girl = girl;
+    if (canvas) title->TheCanvas = canvas->GetComponent<engine::Canvas>();
     BattleTemplates::AssignTo(*title);
-    BattleTemplates::BuildSpawner(*title, *girlObject);
+    if (girlObject) {
+        title->Girl = girlObject->GetComponent<Unit>();
+        BattleTemplates::BuildSpawner(*title, *girlObject);
+    }
     title->Pool = pool;
     title->Missiles = missiles;
     title->OpenSound = engine::AudioClip::Named("popup_open");
@@ -555,39 +603,8 @@ void TitleScene::Build() {
     title->GoldShineEffect = &GoldShineTemplate();
     title->HitCircleEffect = &HitCircleTemplate();
     title->GoldToTextTemplate = &GoldToTextTemplate();
-
-    // Back to front: labels, the emblem, the board, the menu bar, the drag
-    // image, hints, popups.
-    BuildTopLabels(*canvas, *title);
-    BuildTitleIcon(*canvas, *title);
-
-    GameObject* heroes = Kit::Object("Heroes", *canvas, {CanvasMidX, 430.0f}, {700.0f, 400.0f});
-    auto* grid = heroes->AddComponent<engine::GridLayout>();
-    grid->cellSize = {86.0f, 86.0f};
-    grid->constraint = engine::GridLayout::Constraint::FixedColumnCount;
-    grid->constraintCount = 8;
-    grid->startCorner = engine::GridLayout::Corner::UpperLeft;
-    grid->childAlignment = engine::GridLayout::Alignment::UpperCenter;
-    grid->SetEnabled(false);
-    title->Heroes = heroes;
-    // A card stays where it can be seen whole and picked up: above the bottom
-    // bar (its top at 228) and below the lowest top label (the auto-play
-    // countdown, its bottom at 1161).
-    const float cardHalf = CardSize.x * CardScale / 2;
-    title->CardAreaMin = {cardHalf, 228.0f + cardHalf};
-    title->CardAreaMax = {engine::Canvas::Width - cardHalf, 1161.0f - cardHalf};
-    title->ArrangeCellMax = grid->cellSize.x;
-    title->ArrangeColumns = grid->constraintCount;
-
-    BuildBottom(*canvas, *title);
-    BuildDragRepresent(*canvas, *title);
-
-    MakeBobbingHand(*canvas, {CanvasMidX, 400.0f});
-    MakeHint("btnTutorial0", *canvas, 830.0f, *title);
-    MakeHint("btnTutorial1", *canvas, 900.0f, *title);
-
-    BuildPopups(*canvas, *title);
-    BuildToast(*canvas, *title);
+    if (canvas) BuildScreen(*canvas, *title);
+    return *title;
 }
 
 }  // namespace game
