@@ -81,6 +81,11 @@ GameObject* UiKit::Button(const std::string& name, GameObject& parent, Vec2 loca
     return go;
 }
 
+void UiKit::SetLabel(GameObject& root, const char* path, const std::string& text) {
+    GameObject* obj = root.Find(path);
+    if (auto* label = obj ? obj->GetComponent<engine::Text>() : nullptr) label->SetText(text);
+}
+
 UiKit::Frame UiKit::Popup(GameObject& popup, const std::string& title, Vec2 panelSize, const char* frameArt) {
     if (!popup.GetComponent<engine::Image>()) AddImage(popup, Palette::Dim, true);
     GameObject* panel = Object("panel", popup, {0.0f, 0.0f}, panelSize);

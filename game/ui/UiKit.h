@@ -81,6 +81,10 @@ public:
         });
     }
 
+    // The text of the label at `path` under `root`; nothing when there is
+    // none (a popup the scene left out).
+    static void SetLabel(engine::GameObject& root, const char* path, const std::string& text);
+
     // ---- Popups -----------------------------------------------------------
     // A popup: a dimmed full-screen backdrop that keeps touches off the
     // board, a framed panel in the middle ("panel") and the title in its

@@ -21,6 +21,7 @@
 #include "game/progression/Formulas.h"
 #include "game/progression/GoldMath.h"
 #include "game/ui/AutoClose.h"
+#include "game/ui/UiKit.h"
 
 #include <fmt/format.h>
 
@@ -36,11 +37,6 @@ engine::GameObject* PopupsRoot(const Title& title) {
     return title.TheCanvas ? title.TheCanvas->gameObject->Find("Popups") : nullptr;
 }
 
-void SetLabel(engine::GameObject& root, const char* path, int amount) {
-    engine::GameObject* obj = root.Find(path);
-    if (auto* label = obj ? obj->GetComponent<engine::Text>() : nullptr) label->SetText(std::to_string(amount));
-}
-
 // The game-over and the gold-teeth popup open alike: the battle pauses, the
 // countdown runs only while auto play plays unattended, and both buttons
 // show this stage's plain and triple reward.
@@ -48,8 +44,8 @@ void OpenRewardPopup(Title& title, engine::GameObject& popup) {
     title.ShowPanel(&popup);
     if (auto* autoClose = popup.GetComponent<AutoClose>()) autoClose->RunWhile(title.IsAutoPlayOn());
     const int reward = title.GetGoldTeethReward();
-    SetLabel(popup, "btnGet/lbl", reward);
-    SetLabel(popup, "btnAds/lbl", Formulas::TripleReward(reward));
+    UiKit::SetLabel(popup, "btnGet/lbl", std::to_string(reward));
+    UiKit::SetLabel(popup, "btnAds/lbl", std::to_string(Formulas::TripleReward(reward)));
 }
 
 }  // namespace

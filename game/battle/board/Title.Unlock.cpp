@@ -12,17 +12,13 @@
 #include "game/core/GameManager.h"
 #include "game/progression/Formulas.h"
 #include "game/ui/AutoClose.h"
+#include "game/ui/UiKit.h"
 
 #include <string>
 
 namespace game {
 
 namespace {
-
-void SetLabel(engine::GameObject& root, const char* path, const std::string& text) {
-    engine::GameObject* obj = root.Find(path);
-    if (auto* label = obj ? obj->GetComponent<engine::Text>() : nullptr) label->SetText(text);
-}
 
 }  // namespace
 
@@ -38,8 +34,8 @@ void Title::ShowUnlockReward(int index) {
     if (engine::GameObject* icon = popup->Find("content/imgIcon")) {
         if (auto* image = icon->GetComponent<engine::Image>()) image->sprite = GameManager::GetUnitSprite(index);
     }
-    SetLabel(*popup, "btnGet/lbl", std::to_string(reward));
-    SetLabel(*popup, "btnGetAds/lbl", std::to_string(_videoValue));
+    UiKit::SetLabel(*popup, "btnGet/lbl", std::to_string(reward));
+    UiKit::SetLabel(*popup, "btnGetAds/lbl", std::to_string(_videoValue));
 }
 
 void Title::OnGetForUnlockClick() {

@@ -20,6 +20,7 @@
 #include "game/scenes/PanelContent.h"
 #include "game/progression/RowTemplate.h"
 #include "game/ui/UIParticle.h"
+#include "game/ui/UiKit.h"
 
 #include <fmt/format.h>
 
@@ -32,11 +33,6 @@
 namespace game {
 
 namespace {
-
-void SetLabel(engine::GameObject& root, const char* path, const std::string& text) {
-    engine::GameObject* obj = root.Find(path);
-    if (auto* label = obj ? obj->GetComponent<engine::Text>() : nullptr) label->SetText(text);
-}
 
 // A row's button acts on the row's own index label. Rows arrive unwired
 // (the scene's first row as well as the copies), so the list wires each
@@ -93,15 +89,15 @@ void Title::UpdateUpgrade() {
             if (engine::GameObject* img = row->Find("Image")) {
                 if (auto* image = img->GetComponent<engine::Image>()) image->sprite = GameManager::GetUnitSprite(i);
             }
-            SetLabel(*row, "lblIndex", std::to_string(i));
+            UiKit::SetLabel(*row, "lblIndex", std::to_string(i));
             engine::Log::Info("create item: {0}", i);
         }
         if (!row) continue;
         WireRow(*this, *row);
         const int level = GetLevel(i);
-        SetLabel(*row, "lblLevel", fmt::format("등급은 {0}", static_cast<int64_t>(level) + 1));
-        SetLabel(*row, "lblAtt", fmt::format("공격력은 {0}", GetAtt(i, level)));
-        SetLabel(*row, "btnUpgrade/lblPrice", std::to_string(GetUpgradePrice(i, level)));
+        UiKit::SetLabel(*row, "lblLevel", fmt::format("등급은 {0}", static_cast<int64_t>(level) + 1));
+        UiKit::SetLabel(*row, "lblAtt", fmt::format("공격력은 {0}", GetAtt(i, level)));
+        UiKit::SetLabel(*row, "btnUpgrade/lblPrice", std::to_string(GetUpgradePrice(i, level)));
         if (engine::GameObject* lock = row->Find("lblLock")) lock->SetActive(unlocked < i);
     }
 

@@ -13,6 +13,7 @@
 #include "game/ads/AdmobManager.h"
 #include "game/core/Consts.h"
 #include "game/progression/GoldMath.h"
+#include "game/ui/UiKit.h"
 
 #include <fmt/format.h>
 
@@ -30,11 +31,6 @@ constexpr int CloseCountForAd = 3;
 engine::GameObject* UtilPanel(const Title& title) {
     engine::GameObject* popups = title.FindPopups();
     return popups ? popups->Find("pnlUtil") : nullptr;
-}
-
-void SetLabel(engine::GameObject& root, const char* path, const std::string& text) {
-    engine::GameObject* obj = root.Find(path);
-    if (auto* label = obj ? obj->GetComponent<engine::Text>() : nullptr) label->SetText(text);
 }
 
 // A row's button hands its own object (with its sound and burst) to the
@@ -64,18 +60,18 @@ void Title::UpdateUtility() {
         if (engine::GameObject* row = list->Find("itemSummon")) {
             WireRow(*this, *row, &Title::OnUpgradeSummonClick);
             const int s = engine::Prefs::GetInt(Consts::Key_InitialUnitLevel, 0);
-            SetLabel(*row, "lblLevel", fmt::format("{0} 단계", static_cast<int64_t>(s) + 1));
-            SetLabel(*row, "lblDescription",
+            UiKit::SetLabel(*row, "lblLevel", fmt::format("{0} 단계", static_cast<int64_t>(s) + 1));
+            UiKit::SetLabel(*row, "lblDescription",
                      fmt::format("\"{0}\" 가능성 {1}할", GetUnitName(GetSummonPossibleUnit()), GetSummonPossiblity()));
-            SetLabel(*row, "btnUpgrade/lblPrice", std::to_string(GetSummonUpgradePrice(s)));
+            UiKit::SetLabel(*row, "btnUpgrade/lblPrice", std::to_string(GetSummonUpgradePrice(s)));
         }
         if (engine::GameObject* row = list->Find("itemPopulation")) {
             WireRow(*this, *row, &Title::OnUpgradePopulationClick);
             const int p = engine::Prefs::GetInt(Consts::Key_PopulationLevel, 0);
-            SetLabel(*row, "lblLevel", fmt::format("{0} 단계", static_cast<int64_t>(p) + 1));
-            SetLabel(*row, "lblDescription",
+            UiKit::SetLabel(*row, "lblLevel", fmt::format("{0} 단계", static_cast<int64_t>(p) + 1));
+            UiKit::SetLabel(*row, "lblDescription",
                      fmt::format("다음 수용 가능 인원 {0}명", static_cast<int64_t>(GetCurrentMaxPopulation()) + 1));
-            SetLabel(*row, "btnUpgrade/lblPrice", std::to_string(GetPopuplationUpgradePrice(p)));
+            UiKit::SetLabel(*row, "btnUpgrade/lblPrice", std::to_string(GetPopuplationUpgradePrice(p)));
         }
     }
     UpdatePopulation();
