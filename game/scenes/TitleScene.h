@@ -10,8 +10,9 @@ class Title;
 
 // The battle screen "Title": camera, defended character, effect pool, the
 // canvas with the board, the menu bar and every popup, and the controller
-// with all its references. Layout is plain for now; the object paths under
-// "Canvas" are fixed, since scripted runs and tests press buttons by path.
+// with all its references, put together from the interface kit (UiKit). The
+// object paths under "Canvas" are fixed, since scripted runs and tests press
+// buttons by path.
 class TitleScene {
 public:
     TitleScene() = delete;
