@@ -18,10 +18,6 @@
 
 namespace game {
 
-namespace {
-
-}  // namespace
-
 void Title::ShowUnlockReward(int index) {
     engine::GameObject* popup = PnlUnlockReward.Get();
     ShowPanel(popup);

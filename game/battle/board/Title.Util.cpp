@@ -61,8 +61,9 @@ void Title::UpdateUtility() {
             WireRow(*this, *row, &Title::OnUpgradeSummonClick);
             const int s = engine::Prefs::GetInt(Consts::Key_InitialUnitLevel, 0);
             UiKit::SetLabel(*row, "lblLevel", fmt::format("{0} 단계", static_cast<int64_t>(s) + 1));
-            UiKit::SetLabel(*row, "lblDescription",
-                     fmt::format("\"{0}\" 가능성 {1}할", GetUnitName(GetSummonPossibleUnit()), GetSummonPossiblity()));
+            UiKit::SetLabel(
+                *row, "lblDescription",
+                fmt::format("\"{0}\" 가능성 {1}할", GetUnitName(GetSummonPossibleUnit()), GetSummonPossiblity()));
             UiKit::SetLabel(*row, "btnUpgrade/lblPrice", std::to_string(GetSummonUpgradePrice(s)));
         }
         if (engine::GameObject* row = list->Find("itemPopulation")) {
@@ -70,7 +71,7 @@ void Title::UpdateUtility() {
             const int p = engine::Prefs::GetInt(Consts::Key_PopulationLevel, 0);
             UiKit::SetLabel(*row, "lblLevel", fmt::format("{0} 단계", static_cast<int64_t>(p) + 1));
             UiKit::SetLabel(*row, "lblDescription",
-                     fmt::format("다음 수용 가능 인원 {0}명", static_cast<int64_t>(GetCurrentMaxPopulation()) + 1));
+                            fmt::format("다음 수용 가능 인원 {0}명", static_cast<int64_t>(GetCurrentMaxPopulation()) + 1));
             UiKit::SetLabel(*row, "btnUpgrade/lblPrice", std::to_string(GetPopuplationUpgradePrice(p)));
         }
     }
