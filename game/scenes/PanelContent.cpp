@@ -14,7 +14,6 @@
 #include "game/core/GameManager.h"
 #include "game/progression/RowTemplate.h"
 #include "game/scenes/SceneTemplates.h"
-#include "game/ui/AutoClose.h"
 #include "game/ui/ParticleLife.h"
 #include "game/ui/Palette.h"
 #include "game/ui/UIParticle.h"

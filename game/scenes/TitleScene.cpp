@@ -3,7 +3,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Handle.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
@@ -14,7 +13,6 @@
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/VerticalLayout.h"
 #include "game/battle/actors/Hero.h"
 #include "game/battle/actors/Unit.h"
 #include "game/battle/board/DragDropUI.h"
@@ -25,7 +23,6 @@
 #include "game/scenes/PanelContent.h"
 #include "game/scenes/SceneTemplates.h"
 #include "game/scenes/WidthToFill.h"
-#include "game/ui/AutoClose.h"
 #include "game/ui/InstantMessageUI.h"
 #include "game/ui/DestroyAfterSecond.h"
 #include "game/ui/ScaleAndFade.h"
@@ -40,7 +37,6 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace game {
