@@ -123,25 +123,25 @@ void Title::OnDrop(DragDropUI& drag) {
     auto* draggedUi = dragged->GetComponent<DragDropUI>();
     if (draggedUi && draggedUi->UnitIndex == drag.UnitIndex) {
         engine::Log::Info("merge summon: {0}", draggedUi->UnitIndex + 1);
-        MergeCards(*dragged, *target, drag.UnitIndex + 1);
+        MergeCards(*dragged, *target, drag.UnitIndex + 1, true);
     }
     UpdatePopulation();
     SaveCards();
     SortCards();
 }
 
-void Title::MergeCards(engine::GameObject& moved, engine::GameObject& onto, int index) {
+void Title::MergeCards(engine::GameObject& moved, engine::GameObject& onto, int index, bool logRemovals) {
     CheckUnlock(index);
     MakeMergedCard(index, onto.transform);
     engine::Log::Info("card list count: {0}", HeroList.size());
     PlaySound(MergeSound, 1.0f);
     AfterMergeTutorial();
 
-    engine::Log::Info("hero list count {0}", HeroList.size());
+    if (logRemovals) engine::Log::Info("hero list count {0}", HeroList.size());
     RemoveFromHeroList(&moved);
-    engine::Log::Info("hero list count {0}", HeroList.size());
+    if (logRemovals) engine::Log::Info("hero list count {0}", HeroList.size());
     RemoveFromHeroList(&onto);
-    engine::Log::Info("hero list count {0}", HeroList.size());
+    if (logRemovals) engine::Log::Info("hero list count {0}", HeroList.size());
     engine::Destroy(&moved);
     engine::Destroy(&onto);
     SortCards();
@@ -231,7 +231,7 @@ engine::Routine Title::AutoMerge(engine::Handle<engine::GameObject> obj0, engine
     auto* ui = a->GetComponent<DragDropUI>();
     if (!hero && !ui) co_return;
     const int n = (hero ? hero->Index : ui->UnitIndex) + 1;
-    MergeCards(*a, *b, n);
+    MergeCards(*a, *b, n, false);
     UpdatePopulation();
     SaveCards();
 }
