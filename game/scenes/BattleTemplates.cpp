@@ -19,6 +19,7 @@
 #include "game/battle/actors/Unit.h"
 #include "game/battle/board/Title.h"
 #include "game/core/HeroKind.h"
+#include "game/scenes/SceneTemplates.h"
 #include "game/ui/ScaleAndFade.h"
 #include "game/ui/SoundPlayer.h"
 
@@ -133,13 +134,8 @@ constexpr std::array<ExplosionLook, 4> ExplosionLooks{{
     {BattleTemplates::GroundExplosionPath, "explosion3", engine::Color{0.7f, 0.5f, 0.3f, 1.0f}, "explosion_small"},
 }};
 
-// Registers a template once. Objects that outlive a scene (the game
-// manager's enemy list) keep template pointers, so registering again must
-// not replace a template they may still use.
-void Register(const std::string& path, engine::Template::Recipe recipe) {
-    if (engine::Resources::LoadTemplate(path)) return;
-    engine::Resources::AddTemplate(path, engine::Template(path, std::move(recipe)));
-}
+// The fight's templates are named after their paths.
+void Register(const std::string& path, const engine::Template::Recipe& recipe) { SceneTemplates::Get(path, path, recipe); }
 
 void AddMissileParts(engine::GameObject& root, const char* sprite) {
     root.tag = "Missile";

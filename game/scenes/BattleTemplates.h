@@ -78,8 +78,9 @@ public:
     static constexpr const char* MuzzleEffectPath = "Prefabs/muzzleFlash";
     static constexpr const char* CoinPath = "Prefabs/coin";
 
-    // Registers every template below with the resources; a path already
-    // registered is left as it is, so this may run on every scene load.
+    // Registers every template below with the resources (SceneTemplates); a
+    // path already registered is left as it is, so this may run on every
+    // scene load.
     // Enemy templates go to "enemy/enemyPrefab (0)" .. "(2)", projectiles
     // to "Prefabs/bullet0", "1", "3", "4". Run it before anything first
     // asks for GameManager::Instance(), which reads the enemy templates once.

@@ -9,24 +9,19 @@
 #include "game/battle/Battle.h"
 #include "game/battle/actors/Enemy.h"
 #include "game/core/GameManager.h"
+#include "game/progression/GoldMath.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 
 namespace game {
 
-namespace {
-
-// Worked in 64 bits and held to the 32-bit range, so a very long run gets
-// the strongest enemies instead of negative hit points.
-int Clamped(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
-
-}  // namespace
-
 std::deque<EnemyInfo> SpawnEnemy::StageRows(int stage) {
-    const long long s = stage;
-    const int count = Clamped(2 * s + 10);
-    const long long hp = s <= 10 ? s + 30 : 10 * s + 300;
+    // Worked in 64 bits and held to the 32-bit range, so a very long run gets
+    // the strongest enemies instead of negative hit points.
+    const int64_t s = stage;
+    const int count = GoldMath::Clamp(2 * s + 10);
+    const int64_t hp = s <= 10 ? s + 30 : 10 * s + 300;
     const bool bossStage = (s + 1) % 10 == 0;
 
     std::deque<EnemyInfo> rows;
@@ -34,12 +29,12 @@ std::deque<EnemyInfo> SpawnEnemy::StageRows(int stage) {
         EnemyInfo info;
         if (bossStage && k == count / 2) {
             info.EnemyType = EnemyTypes::Boss;
-            info.HP = Clamped(13 * hp);
-            info.ATT = Clamped(5 * (s + 1));
+            info.HP = GoldMath::Clamp(13 * hp);
+            info.ATT = GoldMath::Clamp(5 * (s + 1));
         } else {
             info.EnemyType = k == count / 3 ? EnemyTypes::GoldTeeth : EnemyTypes::Normal;
-            info.HP = Clamped(hp);
-            info.ATT = Clamped(s + 1);
+            info.HP = GoldMath::Clamp(hp);
+            info.ATT = GoldMath::Clamp(s + 1);
         }
         info.Speed = 0.3f;
         rows.push_back(info);

@@ -33,8 +33,8 @@ int Title::GetSummonPossiblity() {
 }
 
 int Title::DrawSummonIndex() {
-    const int r = engine::Random::Range(0, 10);
-    return r < GetSummonPossiblity() ? GetSummonPossibleUnit() : GetSummonPossibleUnit() - 1;
+    // One draw of 0..9 per summon, so a seeded run summons the same cards.
+    return Formulas::SummonIndex(engine::Prefs::GetInt(Consts::Key_InitialUnitLevel, 0), engine::Random::Range(0, 10));
 }
 
 engine::GameObject* Title::SummonCard(int index, bool free) {

@@ -123,24 +123,28 @@ void Title::OnDrop(DragDropUI& drag) {
     engine::Log::Info("merge success");
     auto* draggedUi = dragged->GetComponent<DragDropUI>();
     if (draggedUi && draggedUi->UnitIndex() == drag.UnitIndex()) {
-        const int n = drag.UnitIndex() + 1;
         engine::Log::Info("merge summon: {0}", draggedUi->UnitIndex() + 1);
-        CheckUnlock(n);
-        MakeMergedCard(n, target->transform);
-        engine::Log::Info("card list count: {0}", HeroList.size());
-        PlaySound(MergeSound, 1.0f);
-        AfterMergeTutorial();
-
-        engine::Log::Info("hero list count {0}", HeroList.size());
-        RemoveFromHeroList(dragged);
-        engine::Log::Info("hero list count {0}", HeroList.size());
-        RemoveFromHeroList(target);
-        engine::Log::Info("hero list count {0}", HeroList.size());
-        engine::Destroy(dragged);
-        engine::Destroy(target);
+        MergeCards(*dragged, *target, drag.UnitIndex() + 1, true);
     }
     UpdatePopulation();
     SaveCards();
+    SortCards();
+}
+
+void Title::MergeCards(engine::GameObject& moved, engine::GameObject& onto, int index, bool logRemovals) {
+    CheckUnlock(index);
+    MakeMergedCard(index, onto.transform);
+    engine::Log::Info("card list count: {0}", HeroList.size());
+    PlaySound(MergeSound, 1.0f);
+    AfterMergeTutorial();
+
+    if (logRemovals) engine::Log::Info("hero list count {0}", HeroList.size());
+    RemoveFromHeroList(&moved);
+    if (logRemovals) engine::Log::Info("hero list count {0}", HeroList.size());
+    RemoveFromHeroList(&onto);
+    if (logRemovals) engine::Log::Info("hero list count {0}", HeroList.size());
+    engine::Destroy(&moved);
+    engine::Destroy(&onto);
     SortCards();
 }
 
@@ -226,18 +230,7 @@ engine::Routine Title::AutoMerge(engine::Handle<engine::GameObject> obj0, engine
 
     auto* hero = a->GetComponent<Hero>();
     if (!hero) co_return;
-    const int n = hero->Index + 1;
-    CheckUnlock(n);
-    MakeMergedCard(n, b->transform);
-    engine::Log::Info("card list count: {0}", HeroList.size());
-    PlaySound(MergeSound, 1.0f);
-    AfterMergeTutorial();
-
-    RemoveFromHeroList(a);
-    RemoveFromHeroList(b);
-    engine::Destroy(a);
-    engine::Destroy(b);
-    SortCards();
+    MergeCards(*a, *b, hero->Index + 1, false);
     UpdatePopulation();
     SaveCards();
 }

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -272,8 +273,6 @@ public:
     void OnResetClick();
     void OnGoldClick();
     void ShowMessage(const std::string& msg);
-    // Does nothing; kept for the scene buttons that call it.
-    void ShowMessageLog(const std::string& msg);
     void CheckTutorial();
     void OnTutorialClick();
     // The hint text of a tutorial step.
@@ -311,9 +310,22 @@ private:
     // Sizes the arrange grid so the whole board fits the card area.
     void FitArrangeGrid();
     // Title.Merge.cpp
+    // Both merges, the player's drop and auto play's: the new card of `index`
+    // at the place of `onto`, its unlock, sound and tutorial step, and the
+    // pair off the board, which is renumbered. Only the drop logs the board's
+    // count around each removal; auto play merges every second and stays
+    // quiet (and free of the lines' allocations).
+    void MergeCards(engine::GameObject& moved, engine::GameObject& onto, int index, bool logRemovals);
     engine::GameObject* MakeMergedCard(int index, const engine::Transform& at);
     void AfterMergeTutorial();
     engine::Routine ArrangeCards();
+    // Title.Upgrade.cpp: one level of a stored level bought for `price`;
+    // false, with the refusal sound, when the purse is short or the level
+    // cannot grow.
+    bool BuyLevel(std::string_view levelKey, int level, int price);
+    // Title.Util.cpp: one more closing of the upgrade or utility panel
+    // counted towards the interstitial; the new count.
+    int CountPanelClose();
     // Title.Auto.cpp
     void FillAutoPopup();
     void ShowAutoTimeLeft();

@@ -75,7 +75,7 @@ private:
     void LoadBattle() {
         engine::Prefs::SetBool(game::Consts::Key_TutorialDone, _tutorialDone);
         if (_prepare) _prepare();
-        engine::SceneManager::Register("Title", game::TitleScene::Build);
+        // The game's own "Title" scene, as the harness registered it.
         engine::SceneManager::LoadSceneImmediately("Title");
         h.Step();
     }
