@@ -55,7 +55,6 @@ void ReportBattle(benchmark::State& state, const bench::LateBattle& battle) {
     state.counters["objects"] = static_cast<double>(engine::World::Current().Objects().size());
     state.counters["behaviours"] = static_cast<double>(engine::World::Current().BehaviourCount());
     state.counters["enemies_respawned"] = static_cast<double>(battle.Respawned());
-    state.counters["scene_completed_by_bench"] = battle.CompletedScene() ? 1 : 0;
 }
 
 void WarmUp(bench::LateBattle& battle, int frames) {

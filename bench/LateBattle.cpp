@@ -12,7 +12,6 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/runtime/Runtime.h"
-#include "game/scenes/BattleTemplates.h"
 #include "game/battle/actors/Enemy.h"
 #include "game/battle/actors/Missile.h"
 #include "game/battle/actors/SpawnEnemy.h"
@@ -21,7 +20,6 @@
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
 #include "game/scenes/Scenes.h"
-#include "game/scenes/TitleScene.h"
 
 #include <algorithm>
 #include <deque>
@@ -67,9 +65,9 @@ bool LateBattle::Build(const Options& options, std::string& why) {
     game::TimeManager::AddTime(game::Consts::Key_AutoPlayTimeLeft, 24 * 60);
     store.Commit();
 
+    // The game's own scene, every part of it (TitleScene::Build).
     engine::SceneManager::ResetState();
     game::RegisterScenes();
-    if (!engine::SceneManager::Has("Title")) engine::SceneManager::Register("Title", game::TitleScene::Build);
     engine::SceneManager::LoadSceneImmediately("Title");
     Frame();
 
@@ -79,25 +77,6 @@ bool LateBattle::Build(const Options& options, std::string& why) {
         return false;
     }
     game::Title& title = *_title;
-    // While the scene is still being written it may lack the fight's parts;
-    // they are wired the way the scene will wire them.
-    if (!title.MissileTemplate) {
-        game::BattleTemplates::RegisterAll();
-        game::BattleTemplates::AssignTo(title);
-        _completed = true;
-    }
-    if (!title.SpawningPool && title.Girl) {
-        game::BattleTemplates::BuildSpawner(title, *title.Girl->gameObject);
-        _completed = true;
-    }
-    game::GameManager& manager = *game::GameManager::Instance();
-    if (!engine::Resources::LoadTemplate("enemy/enemyPrefab (0)")) game::BattleTemplates::RegisterAll();
-    manager.EnemyTemplateList.resize(std::max<size_t>(manager.EnemyTemplateList.size(), 3));
-    for (size_t kind = 0; kind < 3; ++kind) {
-        if (manager.EnemyTemplateList[kind]) continue;
-        manager.EnemyTemplateList[kind] = engine::Resources::LoadTemplate("enemy/enemyPrefab (" + std::to_string(kind) + ")");
-        _completed = true;
-    }
     if (!title.SpawningPool || !title.MissileTemplate || !title.Missiles || !title.Girl) {
         why = "skipped: game not ready (the Title scene has no spawner, projectiles or girl yet)";
         return false;
@@ -156,7 +135,7 @@ bool LateBattle::SpawnEnemy(size_t slot, std::string& why) {
     engine::Transform* parent = spawner.Enemies ? &spawner.Enemies->transform : nullptr;
     engine::GameObject* obj = engine::Instantiate(*original, parent);
     if (auto* enemy = obj->GetComponent<game::Enemy>()) {
-        enemy->Init(info, false);
+        enemy->Init(info);
         enemy->SetDistanceMax(_sight);
         if (engine::GameObject* target = spawner.Target.Get()) enemy->Target = target->GetComponent<game::Unit>();
         enemy->TitleScript = spawner.TheGameScript;
@@ -209,7 +188,11 @@ void LateBattle::Frame() { _runtime->Frame(); }
 void LateBattle::ThrowMissile(engine::Vec2 at, engine::GameObject& target) {
     game::Title& title = *_title;
     engine::GameObject* obj = engine::Instantiate(*title.MissileTemplate, {at.x, at.y, 0.0f}, 0.0f, &title.Missiles->transform);
-    if (auto* missile = obj->GetComponent<game::Missile>()) missile->SetTarget(target.transform);
+    if (auto* missile = obj->GetComponent<game::Missile>()) {
+        // As the controller's own throw does: the projectile flies in this battle.
+        missile->TitleScript = &title;
+        missile->SetTarget(target.transform);
+    }
 }
 
 void LateBattle::ThrowFromBoard(int i) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BenchDir.h"
+#include "support/TempDir.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Vec2.h"
@@ -91,9 +91,6 @@ public:
     int MissilesInFlight() const;
     int Cards() const;
     bool GameOver() const;
-    // The scene lacked the spawner or the projectile templates and the
-    // benchmark wired them itself.
-    bool CompletedScene() const { return _completed; }
     engine::Runtime& GetRuntime() { return *_runtime; }
 
 private:
@@ -103,7 +100,7 @@ private:
     void ThrowFromBoard(int i);
     bool SpawnEnemy(size_t slot, std::string& why);
 
-    BenchDir _dir;
+    testsupport::TempDir _dir{"townguard-bench"};
     std::unique_ptr<engine::Runtime> _runtime;
     game::Title* _title = nullptr;
     int _missileTarget = 0;
@@ -115,7 +112,6 @@ private:
     // Each enemy's place at the start and the enemy standing for it now.
     std::vector<engine::Vec2> _places;
     std::vector<engine::Handle<engine::GameObject>> _slots;
-    bool _completed = false;
 };
 
 }  // namespace bench

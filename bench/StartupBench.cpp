@@ -2,7 +2,7 @@
 // until it has run its first frame and exited, headless and with one frame
 // rendered offscreen (which also writes that frame out as a PNG).
 
-#include "BenchDir.h"
+#include "support/TempDir.h"
 #include "LateBattle.h"
 
 #include <benchmark/benchmark.h>
@@ -38,7 +38,7 @@ bool RunProgram(const std::vector<std::string>& args) {
 }
 
 void Startup(benchmark::State& state, bool render, bool late = false) {
-    bench::BenchDir dir;
+    testsupport::TempDir dir("townguard-bench");
     if (late) {
         // A player deep into the game: the store a late battle leaves, with
         // its stage, unlocks and a board of 45 cards.

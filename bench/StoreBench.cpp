@@ -2,7 +2,7 @@
 // position per card, then the count), followed by the end-of-frame commit,
 // on a real file.
 
-#include "BenchDir.h"
+#include "support/TempDir.h"
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
@@ -29,7 +29,7 @@ void SaveBoard(engine::PrefStore& store, int round) {
 }
 
 void StoreSave60Cards(benchmark::State& state) {
-    bench::BenchDir dir;
+    testsupport::TempDir dir("townguard-bench");
     engine::Log::Init(false);
     std::string error;
     auto store = engine::PrefStore::Open(dir.Path(), error);

@@ -95,8 +95,7 @@ std::string QueryObject(const std::string& path) {
 
 // [{"index":…,"x":…,"y":…},…]: the cards on the board, in slot order.
 std::string QueryCards() {
-    game::GameManager* services = game::GameManager::Instance();
-    game::Title* title = services ? services->TitleScript.Get() : nullptr;
+    game::Title* title = game::GameManager::Instance()->TitleScript.Get();
     std::string out = "[";
     if (title) {
         for (const auto& handle : title->HeroList) {
@@ -105,7 +104,7 @@ std::string QueryCards() {
             auto* drag = card->GetComponent<game::DragDropUI>();
             const engine::Vec3 p = card->transform.Position();
             if (out.size() > 1) out += ",";
-            out += fmt::format("{{\"index\":{},{}}}", drag ? drag->UnitIndex : -1, PagePoint({p.x, p.y}));
+            out += fmt::format("{{\"index\":{},{}}}", drag ? drag->UnitIndex() : -1, PagePoint({p.x, p.y}));
         }
     }
     return out + "]";

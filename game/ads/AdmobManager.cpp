@@ -7,11 +7,8 @@
 #include "engine/ads/AdProvider.h"
 #include "engine/ads/InterstitialAd.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Text.h"
-#include "game/battle/board/Title.h"
-#include "game/core/GameManager.h"
+#include "game/battle/Battle.h"
 #include "game/core/ServiceInstance.h"
-#include "game/ui/LogLabel.h"
 
 #include <mutex>
 #include <optional>
@@ -137,9 +134,7 @@ void AdmobManager::ForwardLog() {
     std::optional<std::string> text = _mailbox->Take();
     if (!text) return;
     // With no battle screen the text is dropped: the flag is already clear.
-    GameManager* services = GameManager::Instance();
-    Title* title = services ? services->TitleScript.Get() : nullptr;
-    if (title && title->LblLog) AppendToLogLabel(*title->LblLog, *text);
+    if (Battle* battle = TitleScript.Get()) battle->AddLogLine(*text);
 }
 
 void AdmobManager::HandleOnAdLoaded(Mailbox& box) {

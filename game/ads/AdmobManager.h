@@ -13,6 +13,7 @@ class InterstitialAd;
 
 namespace game {
 
+class Battle;
 class HouseAdCard;
 
 // The ad service: keeps one interstitial loaded, shows it when asked, makes a
@@ -36,6 +37,10 @@ public:
     std::unique_ptr<engine::InterstitialAd> interstitial;
     // A reward request waits for the controller's next poll.
     std::atomic<bool> IsVideoDone{false};
+    // The battle whose log label shows the SDK's texts; each battle hands
+    // itself over when it starts. None: the texts reach only the diagnostic
+    // log.
+    engine::Handle<Battle> TitleScript;
 
     // Shows the interstitial if one is loaded, otherwise starts a new load.
     void ShowInterstitial();

@@ -17,9 +17,9 @@ namespace game {
 
 class Title;
 
-// The hub through which the actors find the battle controller, plus the enemy
-// templates, the unit sprites and the values the start button hands over to
-// the next battle. One per run; it survives scene loads.
+// The enemy templates, the unit sprites, the values the start button hands
+// over to the next battle and the battle controller of the current scene.
+// One per run; it survives scene loads.
 class GameManager : public engine::Behaviour {
 public:
     // Number of enemy kinds, and so of entries Init appends.
@@ -32,8 +32,10 @@ public:
     // seeded draws so making the service does not shift them.
     static inline engine::Rng Random{0x5EED1234u};
 
-    // The battle controller of the current scene; set by the controller when it
-    // is created. Between scenes it may read as empty.
+    // The battle controller of the current scene; the controller stores itself
+    // here when it is created, and it reads as empty between scenes. Only what
+    // outlives a battle looks it up here (the browser page, the tools): every
+    // object of the battle is handed its battle when it is made.
     engine::Handle<Title> TitleScript;
     // Enemy templates by enemy kind (0 normal, 1 boss, 2 gold teeth); an entry
     // is null when its resource is missing.

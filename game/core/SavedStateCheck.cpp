@@ -4,6 +4,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "game/core/Consts.h"
+#include "game/core/HeroKind.h"
 #include "game/core/TimeManager.h"
 
 #include <fmt/format.h>
@@ -20,7 +21,7 @@ namespace {
 
 using engine::PrefType;
 
-constexpr int MaxHeroIndex = 14;
+constexpr int MaxHeroIndex = HeroKind::Max;
 constexpr int MaxSummonLevel = 30;
 constexpr int MaxTutorialStep = 7;
 // The board holds level + 30 cards; more than MaxCards could never be shown.

@@ -1,22 +1,15 @@
 #include "game/progression/Formulas.h"
 
+#include "game/progression/GoldMath.h"
+
 #include <array>
 #include <cstdint>
 #include <limits>
 
 namespace game {
 
-namespace {
-
-constexpr int64_t MaxAmount = std::numeric_limits<int32_t>::max();
-constexpr int64_t MinAmount = std::numeric_limits<int32_t>::min();
-
-int Clamp32(int64_t v) { return static_cast<int>(v > MaxAmount ? MaxAmount : (v < MinAmount ? MinAmount : v)); }
-
-}  // namespace
-
 int Formulas::Att(int index, int level) {
-    return Clamp32(static_cast<int64_t>(level) * (index + 1) + 2LL * index + 1);
+    return GoldMath::Clamp(static_cast<int64_t>(level) * (index + 1) + 2LL * index + 1);
 }
 
 int Formulas::UpgradePrice(int index, int level) {
@@ -24,31 +17,34 @@ int Formulas::UpgradePrice(int index, int level) {
     // past level 100 depend on its rounding.
     const int k = static_cast<int>(static_cast<float>(index) + 1.5f);
     const int64_t p = (static_cast<int64_t>(level) + k) * 100;
-    if (level <= 100) return Clamp32(p);
+    if (level <= 100) return GoldMath::Clamp(p);
     // p * level leaves 32 bits from about level 4600 on and 64 bits near
     // level 10^9; in double the curve simply keeps growing until the amount
     // is clamped (every price past the 32-bit range is the same anyway).
     const double q = static_cast<double>(p) * static_cast<double>(level);
     const float e = static_cast<float>(q) * 0.0001f;
     if (e >= static_cast<float>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-    return Clamp32(p + static_cast<int64_t>(e));
+    return GoldMath::Clamp(p + static_cast<int64_t>(e));
 }
 
-int Formulas::PopulationUpgradePrice(int level) { return Clamp32(static_cast<int64_t>(level) * 10000 + 10000); }
+int Formulas::PopulationUpgradePrice(int level) { return GoldMath::Clamp(static_cast<int64_t>(level) * 10000 + 10000); }
 
-int Formulas::SummonUpgradePrice(int level) { return Clamp32(static_cast<int64_t>(level) * 100000 + 100000); }
+int Formulas::SummonUpgradePrice(int level) { return GoldMath::Clamp(static_cast<int64_t>(level) * 100000 + 100000); }
 
-int Formulas::MaxPopulation(int populationLevel) { return Clamp32(static_cast<int64_t>(populationLevel) + 30); }
+int Formulas::MaxPopulation(int populationLevel) { return GoldMath::Clamp(static_cast<int64_t>(populationLevel) + 30); }
 
-int Formulas::GoldTeethReward(int stage) { return Clamp32(static_cast<int64_t>(stage) * 100 + 100); }
+int Formulas::GoldTeethReward(int stage) { return GoldMath::Clamp(static_cast<int64_t>(stage) * 100 + 100); }
 
-int Formulas::UnlockReward(int index) { return Clamp32(static_cast<int64_t>(index) * 1000 + 1000); }
+int Formulas::UnlockReward(int index) { return GoldMath::Clamp(static_cast<int64_t>(index) * 1000 + 1000); }
+
+int Formulas::TripleReward(int reward) { return GoldMath::Mul(reward, 3); }
 
 std::string Formulas::UnitName(int index) {
-    static const std::array<const char*, 15> names = {
+    // One name per hero index.
+    static const auto names = std::to_array<const char*>({
         "약한 시민", "평범한 시민", "건강한 시민", "젊은 친구", "건장한 청년", "힘센 삼촌", "깡패", "경찰",
         "운동선수",  "국가대표",    "이병",        "일병",      "상병",        "병장",      "간닲",
-    };
+    });
     if (index < 0 || index >= static_cast<int>(names.size())) return "시민";
     return names[static_cast<size_t>(index)];
 }

@@ -7,7 +7,7 @@ namespace game {
 // The numbers of the economy, as pure functions of the stored levels, so the
 // battle controller, the panels and the tests all compute exactly the same
 // amounts. Every result is a 32-bit amount; the few curves that could pass
-// the 32-bit range are worked in 64 bits and clamped to the largest amount.
+// the 32-bit range are worked in 64 bits and held inside it (GoldMath).
 class Formulas {
 public:
     Formulas() = delete;
@@ -24,6 +24,9 @@ public:
     static int GoldTeethReward(int stage);
     // The plain reward for making a hero index for the first time.
     static int UnlockReward(int index);
+    // What a reward popup's advertised button pays: three times its plain
+    // reward.
+    static int TripleReward(int reward);
     // The display name of a hero index.
     static std::string UnitName(int index);
 

@@ -5,9 +5,10 @@
 
 namespace game {
 
-// Saturating arithmetic for stored 32-bit amounts (gold, levels, counters):
-// worked in 64 bits and held inside the 32-bit range, so no sum or
-// difference can wrap a purse round to a debt or a level round to a negative.
+// Saturating arithmetic for 32-bit amounts (gold, levels, counters, prices,
+// enemy rows): worked in 64 bits and held inside the 32-bit range, so no sum
+// or difference can wrap a purse round to a debt or a level round to a
+// negative. The one place the game saturates; everything else calls it.
 class GoldMath {
 public:
     GoldMath() = delete;

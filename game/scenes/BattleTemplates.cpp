@@ -18,6 +18,8 @@
 #include "game/battle/actors/SpawnEnemy.h"
 #include "game/battle/actors/Unit.h"
 #include "game/battle/board/Title.h"
+#include "game/core/HeroKind.h"
+#include "game/scenes/SceneTemplates.h"
 #include "game/ui/ScaleAndFade.h"
 #include "game/ui/SoundPlayer.h"
 
@@ -99,7 +101,7 @@ constexpr std::array<EnemyLook, 3> EnemyLooks{{
 }};
 
 struct BulletSettings {
-    int index;  // projectile index: hero index - 10
+    int index;  // the hero kind's template entry
     bool follow;
     bool rotate;
     float rotateSpeed;
@@ -132,13 +134,8 @@ constexpr std::array<ExplosionLook, 4> ExplosionLooks{{
     {BattleTemplates::GroundExplosionPath, "explosion3", engine::Color{0.7f, 0.5f, 0.3f, 1.0f}, "explosion_small"},
 }};
 
-// Registers a template once. Objects that outlive a scene (the game
-// manager's enemy list) keep template pointers, so registering again must
-// not replace a template they may still use.
-void Register(const std::string& path, engine::Template::Recipe recipe) {
-    if (engine::Resources::LoadTemplate(path)) return;
-    engine::Resources::AddTemplate(path, engine::Template(path, std::move(recipe)));
-}
+// The fight's templates are named after their paths.
+void Register(const std::string& path, const engine::Template::Recipe& recipe) { SceneTemplates::Get(path, path, recipe); }
 
 void AddMissileParts(engine::GameObject& root, const char* sprite) {
     root.tag = "Missile";
@@ -191,7 +188,7 @@ void BattleTemplates::BuildMissile(engine::GameObject& root) {
 void BattleTemplates::BuildBullet(engine::GameObject& root, int bulletIndex) {
     for (const BulletSettings& b : Bullets) {
         if (b.index != bulletIndex) continue;
-        AddMissileParts(root, fmt::format("proj{0}", 10 + b.index).c_str());
+        AddMissileParts(root, fmt::format("proj{0}", HeroKind::FromTemplateEntry(b.index).Index()).c_str());
         auto* missile = root.AddComponent<Missile>();
         missile->Follow = b.follow;
         missile->Rotate = b.rotate;
@@ -265,12 +262,8 @@ void BattleTemplates::SetUpHero(engine::GameObject& heroRoot, int index) {
         hero->Range = HeroRange;
         hero->AttackInterval = HeroAttackInterval;
     }
-    AddSoundPlayer(heroRoot, ThrowClip(index), 0.5f);
+    AddSoundPlayer(heroRoot, HeroKind(index).ThrowSound(), 0.5f);
 }
-
-void BattleTemplates::AddThrowSound(engine::GameObject& heroRoot, int index) { SetUpHero(heroRoot, index); }
-
-const char* BattleTemplates::ThrowClip(int index) { return index == 12 ? "laser" : index > 9 ? "throw_strong" : "throw_weak"; }
 
 void BattleTemplates::RegisterAll() {
     Register(GirlPath, BuildGirl);
@@ -280,7 +273,8 @@ void BattleTemplates::RegisterAll() {
     Register(MissilePath, BuildMissile);
     for (const BulletSettings& b : Bullets) {
         const int index = b.index;
-        Register(fmt::format("Prefabs/bullet{0}", index), [index](engine::GameObject& root) { BuildBullet(root, index); });
+        Register(std::string(HeroKind::FromTemplateEntry(index).ProjectilePath()),
+                 [index](engine::GameObject& root) { BuildBullet(root, index); });
     }
     for (int type = 0; type < static_cast<int>(ExplosionLooks.size()); ++type) {
         Register(ExplosionLooks.at(static_cast<size_t>(type)).path,

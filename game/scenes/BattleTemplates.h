@@ -78,8 +78,9 @@ public:
     static constexpr const char* MuzzleEffectPath = "Prefabs/muzzleFlash";
     static constexpr const char* CoinPath = "Prefabs/coin";
 
-    // Registers every template below with the resources; a path already
-    // registered is left as it is, so this may run on every scene load.
+    // Registers every template below with the resources (SceneTemplates); a
+    // path already registered is left as it is, so this may run on every
+    // scene load.
     // Enemy templates go to "enemy/enemyPrefab (0)" .. "(2)", projectiles
     // to "Prefabs/bullet0", "1", "3", "4". Run it before anything first
     // asks for GameManager::Instance(), which reads the enemy templates once.
@@ -95,7 +96,8 @@ public:
     static void BuildGirl(engine::GameObject& root);
     static void BuildEnemy(engine::GameObject& root, int kind);
     static void BuildMissile(engine::GameObject& root);
-    // Projectile of hero index 10 + `bulletIndex` (0, 1, 3 or 4).
+    // Projectile of the hero kind whose template entry is `bulletIndex`
+    // (0, 1, 3 or 4; the laser hero throws none).
     static void BuildBullet(engine::GameObject& root, int bulletIndex);
     // Explosion kind by ExplosionTypes value.
     static void BuildExplosion(engine::GameObject& root, int type);
@@ -103,16 +105,12 @@ public:
     static void BuildMuzzleEffect(engine::GameObject& root);
     static void BuildCoin(engine::GameObject& root);
 
-    // The laser hero's "laser" child, for the hero-12 card template: it turns
-    // about the card's centre and its beam points along its local +y.
+    // The laser hero's "laser" child, for its card template: it turns about
+    // the card's centre and its beam points along its local +y.
     static void AddLaser(engine::GameObject& heroRoot);
     // A card's fighting settings, for the card templates: the reach and
-    // attack interval above on its Hero, and its throw sound (the weak throw
-    // for indices 0..9, the strong one above, the laser for 12).
+    // attack interval above on its Hero, and its kind's throw sound.
     static void SetUpHero(engine::GameObject& heroRoot, int index);
-    // The older name of SetUpHero, which the scene still calls.
-    static void AddThrowSound(engine::GameObject& heroRoot, int index);
-    static const char* ThrowClip(int index);
 };
 
 }  // namespace game

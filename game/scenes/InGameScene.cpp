@@ -11,6 +11,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/ui/Palette.h"
+#include "game/ui/UiKit.h"
 
 #include <fmt/format.h>
 
@@ -18,21 +20,6 @@ namespace game {
 
 using engine::Color;
 using engine::GameObject;
-using engine::Vec2;
-using engine::Vec3;
-
-namespace {
-
-engine::Text* AddLabel(GameObject& parent, const char* name, Vec3 position, Vec2 size, float fontSize) {
-    auto* object = GameObject::Create(name, &parent.transform);
-    object->transform.localPosition = position;
-    object->transform.size = size;
-    auto* text = object->AddComponent<engine::Text>();
-    text->SetFontSize(fontSize);
-    return text;
-}
-
-}  // namespace
 
 void InGameScene::Build() {
     engine::World::BuildScope scope;
@@ -55,33 +42,21 @@ void InGameScene::Build() {
     canvas->transform.size = {engine::Canvas::Width, engine::Canvas::Height};
     canvas->AddComponent<engine::Canvas>();
 
-    auto* card = GameObject::Create("card", &canvas->transform);
-    card->transform.localPosition = {360.0f, 760.0f, 0.0f};
-    card->transform.size = {600.0f, 640.0f};
-    card->AddComponent<engine::Image>()->sprite = engine::Resources::LoadSprite("bg_panel_m");
-    auto* emblem = GameObject::Create("emblem", &canvas->transform);
-    emblem->transform.localPosition = {360.0f, 900.0f, 0.0f};
-    emblem->transform.size = {220.0f, 220.0f};
-    auto* emblemImage = emblem->AddComponent<engine::Image>();
-    emblemImage->sprite = engine::Resources::LoadSprite("emblem");
-    emblemImage->raycastTarget = false;
+    GameObject* card = UiKit::Object("card", *canvas, {360.0f, 760.0f}, {600.0f, 640.0f});
+    UiKit::AddImage(*card, Color::White(), true, UiKit::Art("bg_panel_m"));
+    UiKit::Icon("emblem", *canvas, {360.0f, 900.0f}, {220.0f, 220.0f}, "emblem");
 
     const GameManager* manager = GameManager::Instance();
-    engine::Text* stage = AddLabel(*canvas, "lblStage", {360.0f, 700.0f, 0.0f}, {520.0f, 110.0f}, 72.0f);
     // Stages count from 0 in the store and from 1 on every screen.
-    stage->SetText(fmt::format("<b>제 {0}막</b>", manager->Stage + 1));
-    stage->SetColor(Color::Hex(0x4a2c12));
-    engine::Text* boss = AddLabel(*canvas, "lblBoss", {360.0f, 600.0f, 0.0f}, {520.0f, 60.0f}, 36.0f);
-    boss->SetText(manager->IsBoss ? "<b><color=#c0301a>두목이 기다린다</color></b>" : "<b>전투를 준비하라</b>");
-    boss->SetColor(Color::Hex(0x7a5634));
+    UiKit::Label("lblStage", *canvas, {360.0f, 700.0f}, {520.0f, 110.0f},
+                 fmt::format("<b>제 {0}막</b>", manager->Stage + 1), 72.0f, Palette::Ink);
+    UiKit::Label("lblBoss", *canvas, {360.0f, 600.0f}, {520.0f, 60.0f},
+                 manager->IsBoss ? "<b><color=#c0301a>두목이 기다린다</color></b>" : "<b>전투를 준비하라</b>", 36.0f,
+                 Palette::InkSoft);
 
-    GameObject* buttonObject = GameObject::Create("btnBack", &canvas->transform);
-    buttonObject->transform.localPosition = {360.0f, 300.0f, 0.0f};
-    buttonObject->transform.size = {320.0f, 110.0f};
-    auto* image = buttonObject->AddComponent<engine::Image>();
-    image->sprite = engine::Resources::LoadSprite("btn_orange");
-    auto* button = buttonObject->AddComponent<engine::Button>();
-    AddLabel(*buttonObject, "lbl", {0.0f, 0.0f, 0.0f}, {320.0f, 110.0f}, 40.0f)->SetText("<b>돌아가기</b>");
+    GameObject* back = UiKit::Button("btnBack", *canvas, {360.0f, 300.0f}, {320.0f, 110.0f}, "btn_orange");
+    UiKit::Label("lbl", *back, {0.0f, 0.0f}, {320.0f, 110.0f}, "<b>돌아가기</b>", 40.0f);
+    auto* button = back->GetComponent<engine::Button>();
     button->onClick.Subscribe(button, [] { engine::SceneManager::LoadScene("Title"); });
 }
 

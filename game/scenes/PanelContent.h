@@ -37,9 +37,10 @@ public:
 
     // One hero row: "Image", "lblIndex", "lblLevel", "lblAtt", "btnUpgrade"
     // (with "lblPrice", an audio source and a particle burst) and "lblLock".
-    // Shows hero index 0 until the list fills it in.
+    // Shows hero index 0 until the list fills it in. Registered as
+    // "Prefabs/upgradeRow" (SceneTemplates).
     static const engine::Template& UpgradeRowTemplate();
-    // The spark an upgrade button bursts into.
+    // The spark an upgrade button bursts into ("Prefabs/upgradeSpark").
     static const engine::Template& UpgradeSparkTemplate();
 };
 

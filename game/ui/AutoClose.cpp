@@ -14,6 +14,11 @@ void AutoClose::SetTimer() {
     _fired = false;
 }
 
+void AutoClose::RunWhile(bool on) {
+    SetEnabled(on);
+    if (engine::Text* label = Lbl.Get()) label->gameObject->SetActive(on);
+}
+
 void AutoClose::OnEnable() {
     // A popup shown again gets a fresh chance to close itself.
     _fired = false;

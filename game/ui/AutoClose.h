@@ -26,6 +26,9 @@ public:
 
     // Restarts the countdown.
     void SetTimer();
+    // The countdown runs, and its label shows, only while `on`: a reward
+    // popup closes by itself during unattended play and otherwise waits.
+    void RunWhile(bool on);
 
     void OnEnable() override;
     void Update() override;

@@ -3,11 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
+#include "game/progression/GoldMath.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 namespace game {
@@ -81,8 +80,7 @@ void UINumberRaiser::Update() {
     engine::Text* label = LabelInUse();
     if (!label) return;
     const int64_t parsed = ParseLabel(label->GetText());
-    const int cur = static_cast<int>(
-        std::clamp<int64_t>(parsed, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    const int cur = GoldMath::Clamp(parsed);
     const int next = Step(cur, Number);
     if (next != cur || label->GetText() != std::to_string(cur)) label->SetText(std::to_string(next));
 }

@@ -41,7 +41,7 @@ std::vector<SavedCard> ShownBoard(const game::Title& t) {
     std::vector<SavedCard> out;
     for (const auto& card : t.HeroList) {
         const engine::Vec3 p = card->transform.Position();
-        out.push_back({card->GetComponent<game::DragDropUI>()->UnitIndex, p.x, p.y});
+        out.push_back({card->GetComponent<game::DragDropUI>()->UnitIndex(), p.x, p.y});
     }
     return out;
 }

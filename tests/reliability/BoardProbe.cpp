@@ -15,8 +15,8 @@
 #include "engine/runtime/Runtime.h"
 #include "game/battle/board/DragDropUI.h"
 #include "game/battle/board/Title.h"
-#include "game/core/Consts.h"
 #include "game/core/GameManager.h"
+#include "game/core/Consts.h"
 #include "game/scenes/Scenes.h"
 
 #include <fmt/format.h>
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
         if (!card) continue;
         auto* drag = card->GetComponent<game::DragDropUI>();
         const auto pos = card->transform.Position();
-        restored.push_back({drag ? drag->UnitIndex : -1, pos.x, pos.y});
+        restored.push_back({drag ? drag->UnitIndex() : -1, pos.x, pos.y});
     }
 
     if (restored.size() != stored.size()) {

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 namespace testsupport {
 
 // A fresh folder under the system's temporary folder, removed with its
-// contents when the object goes.
+// contents when the object goes. The tests and the benchmarks keep their
+// stores and files in one; its name starts with `prefix`.
 class TempDir {
 public:
-    TempDir();
+    explicit TempDir(std::string_view prefix = "townguard-test");
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

@@ -9,25 +9,18 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/battle/board/Title.h"
+#include "game/battle/Battle.h"
 #include "game/core/Consts.h"
-#include "game/core/GameManager.h"
 
 namespace game {
 
-void Enemy::Init(const EnemyInfo& info, bool setEnemyType) {
-    (void)setEnemyType;
+void Enemy::Init(const EnemyInfo& info) {
     HPMax = info.HP;
     ATT = info.ATT;
     MoveType = info.MoveType;
     EnemyType = info.EnemyType;
     HP.AddNum(HPMax);
     Speed = info.Speed;
-}
-
-Title* Enemy::Controller() const {
-    if (Title* own = TitleScript.Get()) return own;
-    return GameManager::Instance()->TitleScript.Get();
 }
 
 void Enemy::Start() {
@@ -37,8 +30,8 @@ void Enemy::Start() {
 }
 
 void Enemy::Update() {
-    Title* title = Controller();
-    if (title && title->Paused) {
+    const Battle* battle = TitleScript.Get();
+    if (battle && battle->IsPaused()) {
         if (auto* body = gameObject->GetComponent<engine::Rigidbody2D>()) body->SetVelocity({0.0f, 0.0f});
         return;
     }
@@ -123,7 +116,7 @@ void Enemy::BeAttacked(int dmg) {
     _hitMatTimeChecker = HitFlashSeconds;
     SetMaterial(false);
     if (HP.IsZeroOrUnder()) {
-        if (Title* title = Controller()) title->OnEnemyKilled(*this);
+        if (Battle* battle = TitleScript.Get()) battle->OnEnemyKilled(*this);
         engine::Destroy(gameObject);
     }
 }

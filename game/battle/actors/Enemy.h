@@ -12,12 +12,12 @@ class Collision2D;
 
 namespace game {
 
-class Title;
+class Battle;
 
 // A unit that walks straight at its target and hurts it on contact, on every
 // physics step the contact lasts. Hits knock it back for a few frames and
 // tint it red for a moment; the hit that takes it to zero reports the kill
-// to the controller and removes it.
+// to its battle and removes it.
 class Enemy : public Unit {
 public:
     static constexpr int KnockBackFrames = 4;
@@ -31,12 +31,11 @@ public:
     EnemyTypes EnemyType = EnemyTypes::Normal;
     float Speed = 1.0f;
     engine::Handle<Unit> Target;
-    engine::Handle<Title> TitleScript;
+    // The battle it walks in; set by the spawner that makes it.
+    engine::Handle<Battle> TitleScript;
 
     // Takes the row's numbers; a new enemy's HP becomes its row's HP.
-    // `setEnemyType` is offered for rows that choose the picture; the
-    // picture is the template's own, so it changes nothing.
-    void Init(const EnemyInfo& info, bool setEnemyType);
+    void Init(const EnemyInfo& info);
 
     void BeAttacked(int dmg) override;
     void HandleCollision(const engine::Collision2D& collision);
@@ -61,7 +60,6 @@ public:
     void SetDistanceMax(float squared) { _distanceMax = squared; }
 
 private:
-    Title* Controller() const;
     // Sets the body's velocity, or moves the object itself when it has none.
     void SetVelocity(float vx, float vy, float dt);
 

@@ -5,10 +5,9 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
+#include "game/battle/Battle.h"
 #include "game/battle/actors/ActorEffects.h"
-#include "game/battle/board/Title.h"
 #include "game/core/Consts.h"
-#include "game/core/GameManager.h"
 
 #include <cmath>
 #include <limits>
@@ -30,18 +29,17 @@ engine::Vec3 Hero::WorldPoint() const {
 }
 
 void Hero::Update() {
-    Title* title = GameManager::Instance()->TitleScript.Get();
-    if (!title) title = TitleScript.Get();
-    if (!title || title->Paused) return;
+    Battle* battle = TitleScript.Get();
+    if (!battle || battle->IsPaused()) return;
 
     _attackerTimer -= engine::Time::deltaTime;
-    if (Index == LaserIndex) AimLaser(*title);
-    if (_attackerTimer < 0.0f) Attack(*title);
+    if (Kind().IsLaser()) AimLaser(*battle);
+    if (_attackerTimer < 0.0f) Attack(*battle);
 }
 
-void Hero::AimLaser(Title& title) {
+void Hero::AimLaser(Battle& battle) {
     const engine::Vec3 from = WorldPoint();
-    engine::GameObject* closest = GetClosestEnemy(title.EnemyList, from, true);
+    engine::GameObject* closest = GetClosestEnemy(battle.LivingEnemies(), from, true);
     engine::GameObject* laser = gameObject->Find("laser");
     engine::GameObject* beam = laser ? laser->Find("beam") : nullptr;
     // No one to aim at: no beam into the void.
@@ -65,26 +63,29 @@ void Hero::AimLaser(Title& title) {
     beam->transform.size = {beam->transform.size.x, length};
 }
 
-void Hero::Attack(Title& title) {
+void Hero::Attack(Battle& battle) {
     // The timer restarts whether or not anything is in reach.
     _attackerTimer = AttackInterval * engine::Random::Range(0.9f, 1.1f);
 
     engine::Vec3 from = WorldPoint();
     from.z = 0.0f;
-    engine::GameObject* target = GetClosestEnemy(title.EnemyList, from, false);
+    engine::GameObject* target = GetClosestEnemy(battle.LivingEnemies(), from, false);
     if (!target) return;
 
-    if (Index == LaserIndex) {
+    const HeroKind kind = Kind();
+    if (kind.IsLaser()) {
         const engine::Vec3 to = target->transform.Position();
         const float a = std::atan2(to.y - from.y, to.x - from.x);
-        title.AddMuzzleEffect(*transform, a * DegreesPerRadian + 180.0f, 0.0f, 0.2f);
-        if (auto* unit = target->GetComponent<Unit>()) unit->BeAttacked(ATT);
-        title.AddHitEffect(target->transform);
+        battle.AddMuzzleEffect(*transform, a * DegreesPerRadian + 180.0f, 0.0f, 0.2f);
+        if (auto* unit = target->GetComponent<Unit>()) unit->BeAttacked(battle.HeroAttack(kind));
+        battle.AddHitEffect(target->transform);
     } else {
-        title.Throw(*transform, Index, target->transform);
+        battle.Throw(*transform, Index, target->transform);
     }
 
-    if (engine::Prefs::GetBool(Consts::Key_WeakThrowOn, true) || Index > 9) ActorEffects::PlayOwnSound(*gameObject);
+    if (kind.ThrowSoundIgnoresWeakSwitch() || engine::Prefs::GetBool(Consts::Key_WeakThrowOn, true)) {
+        ActorEffects::PlayOwnSound(*gameObject);
+    }
 }
 
 engine::GameObject* Hero::GetClosestEnemy(const std::vector<engine::Handle<engine::GameObject>>& enemies,
@@ -96,9 +97,7 @@ engine::GameObject* Hero::GetClosestEnemy(const std::vector<engine::Handle<engin
         if (!enemy || enemy->IsDestroying()) {
             // The list is cleaned (which may be `enemies` itself), so stop
             // walking it at once.
-            Title* title = GameManager::Instance()->TitleScript.Get();
-            if (!title) title = TitleScript.Get();
-            if (title) title->FlushEnemyList();
+            if (Battle* battle = TitleScript.Get()) battle->FlushEnemyList();
             return nullptr;
         }
         const float d = (enemy->transform.Position() - from).SqrLength();

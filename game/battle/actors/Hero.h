@@ -4,32 +4,38 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Vec3.h"
 #include "game/battle/actors/Unit.h"
+#include "game/core/HeroKind.h"
 
 #include <vector>
 
 namespace game {
 
-class Title;
+class Battle;
 
 // The fighting side of a card: every AttackInterval seconds (give or take
-// 10 %) it throws at the closest enemy within Range. The laser hero (index
-// 12) turns its "laser" child towards the closest enemy every frame and hits
-// directly instead of throwing.
+// 10 %) it throws at the closest enemy within Range. The laser hero turns its
+// "laser" child towards the closest enemy every frame and hits directly
+// instead of throwing. Thrown or direct, the damage is its kind's attack at
+// the level of that moment.
 class Hero : public Unit {
 public:
-    static constexpr int LaserIndex = 12;
+    static constexpr int LaserIndex = HeroKind::LaserIndex;
 
+    // The hero index of the card: the one place it is kept.
     int Index = 0;
     float AttackInterval = 1.0f;
     // Compared with the squared distance: 10 reaches about 3.162 world units.
     float Range = 10.0f;
-    engine::Handle<Title> TitleScript;
+    // The battle it fights in; set when its card is summoned.
+    engine::Handle<Battle> TitleScript;
+
+    HeroKind Kind() const { return HeroKind(Index); }
 
     void Update() override;
 
     // The closest entry of `enemies` to `from` whose squared distance is
     // strictly below the reach (Range, or no limit with infinityRange); the
-    // earlier entry wins a tie. A destroyed entry makes the controller clean
+    // earlier entry wins a tie. A destroyed entry makes the battle clean
     // the list, and the search gives up for this time.
     engine::GameObject* GetClosestEnemy(const std::vector<engine::Handle<engine::GameObject>>& enemies,
                                         engine::Vec3 from, bool infinityRange);
@@ -41,8 +47,8 @@ public:
     void SetAttackerTimer(float seconds) { _attackerTimer = seconds; }
 
 private:
-    void Attack(Title& title);
-    void AimLaser(Title& title);
+    void Attack(Battle& battle);
+    void AimLaser(Battle& battle);
 
     float _attackerTimer = 1.0f;
 };

@@ -4,14 +4,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
+#include "game/battle/Battle.h"
 #include "game/battle/actors/Explosion.h"
 #include "game/battle/actors/Unit.h"
-#include "game/battle/board/Title.h"
-#include "game/core/GameManager.h"
 
 namespace game {
-
-Title* Missile::Controller() const { return GameManager::Instance()->TitleScript.Get(); }
 
 void Missile::SetTarget(engine::Transform& target) {
     Target = target.gameObject;
@@ -25,8 +22,8 @@ void Missile::Start() {
 }
 
 void Missile::Update() {
-    Title* title = Controller();
-    if ((title && title->Paused) || _destroyReserved) return;
+    const Battle* battle = TitleScript.Get();
+    if ((battle && battle->IsPaused()) || _destroyReserved) return;
 
     engine::GameObject* target = Target.Get();
     if (target && target->IsDestroying()) target = nullptr;
@@ -67,7 +64,7 @@ void Missile::OnTriggerEnter2D(engine::Collider2D& other) {
 void Missile::HitTheTarget(engine::Transform& tf) {
     if (_destroyReserved) return;
     if (auto* unit = tf.gameObject->GetComponent<Unit>()) unit->BeAttacked(ATT);
-    if (Title* title = Controller()) title->AddHitEffect(*transform);
+    if (Battle* battle = TitleScript.Get()) battle->AddHitEffect(*transform);
     RemoveMissile();
 }
 
@@ -84,8 +81,8 @@ void Missile::RemoveMissile() {
 engine::Routine Missile::DelayAndDestroy() {
     co_await engine::WaitForSeconds{RemoveDelay};
     if (Explosive) {
-        if (Title* title = Controller()) {
-            if (engine::GameObject* obj = title->AddExplosion(*transform, ExplosionType)) {
+        if (Battle* battle = TitleScript.Get()) {
+            if (engine::GameObject* obj = battle->AddExplosion(*transform, ExplosionType)) {
                 if (auto* explosion = obj->GetComponent<Explosion>()) explosion->ATT = ATT;
             }
         }

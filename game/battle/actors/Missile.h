@@ -14,7 +14,7 @@ class Transform;
 
 namespace game {
 
-class Title;
+class Battle;
 
 // A thrown projectile. It flies to where its target was when aimed (or, with
 // Follow, to where the target is), hurts the first enemy its trigger touches
@@ -37,6 +37,8 @@ public:
     float RemoveDelay = 0.0f;
     bool Explosive = false;
     ExplosionTypes ExplosionType = ExplosionTypes::FireBall;
+    // The battle it flies in; set by the throw that makes it.
+    engine::Handle<Battle> TitleScript;
 
     void SetTarget(engine::Transform& target);
     void HitTheTarget(engine::Transform& tf);
@@ -51,8 +53,6 @@ public:
     bool IsDestroyReserved() const { return _destroyReserved; }
 
 private:
-    Title* Controller() const;
-
     engine::Vec3 _targetPos{};
     bool _destroyReserved = false;
     // Where a followed target was last seen, for an explosive missile whose

@@ -3,8 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/battle/board/Title.h"
-#include "game/core/GameManager.h"
+#include "game/battle/Battle.h"
 
 #include <cmath>
 
@@ -71,8 +70,8 @@ void Patroll::SetNextPatrolIndex() {
 }
 
 void Patroll::Update() {
-    const Title* title = GameManager::Instance()->TitleScript.Get();
-    if ((title && title->Paused) || _endEventFired) return;
+    const Battle* battle = TitleScript.Get();
+    if ((battle && battle->IsPaused()) || _endEventFired) return;
 
     const float dt = engine::Time::deltaTime;
     if (_stayTimeChecker > 0.0f) {

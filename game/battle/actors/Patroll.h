@@ -10,6 +10,8 @@
 
 namespace game {
 
+class Battle;
+
 // Walks its object back and forth along waypoints, waiting StayAtPointTime
 // at each, or chases Target while IsTargetFound. In 2D with FreezeRotation
 // it slides straight at the goal and may drag a companion along at its
@@ -35,6 +37,8 @@ public:
     bool StopAtTheEnd = false;
     engine::Handle<engine::GameObject> Company;
     bool RemoveIfPointHasSprite = false;
+    // The battle whose pause holds it; none: it never holds.
+    engine::Handle<Battle> TitleScript;
 
     // Replaces the waypoints; the index and direction stay.
     void SetPatrollPoints(const std::vector<engine::Handle<engine::GameObject>>& points);

@@ -6,27 +6,22 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/battle/Battle.h"
 #include "game/battle/actors/Enemy.h"
-#include "game/battle/board/Title.h"
 #include "game/core/GameManager.h"
+#include "game/progression/GoldMath.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 
 namespace game {
 
-namespace {
-
-// Worked in 64 bits and held to the 32-bit range, so a very long run gets
-// the strongest enemies instead of negative hit points.
-int Clamped(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
-
-}  // namespace
-
 std::deque<EnemyInfo> SpawnEnemy::StageRows(int stage) {
-    const long long s = stage;
-    const int count = Clamped(2 * s + 10);
-    const long long hp = s <= 10 ? s + 30 : 10 * s + 300;
+    // Worked in 64 bits and held to the 32-bit range, so a very long run gets
+    // the strongest enemies instead of negative hit points.
+    const int64_t s = stage;
+    const int count = GoldMath::Clamp(2 * s + 10);
+    const int64_t hp = s <= 10 ? s + 30 : 10 * s + 300;
     const bool bossStage = (s + 1) % 10 == 0;
 
     std::deque<EnemyInfo> rows;
@@ -34,12 +29,12 @@ std::deque<EnemyInfo> SpawnEnemy::StageRows(int stage) {
         EnemyInfo info;
         if (bossStage && k == count / 2) {
             info.EnemyType = EnemyTypes::Boss;
-            info.HP = Clamped(13 * hp);
-            info.ATT = Clamped(5 * (s + 1));
+            info.HP = GoldMath::Clamp(13 * hp);
+            info.ATT = GoldMath::Clamp(5 * (s + 1));
         } else {
             info.EnemyType = k == count / 3 ? EnemyTypes::GoldTeeth : EnemyTypes::Normal;
-            info.HP = Clamped(hp);
-            info.ATT = Clamped(s + 1);
+            info.HP = GoldMath::Clamp(hp);
+            info.ATT = GoldMath::Clamp(s + 1);
         }
         info.Speed = 0.3f;
         rows.push_back(info);
@@ -62,8 +57,8 @@ void SpawnEnemy::Start() {
 }
 
 void SpawnEnemy::Update() {
-    Title* title = TheGameScript.Get();
-    if (title && (title->IsGameOver || title->Paused)) return;
+    Battle* battle = TheGameScript.Get();
+    if (battle && (battle->IsOver() || battle->IsPaused())) return;
 
     if (_spawningIntervalChecker > 0.0f) {
         _spawningIntervalChecker -= engine::Time::deltaTime;
@@ -73,8 +68,8 @@ void SpawnEnemy::Update() {
     if (!EnemyInfoList.empty()) SpawnFirstEnemy();
 
     const bool noEnemies = !Enemies || Enemies->transform.ChildCount() == 0;
-    if (EnemyInfoList.empty() && noEnemies && !GameManager::Instance()->IsScheduledEnemiesLeft && title) {
-        title->NoSmallEnemiesLeft();
+    if (EnemyInfoList.empty() && noEnemies && !GameManager::Instance()->IsScheduledEnemiesLeft && battle) {
+        battle->NoSmallEnemiesLeft();
     }
 }
 
@@ -91,14 +86,14 @@ void SpawnEnemy::SpawnFirstEnemy() {
     }
     engine::GameObject* obj = engine::Instantiate(*original, Enemies ? &Enemies->transform : nullptr);
     if (auto* enemy = obj->GetComponent<Enemy>()) {
-        enemy->Init(*info, false);
+        enemy->Init(*info);
         if (engine::GameObject* target = Target.Get()) enemy->Target = target->GetComponent<Unit>();
         enemy->TitleScript = TheGameScript;
     }
     const engine::Vec3 p = transform->Position();
     const float r = engine::Random::Range(0.0f, 4.0f);
     obj->transform.SetPosition({p.x + r - 2.0f, p.y, p.z});
-    if (Title* title = TheGameScript.Get()) title->EnemyList.emplace_back(obj);
+    if (Battle* battle = TheGameScript.Get()) battle->AddLivingEnemy(*obj);
     _spawningIntervalChecker = SpawnInterval;
 }
 

@@ -10,12 +10,12 @@
 
 namespace game {
 
-class Title;
+class Battle;
 
 // The wave spawner. A stage's rows are computed from the stage number alone;
 // they are released one per SpawnInterval seconds of game time from a strip
 // 4 world units wide centred on the spawner, and once no row and no enemy is
-// left the controller is told the stage is cleared.
+// left its battle is told the wave is won.
 class SpawnEnemy : public engine::Behaviour {
 public:
     // Rows still to spawn, first row next. An empty row is dropped unspawned.
@@ -25,7 +25,8 @@ public:
     engine::Handle<engine::GameObject> Enemies;
     // The defended character; its Unit becomes every enemy's target.
     engine::Handle<engine::GameObject> Target;
-    engine::Handle<Title> TheGameScript;
+    // The battle it fills; every enemy it makes gets it too.
+    engine::Handle<Battle> TheGameScript;
 
     // Appends the rows of `stage` (counted from 0) behind any rows left.
     void RefillEnemiesToSpawn(int stage);

@@ -4,7 +4,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
-#include "game/battle/actors/Enemy.h"
 
 namespace game {
 
@@ -19,13 +18,12 @@ void Unit::BeAttacked(int dmg) {
     }
 }
 
-void Unit::OnDead() { Dead.Invoke(); }
-
 bool Unit::HearsContactWith(const engine::GameObject& other) const { return other.tag == "Enemy"; }
 
 void Unit::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (!collision.collider || !HearsContactWith(*collision.collider->gameObject)) return;
-    if (auto* enemy = collision.collider->gameObject->GetComponent<Enemy>()) BeAttacked(enemy->ATT);
+    // Whatever carries the tag is an enemy, and an enemy is a unit.
+    if (auto* enemy = collision.collider->gameObject->GetComponent<Unit>()) BeAttacked(enemy->ATT);
 }
 
 }  // namespace game

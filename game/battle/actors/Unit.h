@@ -23,8 +23,6 @@ public:
 
     // Takes damage; at zero or below raises Dead and destroys the object.
     virtual void BeAttacked(int dmg);
-    // Raises Dead; offered for wiring in a scene.
-    void OnDead();
 
     // An enemy bumping into the unit hurts it with the enemy's attack.
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;

@@ -6,25 +6,34 @@
 
 namespace game {
 
-class Title;
+class CardBoard;
+class Hero;
 
-// A card's board handle: its hero index and slot, and the pointer events of
-// the card, all handed to the controller. It keeps no drag state of its own.
+// A card's board handle: its slot, and the pointer events of the card, all
+// handed to its board. It keeps no drag state of its own, and no index: the
+// card's hero holds it.
 class DragDropUI : public engine::Behaviour,
                    public engine::IDropHandler,
                    public engine::IBeginDragHandler,
                    public engine::IEndDragHandler,
                    public engine::IDragHandler {
 public:
-    int UnitIndex = 0;
+    // The hero index of the card, read from its Hero; -1 on an object
+    // without one.
+    int UnitIndex() const;
     // The card's place in the controller's HeroList.
     int SlotIndex = 0;
-    engine::Handle<Title> TitleScript;
+    // The board of the battle it is on; set when the card is summoned.
+    engine::Handle<CardBoard> TitleScript;
 
     void OnDrop(engine::PointerEventData& eventData) override;
     void OnBeginDrag(engine::PointerEventData& eventData) override;
     void OnEndDrag(engine::PointerEventData& eventData) override;
     void OnDrag(engine::PointerEventData& eventData) override;
+
+private:
+    // Found once: the board asks for the index at every save and merge.
+    mutable engine::Handle<Hero> _hero;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
-// The controller's side of the fighting: launching projectiles and placing
-// the pooled muzzle flashes, hit sparks and explosions.
+// The controller's side of the fighting: launching projectiles, placing the
+// pooled muzzle flashes, hit sparks and explosions, and the rest of what the
+// actors ask of their battle.
 
 #include "game/battle/board/Title.h"
 
@@ -12,16 +13,13 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Text.h"
 #include "game/battle/actors/ActorEffects.h"
 #include "game/battle/actors/ExplosionTypes.h"
 #include "game/battle/actors/Missile.h"
 #include "game/core/Consts.h"
 #include "game/core/ObjectPooler.h"
-
-#include <fmt/format.h>
-
-#include <algorithm>
-#include <string_view>
+#include "game/ui/LogLabel.h"
 
 namespace game {
 
@@ -37,15 +35,9 @@ engine::Vec3 WorldPointOf(const engine::Transform& tf) {
 }  // namespace
 
 void Title::Throw(engine::Transform& tf, int index, engine::Transform& target) {
-    const engine::Template* original = nullptr;
-    if (index < 10) {
-        original = MissileTemplate;
-    } else {
-        // Formatted on the stack: the strong heroes throw many times a second.
-        char path[32];
-        const auto end = fmt::format_to_n(path, sizeof path, "Prefabs/bullet{0}", index - 10);
-        original = engine::Resources::LoadTemplate(std::string_view(path, std::min(end.size, sizeof path)));
-    }
+    const HeroKind kind(index);
+    const engine::Template* original =
+        kind.IsCommon() ? MissileTemplate : engine::Resources::LoadTemplate(kind.ProjectilePath());
     if (!original) {
         // The laser hero never throws; any other index without a projectile
         // is a missing asset, worth a line rather than a crash.
@@ -59,15 +51,15 @@ void Title::Throw(engine::Transform& tf, int index, engine::Transform& target) {
         engine::Destroy(copy);
         return;
     }
-    if (index == 11) missile->Speed = 10.0f;
+    missile->TitleScript = this;
+    if (kind.HasFastProjectile()) missile->Speed = HeroKind::FastProjectileSpeed;
 
-    // Evaluated now, so an upgrade raises thrown damage at once.
-    missile->ATT = GetAtt(index, GetLevel(index));
+    missile->ATT = HeroAttack(kind);
     missile->SetTarget(target);
 
-    if (index < 10) {
+    if (kind.IsCommon()) {
         copy->transform.localRotation = static_cast<float>(engine::Random::Range(0, 360));
-    } else if (index == 11) {
+    } else if (kind.HasFastProjectile()) {
         copy->transform.localRotation = engine::Random::Range(0, 2) == 0 ? 0.0f : 180.0f;
     }
 
@@ -75,6 +67,16 @@ void Title::Throw(engine::Transform& tf, int index, engine::Transform& target) {
     p.z = 0.0f;
     copy->transform.SetPosition(p);
     missile->Target = target.gameObject;
+}
+
+// Read at the moment of the attack, for a thrown projectile and a laser hit
+// alike: a level bought takes effect at the next attack of every card.
+int Title::HeroAttack(HeroKind kind) { return kind.AttackAt(GetLevel(kind.Index())); }
+
+void Title::AddLivingEnemy(engine::GameObject& enemy) { EnemyList.emplace_back(&enemy); }
+
+void Title::AddLogLine(std::string_view line) {
+    if (engine::Text* log = LblLog.Get()) AppendToLogLabel(*log, line);
 }
 
 void Title::AddMuzzleEffect(engine::Transform& tf, float angle, float offsetX, float offsetY) {

@@ -89,11 +89,11 @@ void Title::OnOneSecIsDone() {
     const int count = static_cast<int>(HeroList.size());
     for (int i = 0; i + 1 < count; ++i) {
         auto* a = HeroList[static_cast<size_t>(i)] ? HeroList[static_cast<size_t>(i)]->GetComponent<DragDropUI>() : nullptr;
-        if (!a || a->UnitIndex >= _maxUnitIndex) continue;
+        if (!a || a->UnitIndex() >= _maxUnitIndex) continue;
         for (int j = i + 1; j < count; ++j) {
             auto* b =
                 HeroList[static_cast<size_t>(j)] ? HeroList[static_cast<size_t>(j)]->GetComponent<DragDropUI>() : nullptr;
-            if (b && a->UnitIndex == b->UnitIndex) {
+            if (b && a->UnitIndex() == b->UnitIndex()) {
                 StartCoroutine(AutoMerge(HeroList[static_cast<size_t>(i)], HeroList[static_cast<size_t>(j)]));
                 return;
             }

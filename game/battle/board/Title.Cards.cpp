@@ -33,8 +33,8 @@ int Title::GetSummonPossiblity() {
 }
 
 int Title::DrawSummonIndex() {
-    const int r = engine::Random::Range(0, 10);
-    return r < GetSummonPossiblity() ? GetSummonPossibleUnit() : GetSummonPossibleUnit() - 1;
+    // One draw of 0..9 per summon, so a seeded run summons the same cards.
+    return Formulas::SummonIndex(engine::Prefs::GetInt(Consts::Key_InitialUnitLevel, 0), engine::Random::Range(0, 10));
 }
 
 engine::GameObject* Title::SummonCard(int index, bool free) {
@@ -64,7 +64,6 @@ engine::GameObject* Title::SummonCard(int index, bool free) {
 
     if (hero) hero->Index = index;
     if (auto* drag = card->GetComponent<DragDropUI>()) {
-        drag->UnitIndex = index;
         drag->TitleScript = this;
         drag->SlotIndex = static_cast<int>(HeroList.size());
     }
@@ -79,7 +78,8 @@ engine::GameObject* Title::SummonCard(int index, bool free) {
 engine::GameObject* Title::GetNewHeroInstance(int index) {
     engine::Transform* parent = Heroes ? &Heroes->transform : nullptr;
     engine::GameObject* card = nullptr;
-    if (index >= 0 && index < 10) {
+    const HeroKind kind(index);
+    if (index >= 0 && kind.IsCommon()) {
         if (!CardTemplate) return nullptr;
         card = engine::Instantiate(*CardTemplate, parent);
         if (engine::GameObject* img = card->Find("img")) {
@@ -90,7 +90,7 @@ engine::GameObject* Title::GetNewHeroInstance(int index) {
             }
         }
     } else {
-        const int entry = index - 10;
+        const int entry = kind.TemplateEntry();
         if (index < 0 || entry >= static_cast<int>(HeroTemplateList.size()) ||
             !HeroTemplateList[static_cast<size_t>(entry)]) {
             engine::Log::Error("no card template for hero index {0}", index);
@@ -108,7 +108,9 @@ void Title::SetCardColor(engine::GameObject* obj, int index) {
     if (!obj) return;
     auto* image = obj->GetComponent<engine::Image>();
     if (!image) return;
-    const float k = static_cast<float>(index % 10);
+    // Each group of kinds runs from the lightest tint to the darkest.
+    const HeroKind kind(index);
+    const float k = static_cast<float>(kind.IsCommon() ? index : kind.TemplateEntry());
     image->color = engine::Color(1.0f - k / 10.0f, 1.0f - 0.46f * k / 10.0f, 1.0f, 1.0f);
 }
 
@@ -177,7 +179,7 @@ void Title::SaveCards() {
         if (!go || go->IsDestroying()) continue;
         auto* drag = go->GetComponent<DragDropUI>();
         const engine::Vec3 pos = go->transform.Position();
-        engine::Prefs::SetInt(CardKey(Consts::Key_MergingHeroFormat, n, key), drag ? drag->UnitIndex : -1);
+        engine::Prefs::SetInt(CardKey(Consts::Key_MergingHeroFormat, n, key), drag ? drag->UnitIndex() : -1);
         engine::Prefs::SetFloat(CardKey(Consts::Key_MergingHeroPosXFormat, n, key), pos.x);
         engine::Prefs::SetFloat(CardKey(Consts::Key_MergingHeroPosYFormat, n, key), pos.y);
         ++n;

@@ -11,12 +11,11 @@
 #include "game/core/Consts.h"
 #include "game/core/DataManager.h"
 #include "game/progression/Formulas.h"
+#include "game/progression/GoldMath.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
 #include <string_view>
 
 namespace game {
@@ -24,11 +23,8 @@ namespace game {
 void Title::AddGold(int gold) {
     engine::Log::Info("add gold");
     DataManager* store = DataManager::Instance();
-    // Worked in 64 bits and kept inside the stored 32-bit range, so a large
-    // grant can never wrap the purse round to a debt.
-    const int64_t sum = static_cast<int64_t>(store->Gold()) + gold;
-    const int64_t clamped = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    store->SetGold(static_cast<int>(clamped));
+    // Saturating, so a large grant can never wrap the purse round to a debt.
+    store->SetGold(GoldMath::Add(store->Gold(), gold));
     CreateGoldToText();
 }
 

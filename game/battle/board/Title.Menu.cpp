@@ -157,6 +157,4 @@ void Title::ShowMessage(const std::string& msg) {
     if (InstantMessageUI* toast = MessageUI.Get()) toast->ShowMessage(msg);
 }
 
-void Title::ShowMessageLog(const std::string&) {}
-
 }  // namespace game

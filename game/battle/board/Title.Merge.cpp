@@ -57,19 +57,20 @@ void Title::OnDragStarted(DragDropUI& drag) {
         // Start the image on the card, so a drag that ends before its first
         // move does not put the card where the previous drag ended.
         if (engine::GameObject* card = DraggingCard.Get()) rep->transform.SetPosition(card->transform.Position());
-        const engine::Sprite* sprite = GameManager::GetUnitSprite(drag.UnitIndex);
+        const HeroKind kind(drag.UnitIndex());
+        const engine::Sprite* sprite = GameManager::GetUnitSprite(kind.Index());
         engine::GameObject* img = rep->Find("img");
         engine::GameObject* heroImg = rep->Find("heroImg");
         if (img) {
-            img->SetActive(drag.UnitIndex < 10);
+            img->SetActive(kind.IsCommon());
             if (engine::Image* image = ImageOf(img)) {
                 image->sprite = sprite;
                 image->color = sprite ? engine::Color::White() : engine::Color::Clear();
             }
         }
         if (heroImg) {
-            heroImg->SetActive(drag.UnitIndex > 9);
-            if (drag.UnitIndex > 9) {
+            heroImg->SetActive(!kind.IsCommon());
+            if (!kind.IsCommon()) {
                 if (engine::Image* image = ImageOf(heroImg)) {
                     image->sprite = sprite;
                     image->color = sprite ? engine::Color::White() : engine::Color::Clear();
@@ -78,9 +79,9 @@ void Title::OnDragStarted(DragDropUI& drag) {
             }
         }
         if (engine::GameObject* lbl = rep->Find("lblIndex")) {
-            if (auto* text = lbl->GetComponent<engine::Text>()) text->SetText(std::to_string(drag.UnitIndex));
+            if (auto* text = lbl->GetComponent<engine::Text>()) text->SetText(std::to_string(kind.Index()));
         }
-        SetCardColor(rep, drag.UnitIndex);
+        SetCardColor(rep, kind.Index());
     }
 
     if (DraggingCard) {
@@ -101,7 +102,7 @@ void Title::OnDrop(DragDropUI& drag) {
     if (DragRepresent) DragRepresent->SetActive(false);
     engine::Log::Info("drop on {0}/ {1}->{2}", drag.gameObject->name, _draggingSlotIndex, drag.SlotIndex);
 
-    if (drag.SlotIndex == _draggingSlotIndex || drag.UnitIndex >= _maxUnitIndex) {
+    if (drag.SlotIndex == _draggingSlotIndex || drag.UnitIndex() >= _maxUnitIndex) {
         engine::Log::Info("Moved but there is no unit at the point");
         SortCards();
         return;
@@ -121,25 +122,29 @@ void Title::OnDrop(DragDropUI& drag) {
 
     engine::Log::Info("merge success");
     auto* draggedUi = dragged->GetComponent<DragDropUI>();
-    if (draggedUi && draggedUi->UnitIndex == drag.UnitIndex) {
-        const int n = drag.UnitIndex + 1;
-        engine::Log::Info("merge summon: {0}", draggedUi->UnitIndex + 1);
-        CheckUnlock(n);
-        MakeMergedCard(n, target->transform);
-        engine::Log::Info("card list count: {0}", HeroList.size());
-        PlaySound(MergeSound, 1.0f);
-        AfterMergeTutorial();
-
-        engine::Log::Info("hero list count {0}", HeroList.size());
-        RemoveFromHeroList(dragged);
-        engine::Log::Info("hero list count {0}", HeroList.size());
-        RemoveFromHeroList(target);
-        engine::Log::Info("hero list count {0}", HeroList.size());
-        engine::Destroy(dragged);
-        engine::Destroy(target);
+    if (draggedUi && draggedUi->UnitIndex() == drag.UnitIndex()) {
+        engine::Log::Info("merge summon: {0}", draggedUi->UnitIndex() + 1);
+        MergeCards(*dragged, *target, drag.UnitIndex() + 1, true);
     }
     UpdatePopulation();
     SaveCards();
+    SortCards();
+}
+
+void Title::MergeCards(engine::GameObject& moved, engine::GameObject& onto, int index, bool logRemovals) {
+    CheckUnlock(index);
+    MakeMergedCard(index, onto.transform);
+    engine::Log::Info("card list count: {0}", HeroList.size());
+    PlaySound(MergeSound, 1.0f);
+    AfterMergeTutorial();
+
+    if (logRemovals) engine::Log::Info("hero list count {0}", HeroList.size());
+    RemoveFromHeroList(&moved);
+    if (logRemovals) engine::Log::Info("hero list count {0}", HeroList.size());
+    RemoveFromHeroList(&onto);
+    if (logRemovals) engine::Log::Info("hero list count {0}", HeroList.size());
+    engine::Destroy(&moved);
+    engine::Destroy(&onto);
     SortCards();
 }
 
@@ -149,7 +154,7 @@ void Title::OnDragEnded() {
         if (engine::Image* own = ImageOf(card)) {
             own->raycastTarget = true;
             // A hero card's own picture stays off after its first drag.
-            if (ui && ui->UnitIndex < 10) own->SetEnabled(true);
+            if (ui && HeroKind(ui->UnitIndex()).IsCommon()) own->SetEnabled(true);
         }
         if (engine::Image* img = ChildImage(card, "img")) img->SetEnabled(true);
         if (DragRepresent) card->transform.SetPosition(ClampToCardArea(DragRepresent->transform.Position()));
@@ -224,20 +229,8 @@ engine::Routine Title::AutoMerge(engine::Handle<engine::GameObject> obj0, engine
     }
 
     auto* hero = a->GetComponent<Hero>();
-    auto* ui = a->GetComponent<DragDropUI>();
-    if (!hero && !ui) co_return;
-    const int n = (hero ? hero->Index : ui->UnitIndex) + 1;
-    CheckUnlock(n);
-    MakeMergedCard(n, b->transform);
-    engine::Log::Info("card list count: {0}", HeroList.size());
-    PlaySound(MergeSound, 1.0f);
-    AfterMergeTutorial();
-
-    RemoveFromHeroList(a);
-    RemoveFromHeroList(b);
-    engine::Destroy(a);
-    engine::Destroy(b);
-    SortCards();
+    if (!hero) co_return;
+    MergeCards(*a, *b, hero->Index + 1, false);
     UpdatePopulation();
     SaveCards();
 }

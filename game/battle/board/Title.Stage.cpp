@@ -18,45 +18,34 @@
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/ObjectPooler.h"
+#include "game/progression/Formulas.h"
+#include "game/progression/GoldMath.h"
 #include "game/ui/AutoClose.h"
+#include "game/ui/UiKit.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <climits>
 #include <string>
 
 namespace game {
 
 namespace {
 
-constexpr VideoTypes VideoGold = static_cast<VideoTypes>(0);
-constexpr VideoTypes VideoGameOver = static_cast<VideoTypes>(1);
-
 engine::GameObject* PopupsRoot(const Title& title) {
     if (engine::GameObject* popups = title.Popups.Get()) return popups;
     return title.TheCanvas ? title.TheCanvas->gameObject->Find("Popups") : nullptr;
 }
 
-void SetLabel(engine::GameObject& root, const char* path, int amount) {
-    engine::GameObject* obj = root.Find(path);
-    if (auto* label = obj ? obj->GetComponent<engine::Text>() : nullptr) label->SetText(std::to_string(amount));
-}
-
-// The popup's countdown runs, and shows, only while auto play plays the
-// game unattended; otherwise the popup waits for the player.
-void ShowAutoClose(engine::GameObject& popup, bool on) {
-    auto* autoClose = popup.GetComponent<AutoClose>();
-    if (!autoClose) return;
-    autoClose->SetEnabled(on);
-    if (engine::Text* lbl = autoClose->Lbl.Get()) lbl->gameObject->SetActive(on);
-}
-
-// Both reward popups show the plain and the triple reward of this stage.
-void FillRewardLabels(engine::GameObject& popup, int stage) {
-    const int r = (stage + 1) * 100;
-    SetLabel(popup, "btnGet/lbl", r);
-    SetLabel(popup, "btnAds/lbl", 3 * r);
+// The game-over and the gold-teeth popup open alike: the battle pauses, the
+// countdown runs only while auto play plays unattended, and both buttons
+// show this stage's plain and triple reward.
+void OpenRewardPopup(Title& title, engine::GameObject& popup) {
+    title.ShowPanel(&popup);
+    if (auto* autoClose = popup.GetComponent<AutoClose>()) autoClose->RunWhile(title.IsAutoPlayOn());
+    const int reward = title.GetGoldTeethReward();
+    UiKit::SetLabel(popup, "btnGet/lbl", std::to_string(reward));
+    UiKit::SetLabel(popup, "btnAds/lbl", std::to_string(Formulas::TripleReward(reward)));
 }
 
 }  // namespace
@@ -116,8 +105,7 @@ void Title::OnEnemyKilled(Enemy& enemy) {
 
     // The kill writes the currency directly: no flying text, no log line.
     DataManager* store = DataManager::Instance();
-    const long long gold = static_cast<long long>(store->Gold()) + enemy.RewardGold;
-    store->SetGold(static_cast<int>(std::clamp<long long>(gold, INT_MIN, INT_MAX)));
+    store->SetGold(GoldMath::Add(store->Gold(), enemy.RewardGold));
 
     if (coin) {
         const float s = enemy.EnemyType == EnemyTypes::Boss ? 4.0f : 1.0f;
@@ -138,10 +126,7 @@ void Title::GameOver() {
     engine::Log::Info("game over at stage {0}", CurrentStage + 1);
     engine::GameObject* root = PopupsRoot(*this);
     engine::GameObject* popup = root ? root->Find("pnlGameOver") : nullptr;
-    if (!popup) return;
-    ShowPanel(popup);
-    ShowAutoClose(*popup, _isAutoPlayOn);
-    FillRewardLabels(*popup, CurrentStage);
+    if (popup) OpenRewardPopup(*this, *popup);
 }
 
 void Title::OnGetFromGameOver() {
@@ -152,18 +137,14 @@ void Title::OnGetFromGameOver() {
 }
 
 void Title::OnAdsFromGameOver() {
-    if (ShowVideo(VideoGameOver, (CurrentStage + 1) * 300)) {
+    if (ShowVideo(VideoTypes::GameOver, Formulas::TripleReward(GetGoldTeethReward()))) {
         engine::GameObject* root = PopupsRoot(*this);
         HidePanel(root ? root->Find("pnlGameOver") : nullptr);
     }
 }
 
 void Title::ShowGoldTeeth() {
-    engine::GameObject* popup = PnlGoldTeeth.Get();
-    if (!popup) return;
-    ShowPanel(popup);
-    ShowAutoClose(*popup, _isAutoPlayOn);
-    FillRewardLabels(*popup, CurrentStage);
+    if (engine::GameObject* popup = PnlGoldTeeth.Get()) OpenRewardPopup(*this, *popup);
 }
 
 void Title::OnGetFromGoldTeeth() {
@@ -172,7 +153,7 @@ void Title::OnGetFromGoldTeeth() {
 }
 
 void Title::OnAdsFromGoldTeeth() {
-    if (ShowVideo(VideoGold, (CurrentStage + 1) * 300)) HidePanel(PnlGoldTeeth.Get());
+    if (ShowVideo(VideoTypes::Gold, Formulas::TripleReward(GetGoldTeethReward()))) HidePanel(PnlGoldTeeth.Get());
 }
 
 void Title::OnStartClick() {

@@ -10,21 +10,13 @@
 #include "game/ads/VideoTypes.h"
 #include "game/core/Consts.h"
 #include "game/core/GameManager.h"
-#include "game/progression/GoldMath.h"
+#include "game/progression/Formulas.h"
 #include "game/ui/AutoClose.h"
+#include "game/ui/UiKit.h"
 
 #include <string>
 
 namespace game {
-
-namespace {
-
-void SetLabel(engine::GameObject& root, const char* path, const std::string& text) {
-    engine::GameObject* obj = root.Find(path);
-    if (auto* label = obj ? obj->GetComponent<engine::Text>() : nullptr) label->SetText(text);
-}
-
-}  // namespace
 
 void Title::ShowUnlockReward(int index) {
     engine::GameObject* popup = PnlUnlockReward.Get();
@@ -32,18 +24,14 @@ void Title::ShowUnlockReward(int index) {
     const int reward = GetUnlockReward(index);
     // Held from the moment the popup opens, so the triple button pays this
     // popup's index even if the stored index moves on.
-    _videoValue = GoldMath::Mul(reward, 3);
+    _videoValue = Formulas::TripleReward(reward);
     if (!popup) return;
-    // Only unattended play lets the popup take its reward by itself.
-    if (auto* autoClose = popup->GetComponent<AutoClose>()) {
-        autoClose->SetEnabled(_isAutoPlayOn);
-        if (autoClose->Lbl) autoClose->Lbl->gameObject->SetActive(_isAutoPlayOn);
-    }
+    if (auto* autoClose = popup->GetComponent<AutoClose>()) autoClose->RunWhile(_isAutoPlayOn);
     if (engine::GameObject* icon = popup->Find("content/imgIcon")) {
         if (auto* image = icon->GetComponent<engine::Image>()) image->sprite = GameManager::GetUnitSprite(index);
     }
-    SetLabel(*popup, "btnGet/lbl", std::to_string(reward));
-    SetLabel(*popup, "btnGetAds/lbl", std::to_string(_videoValue));
+    UiKit::SetLabel(*popup, "btnGet/lbl", std::to_string(reward));
+    UiKit::SetLabel(*popup, "btnGetAds/lbl", std::to_string(_videoValue));
 }
 
 void Title::OnGetForUnlockClick() {

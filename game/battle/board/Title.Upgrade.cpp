@@ -17,9 +17,9 @@
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 #include "game/progression/GoldMath.h"
-#include "game/scenes/PanelContent.h"
 #include "game/progression/RowTemplate.h"
 #include "game/ui/UIParticle.h"
+#include "game/ui/UiKit.h"
 
 #include <fmt/format.h>
 
@@ -27,15 +27,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace game {
 
 namespace {
-
-void SetLabel(engine::GameObject& root, const char* path, const std::string& text) {
-    engine::GameObject* obj = root.Find(path);
-    if (auto* label = obj ? obj->GetComponent<engine::Text>() : nullptr) label->SetText(text);
-}
 
 // A row's button acts on the row's own index label. Rows arrive unwired
 // (the scene's first row as well as the copies), so the list wires each
@@ -77,12 +73,11 @@ void Title::UpdateUpgrade() {
     engine::Log::Info("unlocked: {0}", unlocked);
     engine::GameObject* templateRow = list->Find("item (0)");
     // A live row cannot be copied: new rows are made from the recipe the
-    // first row was made from, or from the standard row when it names none.
+    // first row was made from. A first row that names none gets no copies.
     const auto* source = templateRow ? templateRow->GetComponent<RowTemplate>() : nullptr;
-    const engine::Template* recipe =
-        templateRow ? (source && source->Recipe ? source->Recipe : &PanelContent::UpgradeRowTemplate()) : nullptr;
+    const engine::Template* recipe = source ? source->Recipe : nullptr;
 
-    const int rowCount = static_cast<int>(HeroTemplateList.size()) + 10;
+    const int rowCount = static_cast<int>(HeroTemplateList.size()) + HeroKind::CommonCount;
     for (int i = 0; i < rowCount; ++i) {
         const std::string name = fmt::format("item ({0})", i);
         engine::GameObject* row = list->Find(name);
@@ -92,15 +87,15 @@ void Title::UpdateUpgrade() {
             if (engine::GameObject* img = row->Find("Image")) {
                 if (auto* image = img->GetComponent<engine::Image>()) image->sprite = GameManager::GetUnitSprite(i);
             }
-            SetLabel(*row, "lblIndex", std::to_string(i));
+            UiKit::SetLabel(*row, "lblIndex", std::to_string(i));
             engine::Log::Info("create item: {0}", i);
         }
         if (!row) continue;
         WireRow(*this, *row);
         const int level = GetLevel(i);
-        SetLabel(*row, "lblLevel", fmt::format("등급은 {0}", static_cast<int64_t>(level) + 1));
-        SetLabel(*row, "lblAtt", fmt::format("공격력은 {0}", GetAtt(i, level)));
-        SetLabel(*row, "btnUpgrade/lblPrice", std::to_string(GetUpgradePrice(i, level)));
+        UiKit::SetLabel(*row, "lblLevel", fmt::format("등급은 {0}", static_cast<int64_t>(level) + 1));
+        UiKit::SetLabel(*row, "lblAtt", fmt::format("공격력은 {0}", GetAtt(i, level)));
+        UiKit::SetLabel(*row, "btnUpgrade/lblPrice", std::to_string(GetUpgradePrice(i, level)));
         if (engine::GameObject* lock = row->Find("lblLock")) lock->SetActive(unlocked < i);
     }
 
@@ -112,7 +107,8 @@ void Title::UpdateUpgrade() {
         const auto* layout = list->GetComponent<engine::VerticalLayout>();
         const float spacing = layout ? layout->spacing : 0.0f;
         list->transform.size.y =
-            (templateRow->transform.size.y + spacing) * static_cast<float>(HeroTemplateList.size() + 11);
+            (templateRow->transform.size.y + spacing) *
+            static_cast<float>(HeroTemplateList.size() + HeroKind::CommonCount + 1);
     }
 }
 
@@ -127,17 +123,22 @@ void Title::OnUpgradeUnit(engine::Text* lbl) {
     }
     const int index = *parsed;
     const int level = GetLevel(index);
-    const int price = GetUpgradePrice(index, level);
-    DataManager* store = DataManager::Instance();
-    if (store->Gold() < price || !GoldMath::CanRaise(level)) {
-        PlaySound(NagativeSound, 1.0f);
-        return;
-    }
-    engine::Prefs::SetInt(fmt::format(Consts::Key_UnitLevelFormat, index), level + 1);
-    store->SetGold(GoldMath::Sub(store->Gold(), price));
+    if (!BuyLevel(fmt::format(Consts::Key_UnitLevelFormat, index), level, GetUpgradePrice(index, level))) return;
     UpdateUpgrade();
     engine::Transform* row = lbl->transform->Parent();
     PlayUpgradeEffect(row ? row->gameObject->Find("btnUpgrade") : nullptr);
+}
+
+bool Title::BuyLevel(std::string_view levelKey, int level, int price) {
+    DataManager* store = DataManager::Instance();
+    if (store->Gold() < price || !GoldMath::CanRaise(level)) {
+        PlaySound(NagativeSound, 1.0f);
+        return false;
+    }
+    // Both writes land in the same commit at the end of the frame.
+    store->SetGold(GoldMath::Sub(store->Gold(), price));
+    engine::Prefs::SetInt(levelKey, level + 1);
+    return true;
 }
 
 void Title::PlayUpgradeEffect(engine::GameObject* obj) {
@@ -151,8 +152,7 @@ void Title::PlayUpgradeEffect(engine::GameObject* obj) {
 void Title::OnCloseUpgrade() {
     HidePanel(PnlUpgrade.Get());
     // Brings the utility panel's interstitial closer; only that panel shows it.
-    const int count = GoldMath::Add(engine::Prefs::GetInt(Consts::Key_UpgradeCloseCount, 0), 1);
-    engine::Prefs::SetInt(Consts::Key_UpgradeCloseCount, count);
+    CountPanelClose();
 }
 
 }  // namespace game

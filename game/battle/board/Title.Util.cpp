@@ -12,8 +12,8 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdmobManager.h"
 #include "game/core/Consts.h"
-#include "game/core/DataManager.h"
 #include "game/progression/GoldMath.h"
+#include "game/ui/UiKit.h"
 
 #include <fmt/format.h>
 
@@ -31,11 +31,6 @@ constexpr int CloseCountForAd = 3;
 engine::GameObject* UtilPanel(const Title& title) {
     engine::GameObject* popups = title.FindPopups();
     return popups ? popups->Find("pnlUtil") : nullptr;
-}
-
-void SetLabel(engine::GameObject& root, const char* path, const std::string& text) {
-    engine::GameObject* obj = root.Find(path);
-    if (auto* label = obj ? obj->GetComponent<engine::Text>() : nullptr) label->SetText(text);
 }
 
 // A row's button hands its own object (with its sound and burst) to the
@@ -65,18 +60,19 @@ void Title::UpdateUtility() {
         if (engine::GameObject* row = list->Find("itemSummon")) {
             WireRow(*this, *row, &Title::OnUpgradeSummonClick);
             const int s = engine::Prefs::GetInt(Consts::Key_InitialUnitLevel, 0);
-            SetLabel(*row, "lblLevel", fmt::format("{0} 단계", static_cast<int64_t>(s) + 1));
-            SetLabel(*row, "lblDescription",
-                     fmt::format("\"{0}\" 가능성 {1}할", GetUnitName(GetSummonPossibleUnit()), GetSummonPossiblity()));
-            SetLabel(*row, "btnUpgrade/lblPrice", std::to_string(GetSummonUpgradePrice(s)));
+            UiKit::SetLabel(*row, "lblLevel", fmt::format("{0} 단계", static_cast<int64_t>(s) + 1));
+            UiKit::SetLabel(
+                *row, "lblDescription",
+                fmt::format("\"{0}\" 가능성 {1}할", GetUnitName(GetSummonPossibleUnit()), GetSummonPossiblity()));
+            UiKit::SetLabel(*row, "btnUpgrade/lblPrice", std::to_string(GetSummonUpgradePrice(s)));
         }
         if (engine::GameObject* row = list->Find("itemPopulation")) {
             WireRow(*this, *row, &Title::OnUpgradePopulationClick);
             const int p = engine::Prefs::GetInt(Consts::Key_PopulationLevel, 0);
-            SetLabel(*row, "lblLevel", fmt::format("{0} 단계", static_cast<int64_t>(p) + 1));
-            SetLabel(*row, "lblDescription",
-                     fmt::format("다음 수용 가능 인원 {0}명", static_cast<int64_t>(GetCurrentMaxPopulation()) + 1));
-            SetLabel(*row, "btnUpgrade/lblPrice", std::to_string(GetPopuplationUpgradePrice(p)));
+            UiKit::SetLabel(*row, "lblLevel", fmt::format("{0} 단계", static_cast<int64_t>(p) + 1));
+            UiKit::SetLabel(*row, "lblDescription",
+                            fmt::format("다음 수용 가능 인원 {0}명", static_cast<int64_t>(GetCurrentMaxPopulation()) + 1));
+            UiKit::SetLabel(*row, "btnUpgrade/lblPrice", std::to_string(GetPopuplationUpgradePrice(p)));
         }
     }
     UpdatePopulation();
@@ -88,14 +84,7 @@ void Title::UpdatePopulation() {
 
 void Title::OnUpgradePopulationClick(engine::GameObject* obj) {
     const int p = engine::Prefs::GetInt(Consts::Key_PopulationLevel, 0);
-    const int price = GetPopuplationUpgradePrice(p);
-    DataManager* store = DataManager::Instance();
-    if (store->Gold() < price || !GoldMath::CanRaise(p)) {
-        PlaySound(NagativeSound, 1.0f);
-        return;
-    }
-    store->SetGold(GoldMath::Sub(store->Gold(), price));
-    engine::Prefs::SetInt(Consts::Key_PopulationLevel, p + 1);
+    if (!BuyLevel(Consts::Key_PopulationLevel, p, GetPopuplationUpgradePrice(p))) return;
     UpdateUtility();
     PlayUpgradeEffect(obj);
 }
@@ -107,23 +96,20 @@ void Title::OnUpgradeSummonClick(engine::GameObject* obj) {
         ShowMessage("아직은 더 이상 올릴 수 없네.");
         return;
     }
-    const int price = GetSummonUpgradePrice(s);
-    DataManager* store = DataManager::Instance();
-    if (store->Gold() < price) {
-        PlaySound(NagativeSound, 1.0f);
-        return;
-    }
-    store->SetGold(GoldMath::Sub(store->Gold(), price));
-    engine::Prefs::SetInt(Consts::Key_InitialUnitLevel, s + 1);
+    if (!BuyLevel(Consts::Key_InitialUnitLevel, s, GetSummonUpgradePrice(s))) return;
     UpdateUtility();
     PlayUpgradeEffect(obj);
 }
 
-void Title::OnCloseUtil() {
-    HidePanel(UtilPanel(*this));
+int Title::CountPanelClose() {
     const int count = GoldMath::Add(engine::Prefs::GetInt(Consts::Key_UpgradeCloseCount, 0), 1);
     engine::Prefs::SetInt(Consts::Key_UpgradeCloseCount, count);
-    if (count > CloseCountForAd) {
+    return count;
+}
+
+void Title::OnCloseUtil() {
+    HidePanel(UtilPanel(*this));
+    if (CountPanelClose() > CloseCountForAd) {
         // Reset even when no advertisement is ready to show.
         engine::Prefs::SetInt(Consts::Key_UpgradeCloseCount, 0);
         AdmobManager::Instance()->ShowInterstitial();

@@ -19,7 +19,8 @@ bool Title::TakeVideoDone() { return AdmobManager::Instance()->IsVideoDone.excha
 
 void Title::SetVideoDone() { AdmobManager::Instance()->IsVideoDone.store(true); }
 
-void Title::TouchAdService() { AdmobManager::Instance(); }
+// The ad service outlives the scene; each battle hands it itself for the log.
+void Title::TouchAdService() { AdmobManager::Instance()->TitleScript = this; }
 
 void Title::FollowAdPause() {
     AdmobManager* ads = AdmobManager::Instance();

@@ -1,15 +1,17 @@
 #pragma once
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Sequence.h"
 #include "game/ads/VideoTypes.h"
+#include "game/battle/board/CardBoard.h"
+#include "game/core/HeroKind.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -40,8 +42,8 @@ enum class ExplosionTypes : int;
 
 // The battle controller: the one hub of the battle screen. It owns the board
 // of hero cards, the summon stock, the living enemies, the stage counter, the
-// popups, the sounds and the global pause flag. Actors reach it through
-// GameManager::TitleScript or the reference set when they are made.
+// popups, the sounds and the global pause flag. The actors see it only as
+// their Battle, handed to them when they are made.
 //
 // Scene references are handles (or template pointers); the scene assigns
 // them before the controller wakes. Definitions are spread over one source
@@ -49,7 +51,7 @@ enum class ExplosionTypes : int;
 // Title.Merge, Title.Auto, Title.Gold, Title.Stage, Title.Attack,
 // Title.Upgrade, Title.Util, Title.Unlock, Title.Menu, Title.Tutorial,
 // Title.Video and Title.Widgets.
-class Title : public engine::Behaviour {
+class Title final : public CardBoard {
 public:
     // ---- Screen and sounds --------------------------------------------------
     engine::Handle<engine::Canvas> TheCanvas;
@@ -89,9 +91,9 @@ public:
     // ---- Board ----------------------------------------------------------------
     // The cards in order of arrival; a card's place here is its slot index.
     std::vector<engine::Handle<engine::GameObject>> HeroList;
-    // Cards of indices 0 to 9.
+    // The card of every common hero kind.
     const engine::Template* CardTemplate = nullptr;
-    // Entry k makes the card of index k + 10.
+    // The cards of the other kinds, by HeroKind::TemplateEntry.
     std::vector<const engine::Template*> HeroTemplateList;
     // The parent of every card; carries the grid layout of the arrange button.
     engine::Handle<engine::GameObject> Heroes;
@@ -186,11 +188,11 @@ public:
     engine::Vec3 ClampToCardArea(engine::Vec3 position) const;
 
     // ---- Drag and merge (Title.Merge.cpp) -------------------------------------
-    void OnDragStarted(DragDropUI& drag);
-    void OnDraging(DragDropUI& drag, engine::PointerEventData& data);
+    void OnDragStarted(DragDropUI& drag) override;
+    void OnDraging(DragDropUI& drag, engine::PointerEventData& data) override;
     // `drag` is the card under the finger.
-    void OnDrop(DragDropUI& drag);
-    void OnDragEnded();
+    void OnDrop(DragDropUI& drag) override;
+    void OnDragEnded() override;
     void CheckUnlock(int index);
     void AddMergeEffect(engine::Transform& tf);
     engine::Routine AutoMerge(engine::Handle<engine::GameObject> obj0, engine::Handle<engine::GameObject> obj1);
@@ -220,25 +222,25 @@ public:
     // ---- Stage, attack, panels, menus, tutorial, ads (Title.<Topic>.cpp) ------
     void StartNextStage();
     // The wave is gone: advance, save and start the next stage.
-    void NoSmallEnemiesLeft();
+    void NoSmallEnemiesLeft() override;
     // Drops destroyed enemies from EnemyList, keeping the order of the rest.
-    void FlushEnemyList();
+    void FlushEnemyList() override;
     void ShowGoldTeeth();
     // The start button: hands the saved stage to the scene "InGame".
     void OnStartClick();
     // The pooled explosion of `type` at `tf`; null when none could be had.
-    engine::GameObject* AddExplosion(engine::Transform& tf, ExplosionTypes type);
+    engine::GameObject* AddExplosion(engine::Transform& tf, ExplosionTypes type) override;
     // The explosion template configured for `type`.
     const engine::Template* ExplosionTemplate(ExplosionTypes type) const;
     void GameOver();
-    void OnEnemyKilled(Enemy& enemy);
+    void OnEnemyKilled(Enemy& enemy) override;
     void OnGetFromGameOver();
     void OnAdsFromGameOver();
     void OnGetFromGoldTeeth();
     void OnAdsFromGoldTeeth();
-    void Throw(engine::Transform& tf, int index, engine::Transform& target);
-    void AddMuzzleEffect(engine::Transform& tf, float angle, float offsetX, float offsetY);
-    void AddHitEffect(engine::Transform& tf);
+    void Throw(engine::Transform& tf, int index, engine::Transform& target) override;
+    void AddMuzzleEffect(engine::Transform& tf, float angle, float offsetX, float offsetY) override;
+    void AddHitEffect(engine::Transform& tf) override;
     void OnOpenUpgradeClick();
     void OnCloseUpgrade();
     void OnUtilClick();
@@ -271,13 +273,19 @@ public:
     void OnResetClick();
     void OnGoldClick();
     void ShowMessage(const std::string& msg);
-    // Does nothing; kept for the scene buttons that call it.
-    void ShowMessageLog(const std::string& msg);
     void CheckTutorial();
     void OnTutorialClick();
     // The hint text of a tutorial step.
     static std::string GetTutorialStr(int index);
     bool ShowVideo(VideoTypes vt, int value);
+
+    // ---- The battle as the actors see it (Title.Attack.cpp) -----------------
+    bool IsPaused() const override { return Paused; }
+    bool IsOver() const override { return IsGameOver; }
+    const std::vector<engine::Handle<engine::GameObject>>& LivingEnemies() const override { return EnemyList; }
+    void AddLivingEnemy(engine::GameObject& enemy) override;
+    int HeroAttack(HeroKind kind) override;
+    void AddLogLine(std::string_view line) override;
 
     // Read-only views of private state, for the screen's tests and tools.
     float SummonStockTimeElapsed() const { return _summonStockTimeElapsed; }
@@ -302,9 +310,22 @@ private:
     // Sizes the arrange grid so the whole board fits the card area.
     void FitArrangeGrid();
     // Title.Merge.cpp
+    // Both merges, the player's drop and auto play's: the new card of `index`
+    // at the place of `onto`, its unlock, sound and tutorial step, and the
+    // pair off the board, which is renumbered. Only the drop logs the board's
+    // count around each removal; auto play merges every second and stays
+    // quiet (and free of the lines' allocations).
+    void MergeCards(engine::GameObject& moved, engine::GameObject& onto, int index, bool logRemovals);
     engine::GameObject* MakeMergedCard(int index, const engine::Transform& at);
     void AfterMergeTutorial();
     engine::Routine ArrangeCards();
+    // Title.Upgrade.cpp: one level of a stored level bought for `price`;
+    // false, with the refusal sound, when the purse is short or the level
+    // cannot grow.
+    bool BuyLevel(std::string_view levelKey, int level, int price);
+    // Title.Util.cpp: one more closing of the upgrade or utility panel
+    // counted towards the interstitial; the new count.
+    int CountPanelClose();
     // Title.Auto.cpp
     void FillAutoPopup();
     void ShowAutoTimeLeft();
@@ -327,7 +348,7 @@ private:
     std::vector<engine::Handle<AutoClose>> _autoCloseRegisterList;
     engine::Sequence _seq;
     int _draggingSlotIndex = 0;
-    int _maxUnitIndex = 14;
+    int _maxUnitIndex = HeroKind::Max;
     bool _isAutoPlayOn = false;
     bool _isFastPlayOn = false;
     int _summonUpgradeMaxLevel = 30;

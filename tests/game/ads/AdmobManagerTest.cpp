@@ -81,13 +81,15 @@ protected:
     }
 
     // A battle controller that only lends its log label: disabled, so its
-    // start sequence does not run.
+    // start sequence does not run, and handed to the ad service as its start
+    // would.
     engine::Text* MakeLogLabel() {
         engine::GameObject* obj = Make("Title");
         logLabel = Make("LblLog")->AddComponent<engine::Text>();
         title = obj->AddComponent<Title>();
         title->LblLog = logLabel;
         title->SetEnabled(false);
+        AdmobManager::Instance()->TitleScript = title;
         return logLabel;
     }
 

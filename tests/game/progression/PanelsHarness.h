@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace testsupport::panels {
 
@@ -59,11 +58,11 @@ struct AdScope {
 constexpr const char* UpgradeList = "Popups/pnlUpgrade/scrollView/Viewport/Content";
 constexpr const char* UtilList = "Popups/pnlUtil/scrollView/Viewport/Content";
 
-// The battle screen with the three progression popups filled by
-// PanelContent, whatever the scene put into them.
+// The battle screen, whose three progression popups PanelContent fills, with
+// an ad SDK the test drives by hand.
 class PanelBoard {
 public:
-    explicit PanelBoard(std::function<void()> prepare = {}) : b(std::move(prepare)) { Rebuild(); }
+    explicit PanelBoard(std::function<void()> prepare = {}) : b(std::move(prepare)) {}
 
     AdScope ads;
     BoardHarness b;
@@ -99,24 +98,6 @@ public:
         if (auto* source = T().gameObject->GetComponent<engine::AudioSource>()) source->clip.reset();
     }
     bool Refused() const { return LastSound() != nullptr && LastSound() == T().NagativeSound.get(); }
-
-    // Empties the scene's popups and fills them with the panels' content.
-    void Rebuild() {
-        game::Title& t = T();
-        using Builder = void (*)(engine::GameObject&, game::Title&);
-        const std::vector<std::pair<const char*, Builder>> popups = {
-            {"Popups/pnlUpgrade", &game::PanelContent::BuildUpgradePanel},
-            {"Popups/pnlUtil", &game::PanelContent::BuildUtilPanel},
-            {"Popups/pnlUnlockReward", &game::PanelContent::BuildUnlockRewardPanel},
-        };
-        for (const auto& [path, build] : popups) {
-            engine::GameObject* popup = b.h.Find(path);
-            if (!popup) throw std::runtime_error(std::string("no popup ") + path);
-            const std::vector<engine::Transform*> children = popup->transform.Children();
-            for (engine::Transform* child : children) engine::Destroy(child->gameObject);
-            build(*popup, t);
-        }
-    }
 };
 
 }  // namespace testsupport::panels

@@ -22,6 +22,7 @@
 #include "game/core/Consts.h"
 #include "game/core/GameManager.h"
 #include "game/core/ObjectPooler.h"
+#include "game/scenes/TitleScene.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -32,9 +33,9 @@
 namespace game::battletest {
 
 // A headless engine with physics, a fresh store, a fake clock, a seeded
-// generator and the battle's templates. `MakeController` adds only the parts
-// of the battle screen the fighting needs: the camera, the controller with
-// its pool and projectile parent, and the girl.
+// generator and the battle's templates. `MakeController` builds only the
+// parts of the battle scene the fighting needs; `MakeGirl` and `MakeEnemy`
+// add the actors a test places itself.
 class BattleTest : public ::testing::Test {
 protected:
     BattleTest() {
@@ -73,17 +74,16 @@ protected:
         cameraObject->AddComponent<engine::Camera>()->orthographicSize = BattleTemplates::CameraOrthographicSize;
     }
 
+    // The battle scene's own build, without its screen, girl, spawner and
+    // scenery: the camera, the effect pool, the projectiles' parent and the
+    // controller with its templates.
     Title& MakeController() {
-        MakeCamera();
-        engine::World::BuildScope scope;
-        engine::GameObject* poolObject = engine::GameObject::Create("ObjectPooler");
-        auto* pool = poolObject->AddComponent<ObjectPooler>();
-        missiles = engine::GameObject::Create("Missiles");
-        engine::GameObject* controller = engine::GameObject::Create("Title");
-        title = controller->AddComponent<Title>();
-        title->Pool = pool;
-        title->Missiles = missiles;
-        BattleTemplates::AssignTo(*title);
+        TitleScene::Options fight;
+        fight.screen = false;
+        fight.defence = false;
+        fight.scenery = false;
+        title = &TitleScene::BuildWith(fight);
+        missiles = title->Missiles.Get();
         return *title;
     }
 
@@ -104,7 +104,7 @@ protected:
         engine::GameObject* obj = engine::Instantiate(*original);
         obj->transform.SetPosition(position);
         auto* enemy = obj->GetComponent<Enemy>();
-        enemy->Init(info, false);
+        enemy->Init(info);
         enemy->Target = target;
         if (title) {
             enemy->TitleScript = title;

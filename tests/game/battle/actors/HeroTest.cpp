@@ -120,11 +120,12 @@ TEST_F(HeroTest, PausedHeroesKeepTheirTimer) {
     EXPECT_FLOAT_EQ(hero.AttackerTimer(), before);
 }
 
-TEST_F(HeroTest, LaserHeroHitsDirectlyWithItsOwnAttackAndAimsEveryFrame) {
+TEST_F(HeroTest, LaserHeroHitsDirectlyWithTheAttackOfTheCurrentLevelAndAimsEveryFrame) {
     MakeController();
-    engine::Prefs::SetInt(fmt::format(fmt::runtime(Consts::Key_UnitLevelFormat), 12), 5);
+    const std::string levelKey = fmt::format(fmt::runtime(Consts::Key_UnitLevelFormat), Hero::LaserIndex);
+    engine::Prefs::SetInt(levelKey, 5);
     Hero& hero = MakeHero(Hero::LaserIndex, 7);
-    Enemy& enemy = MakeEnemy({2.0f, 0.0f, 0.0f}, Row(100));
+    Enemy& enemy = MakeEnemy({2.0f, 0.0f, 0.0f}, Row(300));
     Step();
     engine::GameObject* laser = hero.gameObject->Find("laser");
     ASSERT_NE(laser, nullptr);
@@ -134,7 +135,14 @@ TEST_F(HeroTest, LaserHeroHitsDirectlyWithItsOwnAttackAndAimsEveryFrame) {
     hero.SetAttackerTimer(-0.01f);
     Step();
     EXPECT_TRUE(Thrown().empty());
-    EXPECT_EQ(enemy.HP.GetNumForSave(), "93") << "the summon-time attack, not the level's";
+    EXPECT_EQ(enemy.HP.GetNumForSave(), "210") << "the level's attack (5 * 13 + 25), not the summon-time one";
+
+    // A level bought while the card stands raises its very next hit, as it
+    // raises the next throw of every other card.
+    engine::Prefs::SetInt(levelKey, 6);
+    hero.SetAttackerTimer(-0.01f);
+    Step();
+    EXPECT_EQ(enemy.HP.GetNumForSave(), "107");
 }
 
 TEST_F(HeroTest, WeakThrowSwitchSilencesOnlyTheWeakHeroes) {
@@ -148,7 +156,7 @@ TEST_F(HeroTest, WeakThrowSwitchSilencesOnlyTheWeakHeroes) {
     for (const Case& c : std::vector<Case>{{0, false}, {9, false}, {10, true}, {14, true}}) {
         SCOPED_TRACE(c.index);
         Hero& hero = MakeHero(c.index);
-        BattleTemplates::AddThrowSound(*hero.gameObject, c.index);
+        BattleTemplates::SetUpHero(*hero.gameObject, c.index);
         Step();
         hero.SetAttackerTimer(-0.01f);
         Step();

@@ -15,6 +15,7 @@ protected:
         engine::GameObject* obj = engine::Instantiate(*original, &missiles->transform);
         obj->transform.SetPosition(from);
         auto* missile = obj->GetComponent<Missile>();
+        missile->TitleScript = title;
         missile->ATT = att;
         missile->Speed = speed;
         missile->SetTarget(*target.transform);

@@ -3,6 +3,7 @@
 #include "game/battle/board/BoardHarness.h"
 
 #include "engine/ads/InterstitialAd.h"
+#include "engine/ui/Text.h"
 #include "game/ads/AdmobManager.h"
 #include "game/ads/HouseAdCard.h"
 #include "game/core/Consts.h"
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -99,4 +101,23 @@ TEST(AdPause, TheBattleHoldsWhileTheInterstitialIsUp) {
     ASSERT_TRUE(StepUntil(b, [&] { return !ads->IsAdShowing(); }));
     b.h.Step();
     EXPECT_FALSE(t.Paused);
+}
+
+// The ad service outlives the battle screen; each screen hands itself over
+// when it starts, so the service's texts reach the log label of the screen
+// now shown, also after a reload.
+TEST(AdPause, TheAdServiceWritesToTheLogOfTheBattleShownNow) {
+    BoardHarness b;
+    game::AdmobManager* ads = game::AdmobManager::Instance();
+    ASSERT_TRUE(StepUntil(b, [&] { return ads->interstitial && ads->interstitial->IsLoaded(); }));
+    b.h.Step();
+    EXPECT_EQ(ads->TitleScript.Get(), &b.T());
+    EXPECT_NE(b.T().LblLog->GetText().find("HandleAdLoaded event received"), std::string::npos);
+
+    engine::SceneManager::LoadScene("Title");
+    b.h.Step(2);
+    EXPECT_EQ(ads->TitleScript.Get(), &b.T()) << "the new screen, not the destroyed one";
+    ads->ShowMessage("after the reload");
+    b.h.Step();
+    EXPECT_NE(b.T().LblLog->GetText().find("after the reload"), std::string::npos);
 }

@@ -10,6 +10,7 @@
 #include "game/battle/board/DragDropUI.h"
 #include "game/battle/board/Title.h"
 #include "game/core/Consts.h"
+#include "game/core/GameManager.h"
 #include "game/scenes/TitleScene.h"
 #include "support/GameHarness.h"
 
@@ -40,6 +41,9 @@ public:
     game::Title& T() const {
         auto* title = engine::World::Current().FindObjectOfType<game::Title>();
         if (!title) throw std::runtime_error("no battle controller");
+        // What outlives the battle finds it through the services, never by searching.
+        if (game::GameManager::Instance()->TitleScript.Get() != title)
+            throw std::runtime_error("the battle controller is not the one the services hold");
         return *title;
     }
 
@@ -51,7 +55,7 @@ public:
 
     std::vector<int> Indices() const {
         std::vector<int> out;
-        for (auto* c : Cards()) out.push_back(c ? c->UnitIndex : -99);
+        for (auto* c : Cards()) out.push_back(c ? c->UnitIndex() : -99);
         return out;
     }
 
@@ -71,7 +75,7 @@ private:
     void LoadBattle() {
         engine::Prefs::SetBool(game::Consts::Key_TutorialDone, _tutorialDone);
         if (_prepare) _prepare();
-        engine::SceneManager::Register("Title", game::TitleScene::Build);
+        // The game's own "Title" scene, as the harness registered it.
         engine::SceneManager::LoadSceneImmediately("Title");
         h.Step();
     }

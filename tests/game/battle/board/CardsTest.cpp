@@ -41,7 +41,7 @@ TEST(Summon, LevelFifteenGivesIndexOneOrTwoAboutEvenly) {
     for (int i = 0; i < draws; ++i) {
         t.SummonStockCount = 1;
         t.OnSummonClick();
-        const int index = b.Cards().back()->UnitIndex;
+        const int index = b.Cards().back()->UnitIndex();
         ASSERT_TRUE(index == 1 || index == 2) << index;
         twos += index == 2 ? 1 : 0;
         // Keep the board below its limit.
@@ -102,7 +102,7 @@ TEST(Board, SaveAndRestartRestoresIndicesPositionsAndSlots) {
     auto cards = b.Cards();
     ASSERT_EQ(cards.size(), saved.size());
     for (size_t i = 0; i < saved.size(); ++i) {
-        EXPECT_EQ(cards[i]->UnitIndex, saved[i].first);
+        EXPECT_EQ(cards[i]->UnitIndex(), saved[i].first);
         EXPECT_EQ(cards[i]->SlotIndex, static_cast<int>(i));
         EXPECT_FLOAT_EQ(BoardHarness::At(cards[i]->gameObject).x, saved[i].second.x);
         EXPECT_FLOAT_EQ(BoardHarness::At(cards[i]->gameObject).y, saved[i].second.y);

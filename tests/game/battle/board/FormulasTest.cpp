@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/DataManager.h"
 #include "game/progression/Formulas.h"
+#include "game/progression/GoldMath.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,31 @@ TEST(Formulas, UnitNames) {
     EXPECT_EQ(Formulas::UnitName(14), "간닲");
     EXPECT_EQ(Formulas::UnitName(15), "시민");
     EXPECT_EQ(Formulas::UnitName(-1), "시민");
+}
+
+TEST(Formulas, TripleRewardAndSaturatingAmounts) {
+    constexpr int Max = std::numeric_limits<int>::max();
+    constexpr int Min = std::numeric_limits<int>::min();
+    EXPECT_EQ(Formulas::TripleReward(Formulas::GoldTeethReward(4)), 1500);
+    EXPECT_EQ(Formulas::TripleReward(Formulas::UnlockReward(4)), 15000);
+    EXPECT_EQ(Formulas::TripleReward(Max / 2), Max);
+    struct Case {
+        int a, b, sum, difference, product;
+    };
+    const Case table[] = {
+        {2, 3, 5, -1, 6},
+        {Max, 1, Max, Max - 1, Max},
+        {Min, 1, Min + 1, Min, Min},
+        {Min, -1, Min, Min + 1, Max},
+        {Max, Max, Max, 0, Max},
+    };
+    for (const Case& c : table) {
+        EXPECT_EQ(game::GoldMath::Add(c.a, c.b), c.sum) << c.a << " + " << c.b;
+        EXPECT_EQ(game::GoldMath::Sub(c.a, c.b), c.difference) << c.a << " - " << c.b;
+        EXPECT_EQ(game::GoldMath::Mul(c.a, c.b), c.product) << c.a << " * " << c.b;
+    }
+    EXPECT_FALSE(game::GoldMath::CanRaise(Max));
+    EXPECT_TRUE(game::GoldMath::CanRaise(Max - 1));
 }
 
 TEST(Gold, AddGoldStoresLogsAndFliesATextThatExpires) {

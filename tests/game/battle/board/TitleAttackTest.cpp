@@ -65,6 +65,7 @@ TEST_F(TitleAttackTest, ThrowCarriesTheAttackOfTheCurrentLevel) {
         Missile& missile = *thrown[0];
         EXPECT_EQ(missile.ATT, c.level * (c.index + 1) + 2 * c.index + 1);
         EXPECT_EQ(missile.Target.Get(), enemy.gameObject);
+        EXPECT_EQ(missile.TitleScript.Get(), title.Get()) << "it flies in the battle that threw it";
         EXPECT_EQ(missile.TargetPos(), enemy.transform->Position());
         if (c.speed > 0.0f) EXPECT_FLOAT_EQ(missile.Speed, c.speed);
         if (c.index == 11) {
