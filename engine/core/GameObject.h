@@ -80,7 +80,10 @@ public:
         }
     }
 
-    const std::vector<std::unique_ptr<Behaviour>>& Components() const { return _components; }
+    // On recycled storage: a battle that keeps making and dropping objects
+    // does not go to the heap for their lists.
+    using ComponentList = std::vector<std::unique_ptr<Behaviour>, RecyclingAllocator<std::unique_ptr<Behaviour>>>;
+    const ComponentList& Components() const { return _components; }
 
     // A descendant by a path of child names ("content/lbl").
     GameObject* Find(std::string_view path) const;
@@ -113,7 +116,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _surviveSceneLoad = false;
-    std::vector<std::unique_ptr<Behaviour>> _components;
+    ComponentList _components;
 };
 
 }  // namespace engine

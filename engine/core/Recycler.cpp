@@ -1,5 +1,6 @@
 #include "engine/core/Recycler.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 
@@ -33,6 +34,36 @@ static_assert(Recycler::Granularity % alignof(std::max_align_t) == 0);
 // gone, and the kept blocks go with the process.
 thread_local std::array<FreeBlock*, Classes> heads{};
 
+// A class with no free block gets a slab of them from the heap at once, so
+// a battle whose crowd keeps growing (a pool that gains copies, a wave
+// bigger than the last) asks the heap once per slab, not once per block.
+// Each slab starts with a header that links it to the thread's other slabs:
+// they stay reachable (a leak checker sees them) for as long as the thread.
+constexpr std::size_t SlabBytes = 8192;
+struct alignas(std::max_align_t) SlabHeader {
+    SlabHeader* next;
+};
+static_assert(sizeof(SlabHeader) % alignof(std::max_align_t) == 0);
+thread_local SlabHeader* slabs = nullptr;
+
+FreeBlock* NewSlab(std::size_t classSize) {
+    const std::size_t count = std::max<std::size_t>(1, SlabBytes / classSize);
+    auto* header = static_cast<SlabHeader*>(::operator new(sizeof(SlabHeader) + count * classSize));
+    header->next = slabs;
+    slabs = header;
+    auto* first = reinterpret_cast<unsigned char*>(header + 1);
+    // Handed out from the front, the rest chained behind it.
+    FreeBlock* rest = nullptr;
+    for (std::size_t i = count; i-- > 1;) {
+        auto* block = reinterpret_cast<FreeBlock*>(first + i * classSize);
+        block->next = rest;
+        rest = block;
+    }
+    auto* block = reinterpret_cast<FreeBlock*>(first);
+    block->next = rest;
+    return block;
+}
+
 std::size_t ClassOf(std::size_t size) { return (size + Recycler::Granularity - 1) / Recycler::Granularity - 1; }
 
 }  // namespace
@@ -44,11 +75,9 @@ void* Recycler::Allocate(std::size_t size) {
     if (!TOWNGUARD_RECYCLE || size > MaxRecycled) return ::operator new(size);
     const std::size_t index = ClassOf(size);
     FreeBlock*& head = heads[index];
-    if (FreeBlock* block = head) {
-        head = block->next;
-        return block;
-    }
-    return ::operator new(ClassSize(index));
+    FreeBlock* block = head ? head : NewSlab(ClassSize(index));
+    head = block->next;
+    return block;
 }
 
 void Recycler::Free(void* p, std::size_t size) noexcept {

@@ -8,8 +8,9 @@ namespace engine {
 // Memory for small objects that a running battle makes and drops all the
 // time (routine frames, tweens): a freed block is kept by its size class and
 // handed out again, so the steady game loop never goes to the heap for them.
+// A size class short of blocks takes a slab of them from the heap at once.
 // Each thread has its own blocks; kept blocks are few (as many as were ever
-// alive at once) and last until the thread ends.
+// alive at once, rounded up to a slab) and last until the thread ends.
 class Recycler {
 public:
     static constexpr std::size_t Granularity = 32;

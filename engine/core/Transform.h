@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Recycler.h"
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 
@@ -40,7 +41,9 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int ChildCount() const { return static_cast<int>(_children.size()); }
     Transform* GetChild(int index) const { return _children.at(static_cast<size_t>(index)); }
-    const std::vector<Transform*>& Children() const { return _children; }
+    // On recycled storage, as an object's components are.
+    using ChildList = std::vector<Transform*, RecyclingAllocator<Transform*>>;
+    const ChildList& Children() const { return _children; }
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
@@ -55,7 +58,7 @@ private:
     void DetachChild(Transform* child);
 
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
+    ChildList _children;
 };
 
 }  // namespace engine

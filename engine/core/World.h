@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Handle.h"
+#include "engine/core/Recycler.h"
 
 #include <cstdint>
 #include <memory>
@@ -120,7 +121,8 @@ private:
     static constexpr size_t ComponentsReserved = 8;
     void KeepStorage(GameObject& object);
     std::vector<std::string> _spareNames;
-    std::vector<std::vector<std::unique_ptr<Behaviour>>> _spareComponentLists;
+    // GameObject::ComponentList, spelled out (GameObject is not complete here).
+    std::vector<std::vector<std::unique_ptr<Behaviour>, RecyclingAllocator<std::unique_ptr<Behaviour>>>> _spareComponentLists;
     struct Delayed {
         Handle<Object> target;
         float remaining;

@@ -79,6 +79,11 @@ void ParticleSystem::Emit(int count) {
     const Vec3 origin = transform->Position();
     const float baseAngle = direction + transform->Rotation();
     const float scale = std::abs(transform->LossyScale().x);
+    // Room for a whole burst at once, not grown particle by particle (and
+    // still doubling for a steady stream).
+    const auto most = static_cast<size_t>(std::max(maxParticles, 0));
+    const size_t wanted = std::min(_particles.size() + static_cast<size_t>(count), most);
+    if (wanted > _particles.capacity()) _particles.reserve(std::min(std::max(wanted, 2 * _particles.capacity()), most));
     for (int i = 0; i < count && static_cast<int>(_particles.size()) < maxParticles; ++i) {
         EmitOne(origin, baseAngle, scale);
     }

@@ -107,6 +107,7 @@ void ObjectPooler::Awake() {
     pooledObjects = nullptr;
     positions.clear();
     _free.clear();
+    _releases.clear();
     for (int i = 0; i < static_cast<int>(itemsToPool.size()); ++i) ObjectPoolItemToPooledObject(i);
 }
 
@@ -138,6 +139,7 @@ void ObjectPooler::ObjectPoolItemToPooledObject(int index) {
     const ObjectPoolItem& item = itemsToPool[static_cast<size_t>(index)];
     const auto row = static_cast<size_t>(index);
     _free.resize(row + 1);
+    _releases.resize(row + 1);
     CopyList copies;
     if (item.objectToPool) {
         for (int i = 0; i < item.amountToPool; ++i) {
@@ -212,6 +214,7 @@ engine::GameObject* ObjectPooler::GetPooledObject(int index, const engine::Trans
     // The first free copy from the stored start up to the end, no
     // wrapping: copies before the start wait for a later request.
     engine::GameObject* chosen = nullptr;
+    size_t chosenIndex = 0;
     FreeCopies& free = _free[row];
     for (size_t i = free.Next(static_cast<size_t>(std::max(positions[row], 0))); i < copies.size();
          i = free.Next(i + 1)) {
@@ -228,12 +231,14 @@ engine::GameObject* ObjectPooler::GetPooledObject(int index, const engine::Trans
             continue;
         }
         chosen = copy;
+        chosenIndex = i;
         positions[row] = (static_cast<int>(i) == count - 1) ? 0 : static_cast<int>(i);
         break;
     }
     const ObjectPoolItem& item = itemsToPool[row];
     if (!chosen && item.shouldExpand && item.objectToPool) {
-        chosen = MakeCopy(*item.objectToPool, row, copies.size());
+        chosenIndex = copies.size();
+        chosen = MakeCopy(*item.objectToPool, row, chosenIndex);
         copies.emplace_back(chosen);
     }
     if (!chosen) return nullptr;
@@ -245,10 +250,12 @@ engine::GameObject* ObjectPooler::GetPooledObject(int index, const engine::Trans
 
     // The copy goes back to sleep after disableTime of game time, even when
     // that is 0 (then at the next tween update).
-    if (auto pending = _releases.find(chosen); pending != _releases.end()) pending->second.Kill();
+    std::vector<engine::Tween>& releases = _releases[row];
+    if (releases.size() < copies.size()) releases.resize(copies.size());
+    releases[chosenIndex].Kill();
     // Tied to the copy, so the plain pointer is never used after it is gone
     // (and fits the callback without an allocation).
-    _releases[chosen] = engine::Tween::DelayedCall(disableTime, [chosen] { Release(chosen); }).SetTarget(chosen);
+    releases[chosenIndex] = engine::Tween::DelayedCall(disableTime, [chosen] { Release(chosen); }).SetTarget(chosen);
 
     // Applied to the scale the copy has now, so it compounds over reuses;
     // callers that need a definite size set it after the hand-out.

@@ -110,10 +110,10 @@ private:
     void MarkFree(size_t row, size_t index, bool free);
     std::deque<FreeCopies> _free;
 
-    // The pending release of each copy handed out. A copy that something
-    // else put to sleep early can be handed out again; its old release must
-    // not cut the new hand-out short.
-    std::unordered_map<const engine::GameObject*, engine::Tween> _releases;
+    // The pending release of each copy handed out, by row and copy, as the
+    // copy lists are. A copy that something else put to sleep early can be
+    // handed out again; its old release must not cut the new hand-out short.
+    std::deque<std::vector<engine::Tween>> _releases;
 };
 
 }  // namespace game
