@@ -87,9 +87,9 @@ void BigNum::AddAt(long long amount, int unit) {
     Normalise(numbers);
 }
 
-void BigNum::AddGroups(const std::vector<int>& groups, bool subtract) {
+void BigNum::AddGroups(const Groups& groups, bool subtract) {
     // Copied so that adding a number to itself reads the groups as they were.
-    const std::vector<int> other = groups;
+    const Groups other = groups;
     if (numbers.size() < other.size()) numbers.resize(other.size(), 0);
     long long carry = 0;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
@@ -112,7 +112,7 @@ void BigNum::Arrange() { Normalise(numbers); }
 // and a borrow sweep on such stale signs leaves mixed signs behind
 // (-2,500,005 plus 2,000 at unit 1 would come out as 995, -501 and show as
 // -501.9k instead of -500.0k).
-void BigNum::Normalise(std::vector<int>& groups) {
+void BigNum::Normalise(Groups& groups) {
     if (groups.empty()) {
         groups.push_back(0);
         return;
@@ -174,8 +174,8 @@ bool BigNum::IsNormal() const {
     return true;
 }
 
-std::vector<int> BigNum::Normalised() const {
-    std::vector<int> groups = numbers;
+BigNum::Groups BigNum::Normalised() const {
+    Groups groups = numbers;
     if (!IsNormal()) Normalise(groups);
     return groups;
 }
@@ -192,8 +192,8 @@ bool BigNum::IsZeroOrUnder() const {
 }
 
 int BigNum::IsBiggerThanThis(const BigNum& num) const {
-    const std::vector<int> mine = Normalised();
-    const std::vector<int> theirs = num.Normalised();
+    const Groups mine = Normalised();
+    const Groups theirs = num.Normalised();
     const int mySign = (mine.back() > 0) - (mine.back() < 0);
     const int theirSign = (theirs.back() > 0) - (theirs.back() < 0);
     if (mySign != theirSign) return mySign > theirSign ? 1 : -1;
@@ -218,7 +218,7 @@ void BigNum::SetNum(const BigNum& num) {
 std::string BigNum::ToString() const { return GetExpression(); }
 
 std::string BigNum::GetExpression() const {
-    const std::vector<int> groups = Normalised();
+    const Groups groups = Normalised();
     if (groups.size() == 1) return fmt::format("{}", groups.front());
     const int highest = groups[groups.size() - 1];
     const int below = groups[groups.size() - 2];
@@ -258,7 +258,7 @@ std::string BigNum::GetNumForSave() const {
 std::string BigNum::GetFullNumberStringByCommaSplit() const { return GetNumForSave(); }
 
 bool BigNum::SetNumFromFullNumberByCommaSplitString(std::string_view text) {
-    std::vector<int> groups;
+    Groups groups;
     std::size_t start = 0;
     while (true) {
         const std::size_t split = text.find(splitChar, start);

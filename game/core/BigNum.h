@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Recycler.h"
+
 #include <fmt/format.h>
 
 #include <string>
@@ -29,8 +31,10 @@ public:
     char splitChar = '.';
     // The groups, lowest first: group i weighs 1000^i. The operations keep the
     // list non-empty and normal; readers take an empty list as 0 and a list
-    // changed by hand at its value.
-    std::vector<int> numbers{0};
+    // changed by hand at its value. On recycled storage: every zombie that
+    // walks on carries hit points, and a long battle makes thousands.
+    using Groups = std::vector<int, engine::RecyclingAllocator<int>>;
+    Groups numbers{0};
 
     BigNum() = default;
     explicit BigNum(int num);
@@ -91,10 +95,10 @@ public:
 private:
     bool IsNormal() const;
     // The groups in normal form, without changing this number.
-    std::vector<int> Normalised() const;
-    static void Normalise(std::vector<int>& groups);
+    Groups Normalised() const;
+    static void Normalise(Groups& groups);
     void AddAt(long long amount, int unit);
-    void AddGroups(const std::vector<int>& groups, bool subtract);
+    void AddGroups(const Groups& groups, bool subtract);
 };
 
 }  // namespace game

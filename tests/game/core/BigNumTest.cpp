@@ -22,7 +22,7 @@ constexpr int IntMin = std::numeric_limits<int>::min();
 class BigNumTest : public CoreTest {};
 
 // The exact value of groups that fit 64 bits (the checks keep to three groups).
-int64_t ValueOf(const std::vector<int>& groups) {
+int64_t ValueOf(const BigNum::Groups& groups) {
     int64_t value = 0;
     for (size_t i = groups.size(); i-- > 0;) value = value * 1000 + groups[i];
     return value;
@@ -99,7 +99,7 @@ TEST_F(BigNumTest, AdditionsNormaliseAndDisplay) {
         SCOPED_TRACE(c.what);
         BigNum num;
         for (auto [amount, unit] : c.adds) num.AddNum(amount, unit);
-        EXPECT_EQ(num.numbers, c.groups);
+        EXPECT_EQ(std::vector<int>(num.numbers.begin(), num.numbers.end()), c.groups);
         EXPECT_EQ(num.GetExpression(), c.expression);
         EXPECT_EQ(num.ToString(), c.expression);
         EXPECT_EQ(fmt::format("{}", num), c.expression);
@@ -164,9 +164,9 @@ TEST_F(BigNumTest, NumbersAddSubtractAndCompareByValue) {
 
     BigNum self(600);
     self.AddNum(self);
-    EXPECT_EQ(self.numbers, (std::vector<int>{200, 1}));
+    EXPECT_EQ(self.numbers, (BigNum::Groups{200, 1}));
     self.SubtractNum(self);
-    EXPECT_EQ(self.numbers, std::vector<int>{0});
+    EXPECT_EQ(self.numbers, BigNum::Groups{0});
 
     // More groups is the smaller number when negative.
     EXPECT_EQ(BigNum(-1000000).IsBiggerThanThis(BigNum(5)), -1);
@@ -175,19 +175,19 @@ TEST_F(BigNumTest, NumbersAddSubtractAndCompareByValue) {
 }
 
 TEST_F(BigNumTest, ConstructionCopiesAndResets) {
-    EXPECT_EQ(BigNum(1.9f).numbers, std::vector<int>{1});
-    EXPECT_EQ(BigNum(-1.9f).numbers, std::vector<int>{-1});
+    EXPECT_EQ(BigNum(1.9f).numbers, BigNum::Groups{1});
+    EXPECT_EQ(BigNum(-1.9f).numbers, BigNum::Groups{-1});
     EXPECT_EQ(BigNum(3e9f).numbers, BigNum(IntMax).numbers);
     EXPECT_EQ(BigNum(-3e9f).numbers, BigNum(IntMin).numbers);
-    EXPECT_EQ(BigNum(std::nanf("")).numbers, std::vector<int>{0});
+    EXPECT_EQ(BigNum(std::nanf("")).numbers, BigNum::Groups{0});
 
     // SetNum copies the groups as they are; the copy constructor normalises.
     BigNum raw;
     raw.numbers = {1500, 0};
     BigNum set;
     set.SetNum(raw);
-    EXPECT_EQ(set.numbers, (std::vector<int>{1500, 0}));
-    EXPECT_EQ(BigNum(raw).numbers, (std::vector<int>{500, 1}));
+    EXPECT_EQ(set.numbers, (BigNum::Groups{1500, 0}));
+    EXPECT_EQ(BigNum(raw).numbers, (BigNum::Groups{500, 1}));
     // Readers take a hand-made list at its value.
     EXPECT_EQ(raw.GetExpression(), "1.5k");
     EXPECT_FALSE(raw.IsZeroOrUnder());
@@ -197,26 +197,26 @@ TEST_F(BigNumTest, ConstructionCopiesAndResets) {
     EXPECT_TRUE(raw.IsZeroOrUnder());
     EXPECT_EQ(raw.GetExpression(), "0");
     raw.AddNum(0);
-    EXPECT_EQ(raw.numbers, std::vector<int>{0});
+    EXPECT_EQ(raw.numbers, BigNum::Groups{0});
 
     set.resetNum();
-    EXPECT_EQ(set.numbers, std::vector<int>{0});
+    EXPECT_EQ(set.numbers, BigNum::Groups{0});
     set.numbers = {7, 0, 0};
     set.RemoveUnusedHigherZero();
-    EXPECT_EQ(set.numbers, std::vector<int>{7});
+    EXPECT_EQ(set.numbers, BigNum::Groups{7});
     set.numbers = {0, 0};
     set.RemoveUnusedHigherZero();
-    EXPECT_EQ(set.numbers, std::vector<int>{0});
+    EXPECT_EQ(set.numbers, BigNum::Groups{0});
     set.numbers = {-1, 1};
     set.Arrange();
-    EXPECT_EQ(set.numbers, std::vector<int>{999});
+    EXPECT_EQ(set.numbers, BigNum::Groups{999});
 
     // A unit out of range adds nothing and is logged.
     engine::LogCapture log;
     BigNum refused(5);
     refused.AddNum(1, -1);
     refused.AddNum(1, BigNum::MaxUnit + 1);
-    EXPECT_EQ(refused.numbers, std::vector<int>{5});
+    EXPECT_EQ(refused.numbers, BigNum::Groups{5});
     EXPECT_EQ(log.Count("outside"), 2u);
 }
 
@@ -251,18 +251,18 @@ TEST_F(BigNumTest, TextFormRoundTripsAndRefusesBadText) {
     }
 
     // Hand-edited text is carried into normal form.
-    EXPECT_EQ(BigNum("5000.3").numbers, (std::vector<int>{0, 8}));
-    EXPECT_EQ(BigNum("5.0.0").numbers, std::vector<int>{5});
-    EXPECT_EQ(BigNum("+7").numbers, std::vector<int>{7});
-    EXPECT_EQ(BigNum(static_cast<const char*>(nullptr)).numbers, std::vector<int>{0});
-    EXPECT_EQ(BigNum("").numbers, std::vector<int>{0});
+    EXPECT_EQ(BigNum("5000.3").numbers, (BigNum::Groups{0, 8}));
+    EXPECT_EQ(BigNum("5.0.0").numbers, BigNum::Groups{5});
+    EXPECT_EQ(BigNum("+7").numbers, BigNum::Groups{7});
+    EXPECT_EQ(BigNum(static_cast<const char*>(nullptr)).numbers, BigNum::Groups{0});
+    EXPECT_EQ(BigNum("").numbers, BigNum::Groups{0});
 
     engine::LogCapture log;
     for (const char* bad : {"abc", "1..2", "1.", ".1", "1.x", "99999999999", "1 ", "-", "--1", "0x10"}) {
         BigNum kept(42);
         EXPECT_FALSE(kept.SetNumFromFullNumberByCommaSplitString(bad)) << bad;
-        EXPECT_EQ(kept.numbers, std::vector<int>{42}) << bad;
-        EXPECT_EQ(BigNum(bad).numbers, std::vector<int>{0}) << bad;
+        EXPECT_EQ(kept.numbers, BigNum::Groups{42}) << bad;
+        EXPECT_EQ(BigNum(bad).numbers, BigNum::Groups{0}) << bad;
     }
     EXPECT_GE(log.Count("not a number text"), 10u);
 }
