@@ -185,6 +185,8 @@ void CpuTinter::Keep(SDL_Texture* texture, const SDL_Rect& area, SDL_Surface* pi
     int w = 0;
     int h = 0;
     if (!texture || !pixels || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return;
+    // The picture changes: its resized copies go.
+    ForgetResized(texture);
     SDL_Surface*& kept = _pixels[texture];
     if (!kept) kept = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!kept) {
@@ -215,6 +217,7 @@ void CpuTinter::KeepTarget(SDL_Texture* target) {
 }
 
 void CpuTinter::Forget(SDL_Texture* texture) {
+    ForgetResized(texture);
     const auto it = _pixels.find(texture);
     if (it == _pixels.end()) return;
     SDL_FreeSurface(it->second);
@@ -252,11 +255,24 @@ bool CpuTinter::BlendInto(SDL_Surface& out, const SDL_Rect& clip, SDL_Texture* t
         Taps(height, area.h, _y0, _y1, _wy);
     }
     if (resized || !tint.IsWhite()) _row.resize(static_cast<size_t>(count));
+    // A popping spark passes through the sizes every spark of its kind
+    // passes through: each size is resized once and kept a while.
+    const uint32_t* kept = resized ? Resized(texture, src, area, width, height) : nullptr;
     for (int row = y0; row < y1; ++row) {
         auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out.pixels) + row * out.pitch) + x0;
         const int v = row - y;
         const uint32_t* in = nullptr;
-        if (resized) {
+        if (kept) {
+            in = kept + static_cast<ptrdiff_t>(v) * width + (x0 - x);
+            if (!tint.IsWhite()) {
+                if (fade) {
+                    FadeRow(in, _row.data(), count, tint.a);
+                } else {
+                    TintRow(in, _row.data(), count, tint);
+                }
+                in = _row.data();
+            }
+        } else if (resized) {
             const uint32_t* top = rowOf(_y0[static_cast<size_t>(v)]);
             const uint32_t* bottom = rowOf(_y1[static_cast<size_t>(v)]);
             const uint32_t wy = _wy[static_cast<size_t>(v)];
@@ -293,6 +309,56 @@ bool CpuTinter::BlendInto(SDL_Surface& out, const SDL_Rect& clip, SDL_Texture* t
         BlendRow(in, to, count);
     }
     return true;
+}
+
+const uint32_t* CpuTinter::Resized(SDL_Texture* texture, const SDL_Surface& src, const SDL_Rect& area, int width,
+                                   int height) {
+    const ResizedKey key{texture, area.x, area.y, area.w, area.h, width, height};
+    if (auto it = _resized.find(key); it != _resized.end()) {
+        it->second.lastUsed = _frame;
+        return it->second.pixels.data();
+    }
+    const int64_t pixels = static_cast<int64_t>(width) * height;
+    if (pixels > MaxScratchPixels) return nullptr;
+    // A flood of sizes must not hold memory without bound.
+    if (_resizedPixels + pixels > MaxResizedPixels) {
+        _resized.clear();
+        _resizedPixels = 0;
+    }
+    Copy& copy = _resized[key];
+    copy.lastUsed = _frame;
+    copy.pixels.resize(static_cast<size_t>(pixels));
+    _resizedPixels += pixels;
+    Taps(width, area.w, _x0, _x1, _wx);
+    Taps(height, area.h, _y0, _y1, _wy);
+    const auto rowOf = [&](int row) {
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src.pixels) + (area.y + row) * src.pitch) +
+               area.x;
+    };
+    for (int v = 0; v < height; ++v) {
+        const uint32_t* top = rowOf(_y0[static_cast<size_t>(v)]);
+        const uint32_t* bottom = rowOf(_y1[static_cast<size_t>(v)]);
+        const uint32_t wy = _wy[static_cast<size_t>(v)];
+        uint32_t* out = copy.pixels.data() + static_cast<ptrdiff_t>(v) * width;
+        for (int u = 0; u < width; ++u) {
+            const auto i = static_cast<size_t>(u);
+            const uint32_t p00 = top[_x0[i]];
+            const uint32_t p01 = top[_x1[i]];
+            const uint32_t p10 = bottom[_x0[i]];
+            const uint32_t p11 = bottom[_x1[i]];
+            // Clear between four clear pixels (see BlendInto).
+            out[u] = ((p00 | p01 | p10 | p11) >> 24) == 0 ? 0u : Bilinear(p00, p01, p10, p11, _wx[i], wy);
+        }
+    }
+    return copy.pixels.data();
+}
+
+void CpuTinter::ForgetResized(SDL_Texture* texture) {
+    std::erase_if(_resized, [&](auto& entry) {
+        if (entry.first.texture != texture) return false;
+        _resizedPixels -= static_cast<int64_t>(entry.second.pixels.size());
+        return true;
+    });
 }
 
 CpuTinter::Ready CpuTinter::Prepare(SDL_Texture* texture, const SDL_Rect& area, int width, int height, Tint tint) {
@@ -387,6 +453,11 @@ CpuTinter::Ready CpuTinter::Prepare(SDL_Texture* texture, const SDL_Rect& area, 
 void CpuTinter::EndFrame() {
     ++_frame;
     if (_frame % 60 != 0) return;
+    std::erase_if(_resized, [&](auto& entry) {
+        if (_frame - entry.second.lastUsed <= MaxIdleFrames) return false;
+        _resizedPixels -= static_cast<int64_t>(entry.second.pixels.size());
+        return true;
+    });
     for (auto it = _scratch.begin(); it != _scratch.end();) {
         if (_frame - it->second.lastUsed > MaxIdleFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -404,6 +475,8 @@ void CpuTinter::Clear() {
         if (scratch.texture) SDL_DestroyTexture(scratch.texture);
     }
     _scratch.clear();
+    _resized.clear();
+    _resizedPixels = 0;
 }
 
 }  // namespace engine
