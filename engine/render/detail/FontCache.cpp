@@ -1,4 +1,4 @@
-#include "engine/render/FontCache.h"
+#include "engine/render/detail/FontCache.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/Fonts.h"
