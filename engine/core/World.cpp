@@ -68,8 +68,8 @@ bool World::IsLive(const Behaviour& b) { return !b.IsDestroying() && !b.gameObje
 void World::OnComponentAdded(Behaviour& b) {
     b._order = _nextOrder++;
     _behaviours.push_back(&b);
-    _fixedUpdaters.push_back(&b);
-    _updaters.push_back(&b);
+    if (b.Declares(Behaviour::HookFixedUpdate)) _fixedUpdaters.push_back(&b);
+    if (b.Declares(Behaviour::HookUpdate)) _updaters.push_back(&b);
     if (_buildDepth > 0) {
         _pendingAwake.push_back(&b);
     } else if (b.gameObject->ActiveInHierarchy()) {
@@ -209,7 +209,6 @@ void World::RunStepHook(std::vector<Behaviour*>& list, std::vector<Behaviour*>& 
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = list[i];
         if (b->_started && IsLive(*b) && b->IsActiveAndEnabled()) call(*b);
-        if (b->HasDefault(which)) continue;
         // Asleep: off the list until its object wakes (see SetActiveInHierarchy).
         if (!b->IsDestroying() && !b->gameObject->ActiveInHierarchy()) {
             b->_parkedHooks |= which;

@@ -57,9 +57,8 @@ TEST_F(LifecycleTest, HooksRunInOrderFromCreationToDestruction) {
         << "a destroyed behaviour gets no more updates";
 }
 
-// Behaviours that keep the empty per-step hooks are passed over once the
-// engine has seen a default run; every override, however it is inherited,
-// must still be called on every step.
+// Behaviours that keep the empty per-step hooks are passed over; every
+// override, however it is inherited, is called on every step.
 struct UpdatesOnly : Behaviour {
     void Update() override { g_calls.push_back("updatesOnly.Update"); }
 };
