@@ -152,7 +152,7 @@ void World::Destroy(Object* target, float delay) {
     if (auto* object = dynamic_cast<GameObject*>(target)) {
         MarkDestroying(*object);
     } else {
-        target->_destroying = true;
+        target->BeginDestroy();
         if (auto* behaviour = dynamic_cast<Behaviour*>(target); behaviour && behaviour->gameObject) {
             behaviour->gameObject->ForgetComponents();
         }
@@ -162,9 +162,9 @@ void World::Destroy(Object* target, float delay) {
 }
 
 void World::MarkDestroying(GameObject& object) {
-    object._destroying = true;
+    object.BeginDestroy();
     object.ForgetComponents();
-    for (auto& c : object._components) c->_destroying = true;
+    for (auto& c : object._components) c->BeginDestroy();
     for (Transform* child : object.transform._children) MarkDestroying(*child->gameObject);
 }
 

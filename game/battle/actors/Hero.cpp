@@ -93,7 +93,7 @@ engine::GameObject* Hero::GetClosestEnemy(const std::vector<engine::Handle<engin
     engine::GameObject* closest = nullptr;
     for (const auto& entry : enemies) {
         engine::GameObject* enemy = entry.Get();
-        if (!enemy || enemy->IsDestroying()) {
+        if (!enemy) {
             // The list is cleaned (which may be `enemies` itself), so stop
             // walking it at once.
             Title* title = GameManager::Instance()->TitleScript.Get();

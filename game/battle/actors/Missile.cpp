@@ -29,7 +29,6 @@ void Missile::Update() {
     if ((title && title->Paused) || _destroyReserved) return;
 
     engine::GameObject* target = Target.Get();
-    if (target && target->IsDestroying()) target = nullptr;
     if (Follow && !target && !Explosive) {
         engine::Destroy(gameObject);
         return;

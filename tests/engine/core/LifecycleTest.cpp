@@ -104,20 +104,26 @@ TEST_F(LifecycleTest, InactiveObjectsWakeOnlyWhenFirstActivated) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable", "r.OnEnable"}));
 }
 
-TEST_F(LifecycleTest, DestroyedObjectAnswersUntilTheFrameEndsThenHandlesReadEmpty) {
+TEST_F(LifecycleTest, HandlesReadEmptyFromDestroyWhileTheObjectGoesAtTheFrameEnd) {
     auto* parent = GameObject::Create("parent");
     auto* child = GameObject::Create("child", &parent->transform);
     auto* recorder = child->AddComponent<Recorder>();
     Handle<GameObject> parentHandle(parent);
+    Handle<GameObject> childHandle(child);
     Handle<Recorder> recorderHandle(recorder);
+    g_calls.clear();
 
     Destroy(parent);
-    EXPECT_TRUE(parentHandle) << "still there until the end of the frame";
-    EXPECT_EQ(GameObject::FindInWorld("parent"), nullptr) << "but no longer found";
+    EXPECT_FALSE(parentHandle) << "empty from the moment Destroy is called";
+    EXPECT_FALSE(childHandle) << "children go with their parent";
+    EXPECT_EQ(recorderHandle.Get(), nullptr) << "and so do their behaviours";
+    EXPECT_FALSE(Handle<GameObject>(parent)) << "a handle made afterwards is empty too";
+    EXPECT_EQ(GameObject::FindInWorld("parent"), nullptr) << "nor is it found";
+    EXPECT_TRUE(g_calls.empty()) << "the removal itself waits for the end of the frame";
+    EXPECT_EQ(recorder->label, "r") << "until then the object is still there";
     engine.Frame(0.01f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
     EXPECT_FALSE(parentHandle);
-    EXPECT_FALSE(recorderHandle) << "children go with their parent";
-    EXPECT_EQ(recorderHandle.Get(), nullptr);
 }
 
 TEST_F(LifecycleTest, DelayedDestroyCountsGameTime) {
