@@ -119,7 +119,9 @@ struct SdlRenderer::Caches {
     SpriteTextures sprites;
     FontCache fonts;
     TextRasterizer text;
-    std::unordered_map<const Text*, TextEntry> texts;
+    // By the label's id, never its address: a label made where a removed
+    // one lived must not find the removed one's picture.
+    std::unordered_map<ObjectId, TextEntry> texts;
     // Before the turned copies, which give it their pixels.
     CpuTinter tinter;
     TurnedTextures turned;
@@ -127,7 +129,6 @@ struct SdlRenderer::Caches {
     // Refilled every frame; kept so drawing does not allocate.
     std::vector<WorldItem> worldItems;
     bool software = false;
-    uint64_t fontGeneration = 0;
 };
 
 namespace {
@@ -506,7 +507,7 @@ void SdlRenderer::DrawText(const Text& text) {
     if (rasterScale <= 1e-4f || sx <= 1e-4f || text.GetText().empty()) return;
     const float wrapWidth = text.Wraps() ? t.size.x : 0.0f;
 
-    TextEntry& entry = _caches->texts[&text];
+    TextEntry& entry = _caches->texts[text.Id()];
     const bool fresh = entry.version == text.Version() && entry.wrapWidth == wrapWidth &&
                        std::abs(rasterScale / entry.rasterScale - 1.0f) <= kTextScaleTolerance;
     if (!fresh) {
