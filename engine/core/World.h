@@ -28,7 +28,10 @@ public:
     static bool HasCurrent();
 
     GameObject* CreateObject(std::string name, Transform* parent);
-    // Takes effect at the end of the frame (or after `delay` seconds of game time).
+    // Handles to the target, and to everything under it, read empty at once;
+    // the removal itself (OnDisable, OnDestroy, freeing) runs at the end of
+    // the frame. With a `delay`, all of it waits that many seconds of game
+    // time.
     void Destroy(Object* target, float delay = 0.0f);
     void DontDestroyOnLoad(GameObject& object);
 

@@ -588,8 +588,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         begun.clear();
     }
 
-    // Whether a behaviour on `object` may override `hook` (none has been
-    // seen running its empty default) and cares about `other`.
+    // Whether a behaviour on `object` overrides `hook` (its class declares
+    // it) and cares about `other`.
     static bool MayHandle(const GameObject& object, Behaviour::Hook hook, const GameObject& other) {
         for (const auto& component : object.Components()) {
             if (!component->HasDefault(hook) && component->HearsContactWith(other)) return true;
