@@ -53,13 +53,14 @@ ObjectId ObjectIds::Acquire() {
             std::fputs("engine: more objects at once than the id table holds\n", stderr);
             std::abort();
         }
-        if (!_chunks[chunk]) {
-            _chunks[chunk] = new std::atomic<uint32_t>[ChunkSize];
-            for (uint32_t i = 0; i < ChunkSize; ++i) _chunks[chunk][i].store(1, std::memory_order_relaxed);
+        if (!_chunks[chunk].load(std::memory_order_relaxed)) {
+            auto* fresh = new std::atomic<uint32_t>[ChunkSize];
+            for (uint32_t i = 0; i < ChunkSize; ++i) fresh[i].store(1, std::memory_order_relaxed);
+            _chunks[chunk].store(fresh, std::memory_order_release);
         }
         ++g_nextSlot;
     }
-    const uint32_t generation = _chunks[slot >> ChunkBits][slot & (ChunkSize - 1)].load(std::memory_order_relaxed);
+    const uint32_t generation = Generation(slot).load(std::memory_order_relaxed);
     return static_cast<ObjectId>((static_cast<uint64_t>(generation) << 32) | slot);
 }
 
@@ -67,7 +68,7 @@ void ObjectIds::Retire(ObjectId id) {
     const uint32_t generation = GenerationOf(id);
     if (generation == 0) return;
     const uint32_t slot = SlotOf(id);
-    std::atomic<uint32_t>& current = _chunks[slot >> ChunkBits][slot & (ChunkSize - 1)];
+    std::atomic<uint32_t>& current = Generation(slot);
     if (current.load(std::memory_order_relaxed) != generation) return;  // retired already
     // Generation 0 means "no object"; a slot that wraps around skips it.
     const uint32_t next = generation + 1 == 0 ? 1 : generation + 1;

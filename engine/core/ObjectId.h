@@ -33,12 +33,17 @@ public:
         const auto generation = static_cast<uint32_t>(v >> 32);
         if (generation == 0) return false;
         const auto slot = static_cast<uint32_t>(v);
-        return _chunks[slot >> ChunkBits][slot & (ChunkSize - 1)].load(std::memory_order_relaxed) == generation;
+        const std::atomic<uint32_t>* chunk = _chunks[slot >> ChunkBits].load(std::memory_order_acquire);
+        return chunk[slot & (ChunkSize - 1)].load(std::memory_order_relaxed) == generation;
     }
 
 private:
-    // Chunks are never moved or freed, so a reader needs no lock.
-    static inline std::atomic<uint32_t>* _chunks[MaxChunks] = {};
+    static std::atomic<uint32_t>& Generation(uint32_t slot) {
+        return _chunks[slot >> ChunkBits].load(std::memory_order_acquire)[slot & (ChunkSize - 1)];
+    }
+    // Chunks are never moved or freed, so a reader needs no lock (on the
+    // usual machines both loads are plain reads).
+    static inline std::atomic<std::atomic<uint32_t>*> _chunks[MaxChunks] = {};
 };
 
 }  // namespace engine
