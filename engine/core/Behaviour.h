@@ -67,7 +67,7 @@ public:
     };
     // The hooks class T overrides, anywhere between Behaviour and T: the
     // member pointer &T::Update names Behaviour's own only when no class on
-    // the way declares an Update.
+    // the way declares an Update. (So overrides are public, as these are.)
     template <class T>
     static constexpr uint8_t HooksOf() {
         uint8_t hooks = 0;
