@@ -290,7 +290,7 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::vector<int16_t> samples, 
 Mix_Chunk* AudioClip::Chunk() const {
     // Every clip's copy is freed before a device closes (ReleaseChunks), so
     // a copy made is always the open device's.
-    if (!AudioSystem::Open()) return nullptr;
+    if (!AudioSystem::HoldingDevice()) return nullptr;
     if (_chunkMade) return _chunk;
     _chunkMade = true;
     std::vector<uint8_t> wav;

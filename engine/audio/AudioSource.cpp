@@ -62,7 +62,7 @@ void AudioSource::Stop() {
 }
 
 bool AudioSource::OnDevice() const {
-    const AudioSystem* audio = AudioSystem::Open();
+    const AudioSystem* audio = AudioSystem::HoldingDevice();
     return _deviceStarted && audio && audio->Owns(_channel, Id());
 }
 
@@ -110,7 +110,7 @@ void AudioSource::OnDestroy() {
 }
 
 void AudioSource::ReleaseChannel() {
-    if (AudioSystem* audio = AudioSystem::Open()) audio->ReleaseChannel(_channel, Id());
+    if (AudioSystem* audio = AudioSystem::HoldingDevice()) audio->ReleaseChannel(_channel, Id());
     _channel = -1;
 }
 

@@ -119,7 +119,7 @@ AudioSystem* AudioSystem::Current() {
     return Engine::HasCurrent() ? Engine::Current().FindSubsystem<AudioSystem>() : nullptr;
 }
 
-AudioSystem* AudioSystem::Open() { return g_open; }
+AudioSystem* AudioSystem::HoldingDevice() { return g_open; }
 
 bool AudioSystem::OpenDevice(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

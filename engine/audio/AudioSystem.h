@@ -38,7 +38,7 @@ public:
     int PlayingChannels() const;
 
     // The system holding the mixer (one per process), or nullptr.
-    static AudioSystem* Open();
+    static AudioSystem* HoldingDevice();
 
     // A mixer channel for the source `owner`, growing the mixer as needed;
     // -1 without a device. Channels are kept by their owner's id, so a
