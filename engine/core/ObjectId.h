@@ -7,9 +7,10 @@
 namespace engine {
 
 // Who an object is: a slot of the id table and that slot's generation. Two
-// objects of one run never share an id, even when the second is made at the
-// first one's address, so handles, event owners, tweens and the renderer's
-// caches can all key on it. Zero is no object.
+// objects of one run do not share an id (a slot would have to be reused four
+// billion times), even when the second is made at the first one's address,
+// so handles, event owners, routines, tweens and the renderer's and audio
+// caches all key on it. Zero is no object.
 enum class ObjectId : uint64_t { None = 0 };
 
 // The id table. An id is live from the object's making until Destroy is
