@@ -117,7 +117,7 @@ void Title::OnEnemyKilled(Enemy& enemy) {
 void Title::FlushEnemyList() {
     // An enemy destroyed this frame is already gone for the battle.
     std::erase_if(EnemyList, [](const engine::Handle<engine::GameObject>& entry) {
-        return !entry || entry->IsDestroying();
+        return !entry;
     });
 }
 
