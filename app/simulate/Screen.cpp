@@ -128,14 +128,13 @@ std::vector<uint64_t> Screen::Enemies() {
         _enemyIds.clear();
         return ids;
     }
-    std::map<const engine::Anchor*, std::pair<std::shared_ptr<engine::Anchor>, uint64_t>> seen;
+    std::map<engine::ObjectId, uint64_t> seen;
     for (engine::Transform* child : road->transform.Children()) {
         engine::GameObject* enemy = child->gameObject;
         if (enemy->IsDestroying() || !enemy->ActiveInHierarchy()) continue;
-        const std::shared_ptr<engine::Anchor>& anchor = enemy->GetAnchor();
-        auto it = _enemyIds.find(anchor.get());
-        const uint64_t id = it != _enemyIds.end() ? it->second.second : _nextEnemyId++;
-        seen[anchor.get()] = {anchor, id};
+        auto it = _enemyIds.find(enemy->Id());
+        const uint64_t id = it != _enemyIds.end() ? it->second : _nextEnemyId++;
+        seen[enemy->Id()] = id;
         ids.push_back(id);
     }
     _enemyIds = std::move(seen);

@@ -11,7 +11,6 @@
 #include <vector>
 
 namespace engine {
-struct Anchor;
 class Canvas;
 class GameObject;
 }  // namespace engine
@@ -76,7 +75,7 @@ private:
     engine::Handle<engine::GameObject> _hint;
     int _framesSinceLoad = 0;
     // Ids of the enemies seen, kept while they live.
-    std::map<const engine::Anchor*, std::pair<std::shared_ptr<engine::Anchor>, uint64_t>> _enemyIds;
+    std::map<engine::ObjectId, uint64_t> _enemyIds;
     uint64_t _nextEnemyId = 1;
 };
 

@@ -288,11 +288,11 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::vector<int16_t> samples, 
 }
 
 Mix_Chunk* AudioClip::Chunk() const {
-    const uint64_t session = AudioSystem::Session();
-    if (session == 0) return nullptr;
-    if (_chunkSession == session) return _chunk;
-    FreeChunk();
-    _chunkSession = session;
+    // Every clip's copy is freed before a device closes (ReleaseChunks), so
+    // a copy made is always the open device's.
+    if (!AudioSystem::HoldingDevice()) return nullptr;
+    if (_chunkMade) return _chunk;
+    _chunkMade = true;
     std::vector<uint8_t> wav;
     const std::vector<uint8_t>* source = &_encoded;
     if (_encoded.empty()) {
@@ -309,7 +309,7 @@ void AudioClip::FreeChunk() const {
     // Freeing halts any channel still playing the chunk.
     if (_chunk) Mix_FreeChunk(_chunk);
     _chunk = nullptr;
-    _chunkSession = 0;
+    _chunkMade = false;
 }
 
 void AudioClip::ReleaseChunks() {

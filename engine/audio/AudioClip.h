@@ -57,7 +57,7 @@ private:
     int _channels = 0;
     float _length = 0.0f;
     mutable Mix_Chunk* _chunk = nullptr;
-    mutable uint64_t _chunkSession = 0;  // the device session the chunk was made for
+    mutable bool _chunkMade = false;  // tried for the open device (_chunk may be nullptr)
 };
 
 }  // namespace engine

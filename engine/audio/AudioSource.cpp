@@ -45,10 +45,7 @@ void AudioSource::Begin(std::shared_ptr<AudioClip> what, bool looping, float sca
     AudioSystem* audio = AudioSystem::Current();
     Mix_Chunk* chunk = _playing->Chunk();
     if (!audio || !audio->HasDevice() || !chunk) return;
-    if (_channel < 0 || _channelSession != AudioSystem::Session()) {
-        _channel = audio->AcquireChannel();
-        _channelSession = AudioSystem::Session();
-    }
+    if (!audio->Owns(_channel, Id())) _channel = audio->AcquireChannel(Id());
     if (_channel < 0) return;
     _appliedVolume = volume * _volumeScale;
     Mix_Volume(_channel, MixerVolume(_appliedVolume));
@@ -65,7 +62,8 @@ void AudioSource::Stop() {
 }
 
 bool AudioSource::OnDevice() const {
-    return _deviceStarted && _channel >= 0 && _channelSession != 0 && _channelSession == AudioSystem::Session();
+    const AudioSystem* audio = AudioSystem::HoldingDevice();
+    return _deviceStarted && audio && audio->Owns(_channel, Id());
 }
 
 bool AudioSource::IsPlaying() const {
@@ -112,11 +110,8 @@ void AudioSource::OnDestroy() {
 }
 
 void AudioSource::ReleaseChannel() {
-    if (_channel >= 0 && _channelSession == AudioSystem::Session()) {
-        if (AudioSystem* audio = AudioSystem::Current()) audio->ReleaseChannel(_channel);
-    }
+    if (AudioSystem* audio = AudioSystem::HoldingDevice()) audio->ReleaseChannel(_channel, Id());
     _channel = -1;
-    _channelSession = 0;
 }
 
 }  // namespace engine

@@ -48,8 +48,7 @@ private:
     float _appliedVolume = -1.0f;
     double _endTime = 0.0;  // game time the clip ends when no device plays it
     bool _timed = false;    // the silent timer is running
-    int _channel = -1;
-    uint64_t _channelSession = 0;
+    int _channel = -1;  // a mixer channel, while the open device keeps it for this source's id
     bool _deviceStarted = false;
 };
 

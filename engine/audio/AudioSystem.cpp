@@ -16,9 +16,8 @@ namespace engine {
 
 namespace {
 
-// The mixer is one per process, so its session is too.
-uint64_t g_session = 0;
-uint64_t g_lastSession = 0;
+// The mixer is one per process: the system that holds it.
+AudioSystem* g_open = nullptr;
 
 constexpr int InitialChannels = 16;
 
@@ -120,7 +119,7 @@ AudioSystem* AudioSystem::Current() {
     return Engine::HasCurrent() ? Engine::Current().FindSubsystem<AudioSystem>() : nullptr;
 }
 
-uint64_t AudioSystem::Session() { return g_session; }
+AudioSystem* AudioSystem::HoldingDevice() { return g_open; }
 
 bool AudioSystem::OpenDevice(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -138,7 +137,7 @@ bool AudioSystem::OpenDevice(std::string& error) {
 bool AudioSystem::Open(bool silent) {
     Close();
     if (silent) return false;
-    if (g_session != 0) {
+    if (g_open) {
         // Another system holds the mixer; two cannot share it.
         Log::Warn("audio: a sound device is already open; this one stays silent");
         return false;
@@ -163,46 +162,53 @@ bool AudioSystem::Open(bool silent) {
     const char* driver = SDL_GetCurrentAudioDriver();
     _driver = driver ? driver : "";
     Mix_AllocateChannels(InitialChannels);
-    _channelInUse.assign(InitialChannels, false);
-    _session = g_session = ++g_lastSession;
+    _channelOwners.assign(InitialChannels, ObjectId::None);
+    _open = true;
+    g_open = this;
     return true;
 }
 
 void AudioSystem::Close() {
-    if (_session == 0) return;
+    if (!_open) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     AudioClip::ReleaseChunks();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    _session = g_session = 0;
+    _open = false;
+    if (g_open == this) g_open = nullptr;
     _driver.clear();
-    _channelInUse.clear();
+    _channelOwners.clear();
 }
 
-int AudioSystem::PlayingChannels() const { return _session != 0 ? Mix_Playing(-1) : 0; }
+int AudioSystem::PlayingChannels() const { return _open ? Mix_Playing(-1) : 0; }
 
-int AudioSystem::AcquireChannel() {
-    if (_session == 0) return -1;
-    for (size_t i = 0; i < _channelInUse.size(); ++i) {
-        if (!_channelInUse[i]) {
-            _channelInUse[i] = true;
+int AudioSystem::AcquireChannel(ObjectId owner) {
+    if (!_open || owner == ObjectId::None) return -1;
+    for (size_t i = 0; i < _channelOwners.size(); ++i) {
+        if (_channelOwners[i] == ObjectId::None) {
+            _channelOwners[i] = owner;
             return static_cast<int>(i);
         }
     }
-    const size_t channel = _channelInUse.size();
+    const size_t channel = _channelOwners.size();
     // Growing keeps the channels already playing.
     Mix_AllocateChannels(static_cast<int>(channel * 2));
-    _channelInUse.resize(channel * 2, false);
-    _channelInUse[channel] = true;
+    _channelOwners.resize(channel * 2, ObjectId::None);
+    _channelOwners[channel] = owner;
     return static_cast<int>(channel);
 }
 
-void AudioSystem::ReleaseChannel(int channel) {
-    if (channel < 0 || static_cast<size_t>(channel) >= _channelInUse.size()) return;
+bool AudioSystem::Owns(int channel, ObjectId owner) const {
+    return _open && owner != ObjectId::None && channel >= 0 && static_cast<size_t>(channel) < _channelOwners.size() &&
+           _channelOwners[static_cast<size_t>(channel)] == owner;
+}
+
+void AudioSystem::ReleaseChannel(int channel, ObjectId owner) {
+    if (!Owns(channel, owner)) return;
     Mix_HaltChannel(channel);
-    _channelInUse[static_cast<size_t>(channel)] = false;
+    _channelOwners[static_cast<size_t>(channel)] = ObjectId::None;
 }
 
 }  // namespace engine

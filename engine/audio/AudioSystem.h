@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ObjectId.h"
 #include "engine/core/Subsystem.h"
 
 #include <cstdint>
@@ -30,19 +31,23 @@ public:
     bool Open(bool silent);
     void Close();
 
-    bool HasDevice() const { return _session != 0; }
+    bool HasDevice() const { return _open; }
     // The SDL driver in use ("pulseaudio", "dummy"); empty when silent.
     const std::string& DriverName() const { return _driver; }
     // Channels currently sounding, across every source.
     int PlayingChannels() const;
 
-    // Non-zero while a device is open; changes with every opening, so a
-    // channel or chunk from an earlier device is never reused.
-    static uint64_t Session();
+    // The system holding the mixer (one per process), or nullptr.
+    static AudioSystem* HoldingDevice();
 
-    // A mixer channel for one source, growing the mixer as needed; -1 without a device.
-    int AcquireChannel();
-    void ReleaseChannel(int channel);
+    // A mixer channel for the source `owner`, growing the mixer as needed;
+    // -1 without a device. Channels are kept by their owner's id, so a
+    // source holds on to its channel only while this device lasts, and a
+    // source made at a removed one's address never finds that one's channel.
+    int AcquireChannel(ObjectId owner);
+    bool Owns(int channel, ObjectId owner) const;
+    // Frees `channel` if `owner` holds it.
+    void ReleaseChannel(int channel, ObjectId owner);
 
     // What the mixer was fed, per clip, while listening: counted on the audio
     // thread from each channel's samples at the channel's volume, so a clip
@@ -61,9 +66,9 @@ public:
 private:
     bool OpenDevice(std::string& error);
 
-    uint64_t _session = 0;
+    bool _open = false;
     std::string _driver;
-    std::vector<bool> _channelInUse;
+    std::vector<ObjectId> _channelOwners;  // ObjectId::None: free
 };
 
 }  // namespace engine

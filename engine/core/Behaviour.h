@@ -4,6 +4,7 @@
 #include "engine/routine/Routine.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace engine {
 
@@ -35,17 +36,18 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    // The per-step and per-contact defaults note that they ran, so the
-    // engine stops calling them: most components (sprites, bodies,
-    // colliders) never override them, and a large battle has thousands. An
-    // override must not call these defaults, or it would be dropped too.
-    virtual void FixedUpdate() { _defaultHooks |= HookFixedUpdate; }
-    virtual void Update() { _defaultHooks |= HookUpdate; }
+    // The per-step and per-contact hooks are called only on behaviours whose
+    // class overrides them: AddComponent<T> reads that from T's declaration
+    // (see HooksOf), so the thousands of sprites, bodies and colliders of a
+    // battle, which override none, are never visited. An override may call
+    // these empty defaults; it is called all the same.
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    virtual void OnCollisionEnter2D(const Collision2D&) { _defaultHooks |= HookCollisionEnter; }
-    virtual void OnCollisionStay2D(const Collision2D&) { _defaultHooks |= HookCollisionStay; }
-    virtual void OnTriggerEnter2D(Collider2D&) { _defaultHooks |= HookTriggerEnter; }
+    virtual void OnCollisionEnter2D(const Collision2D&) {}
+    virtual void OnCollisionStay2D(const Collision2D&) {}
+    virtual void OnTriggerEnter2D(Collider2D&) {}
     // Whether this behaviour's contact callbacks care about contacts with
     // `other` at all. The physics world asks before it builds a contact's
     // event, so a crowd whose members ignore each other costs no events;
@@ -63,17 +65,38 @@ public:
         HookCollisionStay = 8,
         HookTriggerEnter = 16,
     };
-    // True once the engine has called the empty default of `hook`: this
-    // behaviour does not override it, and need not be called again.
-    bool HasDefault(Hook hook) const { return (_defaultHooks & hook) != 0; }
+    // The hooks class T overrides, anywhere between Behaviour and T: the
+    // member pointer &T::Update names Behaviour's own only when no class on
+    // the way declares an Update. (So overrides are public, as these are.)
+    template <class T>
+    static constexpr uint8_t HooksOf() {
+        uint8_t hooks = 0;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) hooks |= HookFixedUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) hooks |= HookUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter2D), void (Behaviour::*)(const Collision2D&)>) {
+            hooks |= HookCollisionEnter;
+        }
+        if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay2D), void (Behaviour::*)(const Collision2D&)>) {
+            hooks |= HookCollisionStay;
+        }
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter2D), void (Behaviour::*)(Collider2D&)>) {
+            hooks |= HookTriggerEnter;
+        }
+        return hooks;
+    }
+    // True when this behaviour's class does not override `hook`: the engine
+    // never calls it.
+    bool HasDefault(Hook hook) const { return (_hooks & hook) == 0; }
+    bool Declares(Hook hook) const { return (_hooks & hook) != 0; }
 
 private:
     friend class World;
+    friend class GameObject;
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
     bool _onEnableCalled = false;  // OnEnable ran and OnDisable has not since
-    uint8_t _defaultHooks = 0;  // Hook bits of the defaults that have run
+    uint8_t _hooks = 0;  // Hook bits of the hooks its class overrides
     // Hook bits of the step lists this behaviour was taken off while its
     // object was inactive; it goes back when the object wakes.
     uint8_t _parkedHooks = 0;

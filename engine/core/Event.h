@@ -4,12 +4,14 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
 // A multicast event. A listener may be tied to an owner object: it is dropped
-// once the owner is gone, so a destroyed listener is never called.
+// from the moment Destroy is called on the owner, so a destroyed listener is
+// never called.
 // Listeners may subscribe or unsubscribe while the event is being raised.
 template <class... Args>
 class Event {
@@ -34,7 +36,7 @@ public:
             // Held by pointer so a listener that subscribes another cannot move it.
             Sub* s = _subs[i].get();
             if (s->id == 0) continue;
-            if (s->owned && !s->owner->alive) {
+            if (s->owned && !ObjectIds::IsLive(s->owner)) {
                 s->id = 0;
                 continue;
             }
@@ -50,7 +52,7 @@ public:
     }
     size_t Count() const {
         size_t n = 0;
-        for (auto& s : _subs) n += (s->id != 0 && (!s->owned || s->owner->alive)) ? 1 : 0;
+        for (auto& s : _subs) n += (s->id != 0 && (!s->owned || ObjectIds::IsLive(s->owner))) ? 1 : 0;
         return n;
     }
 
@@ -58,13 +60,13 @@ private:
     struct Sub {
         int id;
         bool owned;
-        std::shared_ptr<Anchor> owner;
+        ObjectId owner;
         Listener fn;
     };
 
     int Add(const Object* owner, Listener fn) {
         int id = _nextId++;
-        _subs.push_back(std::make_unique<Sub>(Sub{id, owner != nullptr, owner ? owner->GetAnchor() : nullptr, std::move(fn)}));
+        _subs.push_back(std::make_unique<Sub>(Sub{id, owner != nullptr, owner ? owner->Id() : ObjectId::None, std::move(fn)}));
         return id;
     }
     void Compact() {

@@ -19,8 +19,9 @@ void GameObject::SetActive(bool active) {
     World::Current().RefreshActive(*this);
 }
 
-void GameObject::Attach(std::unique_ptr<Behaviour> component) {
+void GameObject::Attach(std::unique_ptr<Behaviour> component, uint8_t hooks) {
     Behaviour* raw = component.get();
+    raw->_hooks = hooks;
     raw->gameObject = this;
     raw->transform = &transform;
     _components.push_back(std::move(component));

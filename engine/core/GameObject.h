@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,7 +36,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        Attach(std::move(component));
+        Attach(std::move(component), T::template HooksOf<T>());
         return raw;
     }
 
@@ -95,7 +96,7 @@ public:
 private:
     friend class World;
     explicit GameObject(std::string objectName);
-    void Attach(std::unique_ptr<Behaviour> component);
+    void Attach(std::unique_ptr<Behaviour> component, uint8_t hooks);
     static bool IsBeingRemoved(const Behaviour& b);
 
     struct CachedComponent {

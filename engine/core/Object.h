@@ -1,43 +1,47 @@
 #pragma once
 
+#include "engine/core/ObjectId.h"
 #include "engine/core/Recycler.h"
 
 #include <cstddef>
-#include <memory>
 
 namespace engine {
-
-// Shared between an object and every handle to it; cleared when the object is
-// really gone (at the end of the frame it was destroyed in).
-struct Anchor {
-    bool alive = true;
-};
 
 // Base of everything a handle can point at: game objects and their behaviours.
 class Object {
 public:
-    Object() : _anchor(MakeRecycled<Anchor>()) {}
-    virtual ~Object() { _anchor->alive = false; }
+    Object() : _id(ObjectIds::Acquire()) {}
+    virtual ~Object() { ObjectIds::Release(_id); }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    // Objects and their anchors live on recycled blocks: a battle that makes
-    // and removes projectiles every frame reuses the storage of the removed
-    // ones instead of going to the heap. (The virtual destructor hands the
-    // sized delete the size of the object really made.)
+    // Objects live on recycled blocks: a battle that makes and removes
+    // projectiles every frame reuses the storage of the removed ones instead
+    // of going to the heap. (The virtual destructor hands the sized delete
+    // the size of the object really made.) A new object at an old one's
+    // address has a new id.
     static void* operator new(std::size_t size) { return Recycler::Allocate(size); }
     static void operator delete(void* p, std::size_t size) noexcept { Recycler::Free(p, size); }
 
-    const std::shared_ptr<Anchor>& GetAnchor() const { return _anchor; }
-    // True from the moment Destroy was called until the object is removed.
+    ObjectId Id() const { return _id; }
+    // False from the moment Destroy was called: every handle to the object
+    // reads empty from then on, though the engine removes it only at the end
+    // of the frame.
+    bool IsLive() const { return ObjectIds::IsLive(_id); }
+    // True from the moment Destroy was called until the object is removed
+    // (the engine's own bookkeeping; game code asks its handles).
     bool IsDestroying() const { return _destroying; }
 
 protected:
     friend class World;
-    bool _destroying = false;
+    void BeginDestroy() {
+        _destroying = true;
+        ObjectIds::Retire(_id);
+    }
 
 private:
-    std::shared_ptr<Anchor> _anchor;
+    ObjectId _id;
+    bool _destroying = false;
 };
 
 }  // namespace engine

@@ -68,8 +68,8 @@ bool World::IsLive(const Behaviour& b) { return !b.IsDestroying() && !b.gameObje
 void World::OnComponentAdded(Behaviour& b) {
     b._order = _nextOrder++;
     _behaviours.push_back(&b);
-    _fixedUpdaters.push_back(&b);
-    _updaters.push_back(&b);
+    if (b.Declares(Behaviour::HookFixedUpdate)) _fixedUpdaters.push_back(&b);
+    if (b.Declares(Behaviour::HookUpdate)) _updaters.push_back(&b);
     if (_buildDepth > 0) {
         _pendingAwake.push_back(&b);
     } else if (b.gameObject->ActiveInHierarchy()) {
@@ -152,7 +152,7 @@ void World::Destroy(Object* target, float delay) {
     if (auto* object = dynamic_cast<GameObject*>(target)) {
         MarkDestroying(*object);
     } else {
-        target->_destroying = true;
+        target->BeginDestroy();
         if (auto* behaviour = dynamic_cast<Behaviour*>(target); behaviour && behaviour->gameObject) {
             behaviour->gameObject->ForgetComponents();
         }
@@ -162,9 +162,9 @@ void World::Destroy(Object* target, float delay) {
 }
 
 void World::MarkDestroying(GameObject& object) {
-    object._destroying = true;
+    object.BeginDestroy();
     object.ForgetComponents();
-    for (auto& c : object._components) c->_destroying = true;
+    for (auto& c : object._components) c->BeginDestroy();
     for (Transform* child : object.transform._children) MarkDestroying(*child->gameObject);
 }
 
@@ -209,7 +209,6 @@ void World::RunStepHook(std::vector<Behaviour*>& list, std::vector<Behaviour*>& 
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = list[i];
         if (b->_started && IsLive(*b) && b->IsActiveAndEnabled()) call(*b);
-        if (b->HasDefault(which)) continue;
         // Asleep: off the list until its object wakes (see SetActiveInHierarchy).
         if (!b->IsDestroying() && !b->gameObject->ActiveInHierarchy()) {
             b->_parkedHooks |= which;

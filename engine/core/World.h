@@ -29,7 +29,10 @@ public:
     static bool HasCurrent();
 
     GameObject* CreateObject(std::string name, Transform* parent);
-    // Takes effect at the end of the frame (or after `delay` seconds of game time).
+    // Handles to the target, and to everything under it, read empty at once;
+    // the removal itself (OnDisable, OnDestroy, freeing) runs at the end of
+    // the frame. With a `delay`, all of it waits that many seconds of game
+    // time.
     void Destroy(Object* target, float delay = 0.0f);
     void DontDestroyOnLoad(GameObject& object);
 
@@ -84,17 +87,17 @@ private:
     void MarkDestroying(GameObject& object);
     void FlushAwakes();
     // Calls `hook` on each started, live, active behaviour of `list`, then
-    // drops the ones whose default ran and parks those of inactive objects;
-    // first puts the `woken` ones back in order.
+    // parks those of inactive objects; first puts the `woken` ones back in
+    // order.
     template <class Call>
     void RunStepHook(std::vector<Behaviour*>& list, std::vector<Behaviour*>& woken, uint8_t hook, Call&& call);
 
     std::unique_ptr<RoutineScheduler> _routines;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Behaviour*> _behaviours;       // creation order
-    // The behaviours that may override FixedUpdate / Update, in creation
-    // order: one leaves its list once its default has run, so a battle's
-    // thousands of sprites, bodies and colliders are not visited each step.
+    // The behaviours whose class overrides FixedUpdate / Update, in creation
+    // order, so a battle's thousands of sprites, bodies and colliders are
+    // not visited each step.
     std::vector<Behaviour*> _fixedUpdaters;
     std::vector<Behaviour*> _updaters;
     // Behaviours of inactive objects leave those lists (a pool's sleeping

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/physics/Box2DConvert.h"
+#include "engine/physics/detail/Box2DConvert.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -600,8 +600,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         begun.clear();
     }
 
-    // Whether a behaviour on `object` may override `hook` (none has been
-    // seen running its empty default) and cares about `other`.
+    // Whether a behaviour on `object` overrides `hook` (its class declares
+    // it) and cares about `other`.
     static bool MayHandle(const GameObject& object, Behaviour::Hook hook, const GameObject& other) {
         for (const auto& component : object.Components()) {
             if (!component->HasDefault(hook) && component->HearsContactWith(other)) return true;

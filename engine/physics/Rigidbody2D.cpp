@@ -1,6 +1,6 @@
 #include "engine/physics/Rigidbody2D.h"
 
-#include "engine/physics/Box2DConvert.h"
+#include "engine/physics/detail/Box2DConvert.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <box2d/box2d.h>

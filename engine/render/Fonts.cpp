@@ -6,7 +6,6 @@ namespace {
 
 struct FontSettings {
     std::filesystem::path dir = Fonts::DefaultDir;
-    uint64_t generation = 0;
 };
 
 FontSettings& Settings() {
@@ -18,7 +17,6 @@ FontSettings& Settings() {
 
 void Fonts::SetFontDir(std::filesystem::path dir) {
     Settings().dir = std::move(dir);
-    ++Settings().generation;
 }
 
 const std::filesystem::path& Fonts::FontDir() { return Settings().dir; }
@@ -36,7 +34,5 @@ bool Fonts::Check(std::string& error) {
     }
     return true;
 }
-
-uint64_t Fonts::Generation() { return Settings().generation; }
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -20,8 +19,6 @@ public:
     static std::filesystem::path FontFile(bool bold);
     // False (with a reason) when a font file is missing.
     static bool Check(std::string& error);
-    // Grows on every SetFontDir, so caches of opened fonts know to drop them.
-    static uint64_t Generation();
 };
 
 }  // namespace engine

@@ -2,16 +2,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/render/BakedTextures.h"
+#include "engine/render/detail/BakedTextures.h"
 #include "engine/render/Camera.h"
-#include "engine/render/CpuTinter.h"
-#include "engine/render/FontCache.h"
+#include "engine/render/detail/CpuTinter.h"
+#include "engine/render/detail/FontCache.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/SpriteTextures.h"
-#include "engine/render/Tint.h"
-#include "engine/render/TextRasterizer.h"
-#include "engine/render/TurnedTextures.h"
+#include "engine/render/detail/SpriteTextures.h"
+#include "engine/render/detail/Tint.h"
+#include "engine/render/detail/TextRasterizer.h"
+#include "engine/render/detail/TurnedTextures.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -122,7 +122,9 @@ struct SdlRenderer::Caches {
     SpriteTextures sprites;
     FontCache fonts;
     TextRasterizer text;
-    std::unordered_map<const Text*, TextEntry> texts;
+    // By the label's id, never its address: a label made where a removed
+    // one lived must not find the removed one's picture.
+    std::unordered_map<ObjectId, TextEntry> texts;
     // Before the turned copies, which give it their pixels.
     CpuTinter tinter;
     TurnedTextures turned;
@@ -131,7 +133,6 @@ struct SdlRenderer::Caches {
     std::vector<WorldItem> worldItems;
     bool software = false;
     SDL_Surface* output = nullptr;
-    uint64_t fontGeneration = 0;
 };
 
 namespace {
@@ -561,7 +562,7 @@ void SdlRenderer::DrawText(const Text& text) {
     if (rasterScale <= 1e-4f || sx <= 1e-4f || text.GetText().empty()) return;
     const float wrapWidth = text.Wraps() ? t.size.x : 0.0f;
 
-    TextEntry& entry = _caches->texts[&text];
+    TextEntry& entry = _caches->texts[text.Id()];
     const bool fresh = entry.version == text.Version() && entry.wrapWidth == wrapWidth &&
                        std::abs(rasterScale / entry.rasterScale - 1.0f) <= kTextScaleTolerance;
     if (!fresh) {

@@ -27,7 +27,7 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineId RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     if (routine.Done()) return 0;  // ended before its first wait
     RoutineId id = _nextId++;
-    _entries.push_back(Entry{id, &owner, owner.GetAnchor(), routine.Release()});
+    _entries.push_back(Entry{id, &owner, owner.Id(), routine.Release()});
     return id;
 }
 
@@ -66,7 +66,7 @@ void RoutineScheduler::Tick() {
     for (size_t i = 0; i < count; ++i) {
         Entry& e = _entries[i];
         if (!e.handle) continue;
-        bool ownerGone = !e.ownerAnchor->alive || e.owner->IsDestroying();
+        bool ownerGone = !ObjectIds::IsLive(e.ownerId);
         if (ownerGone || !e.owner->gameObject->ActiveInHierarchy()) {
             e.handle.destroy();
             e.handle = {};

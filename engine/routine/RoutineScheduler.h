@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ObjectId.h"
 #include "engine/routine/Routine.h"
 
 #include <memory>
@@ -8,7 +9,6 @@
 namespace engine {
 
 class Behaviour;
-struct Anchor;
 
 // Resumes every running routine once per frame, after the updates.
 class RoutineScheduler {
@@ -30,7 +30,7 @@ private:
     struct Entry {
         RoutineId id;
         Behaviour* owner;
-        std::shared_ptr<Anchor> ownerAnchor;
+        ObjectId ownerId;
         Routine::Handle handle;
     };
     static bool Advance(Routine::Handle h);  // true once h has ended

@@ -17,7 +17,7 @@ Tween MakeVec3(Transform& target, Vec3 to, float duration, Vec3 (*get)(const Tra
                void (*set)(Transform&, Vec3)) {
     auto core = MakeRecycled<TweenCore>();
     core->duration = std::max(0.0f, duration);
-    core->target = target.gameObject->GetAnchor();
+    core->target = target.gameObject->Id();
     core->vec3 = {&target, get, set, Vec3{}, to};
     TweenManager::Current().Add(core);
     return Tween(core);
@@ -70,7 +70,7 @@ Tween Tween::To(std::function<float()> getter, std::function<void(float)> setter
                 const Object* target) {
     auto core = MakeRecycled<TweenCore>();
     core->duration = std::max(0.0f, duration);
-    if (target) core->target = target->GetAnchor();
+    if (target) core->target = target->Id();
     core->number.get = std::move(getter);
     core->number.set = std::move(setter);
     core->number.to = to;
@@ -83,7 +83,7 @@ Tween Tween::To(std::function<float()> getter, std::function<void(float)> setter
 }
 
 int Tween::KillAll(const Object* target, bool complete) {
-    return target ? TweenManager::Current().KillAll(target->GetAnchor().get(), complete) : 0;
+    return target ? TweenManager::Current().KillAll(target->Id(), complete) : 0;
 }
 
 Tween& Tween::SetEase(Ease ease) {
@@ -110,7 +110,7 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
 }
 
 Tween& Tween::SetTarget(const Object* target) {
-    if (_core) _core->target = target ? target->GetAnchor() : nullptr;
+    if (_core) _core->target = target ? target->Id() : ObjectId::None;
     return *this;
 }
 

@@ -50,7 +50,7 @@ struct TweenCore {
     FloatProperty number;
     std::function<void()> onComplete;
 
-    std::shared_ptr<Anchor> target;     // stops quietly once this is gone
+    ObjectId target = ObjectId::None;   // stops quietly once Destroy is called on it
 
     struct Item {
         float at = 0.0f;
@@ -69,7 +69,7 @@ struct TweenCore {
     int loopsDone = 0;
 
     float TotalSpan() const;  // delay + one pass
-    bool TargetGone() const { return target && !target->alive; }
+    bool TargetGone() const { return target != ObjectId::None && !ObjectIds::IsLive(target); }
     // Moves to `time` (delay included). Returns true when finished.
     bool GoTo(float time);
     void Complete();

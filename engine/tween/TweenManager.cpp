@@ -36,11 +36,11 @@ void TweenManager::Update(float deltaTime) {
     std::erase_if(_tweens, [](const std::shared_ptr<TweenCore>& t) { return t->nested || t->killed || t->completed; });
 }
 
-int TweenManager::KillAll(const Anchor* target, bool complete) {
+int TweenManager::KillAll(ObjectId target, bool complete) {
     int killed = 0;
     for (size_t i = 0; i < _tweens.size(); ++i) {
         TweenCore* t = _tweens[i].get();
-        if (t->target.get() != target || t->killed || t->completed || t->nested) continue;
+        if (t->target != target || t->killed || t->completed || t->nested) continue;
         if (complete) t->GoTo(t->loops < 0 ? t->position : t->TotalSpan() * static_cast<float>(std::max(1, t->loops)));
         t->killed = true;
         ++killed;

@@ -19,7 +19,7 @@ public:
 
     void Add(std::shared_ptr<TweenCore> tween);
     void Update(float deltaTime);
-    int KillAll(const Anchor* target, bool complete);
+    int KillAll(ObjectId target, bool complete);
     size_t ActiveCount() const { return _tweens.size(); }
 
 private:

@@ -54,19 +54,19 @@ GameObject* FindHandler(GameObject* start) {
 }
 
 // Calls every handler of I on `target`. The list is taken first, as a handler
-// may add or destroy components; each is re-checked just before its call.
-// A target destroyed earlier in this frame still hears about the end of its
-// own drag: a merged card is put away by that very call.
+// may add components; each is re-checked just before its call. A target
+// destroyed earlier in this frame still hears about the end of its own drag:
+// a merged card is put away by that very call. (Nothing is freed before the
+// frame ends, so the list's pointers hold for the call.)
 template <class I>
 bool Execute(GameObject* target, PointerEventData& data, void (I::*method)(PointerEventData&)) {
     if (!target) return false;
-    std::vector<Handle<Behaviour>> handlers;
+    std::vector<Behaviour*> handlers;
     for (const auto& component : target->Components()) {
-        if (dynamic_cast<I*>(component.get()) && component->IsActiveAndEnabled()) handlers.emplace_back(component.get());
+        if (dynamic_cast<I*>(component.get()) && component->IsActiveAndEnabled()) handlers.push_back(component.get());
     }
-    for (const Handle<Behaviour>& h : handlers) {
-        Behaviour* b = h.Get();
-        if (!b || !b->IsActiveAndEnabled()) continue;
+    for (Behaviour* b : handlers) {
+        if (!b->IsActiveAndEnabled()) continue;
         (dynamic_cast<I*>(b)->*method)(data);
     }
     return !handlers.empty();
@@ -206,11 +206,14 @@ void EventSystem::ProcessUp(Vec2 pos) {
     } else {
         // The drop reaches the object under the pointer before the dragged
         // object hears that its drag ended; the board's merge relies on it.
-        data.pointerDrag = _dragObject.Get();
+        // The dragged object is held across the drop: a drop that destroys
+        // it empties the handle, but it still hears that its drag ended.
+        GameObject* dragged = _dragObject.Get();
+        data.pointerDrag = dragged;
         Execute<IDropHandler>(FindHandler<IDropHandler>(hit), data, &IDropHandler::OnDrop);
-        data.pointerDrag = _dragObject.Get();
+        data.pointerDrag = dragged;
         data.pointerCurrentRaycast.gameObject = Raycast(pos);
-        Execute<IEndDragHandler>(_dragObject.Get(), data, &IEndDragHandler::OnEndDrag);
+        Execute<IEndDragHandler>(dragged, data, &IEndDragHandler::OnEndDrag);
     }
     CancelPointer();
 }

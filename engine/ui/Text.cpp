@@ -4,15 +4,9 @@
 
 namespace engine {
 
-namespace {
-// Shared by all labels so a version never repeats, even for a label created
-// where a destroyed one used to live.
-uint64_t g_nextVersion = 1;
-}  // namespace
+Text::Text() { raycastTarget = false; }
 
-Text::Text() : _version(g_nextVersion++) { raycastTarget = false; }
-
-void Text::Changed() { _version = g_nextVersion++; }
+void Text::Changed() { ++_version; }
 
 void Text::SetText(std::string_view text) {
     if (text == _text) return;

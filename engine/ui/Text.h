@@ -12,7 +12,8 @@
 namespace engine {
 
 // A label drawn inside the object's rectangle. Every change bumps Version(),
-// so a renderer re-rasterises the label only when it really changed.
+// so a renderer, which keeps its pictures by the label's id, re-rasterises
+// the label only when it really changed.
 // Not a pointer target unless raycastTarget is switched on.
 class Text : public Graphic {
 public:
@@ -40,7 +41,7 @@ public:
     void SetWrap(bool wrap);
     bool Wraps() const { return _wrap; }
 
-    // Unique across all labels, so a cache keyed by it never mixes two labels up.
+    // Counts this label's changes (1 when made).
     uint64_t Version() const { return _version; }
     // The text split into styled runs (markup applied when rich text is on).
     const std::vector<TextRun>& Runs() const;
@@ -57,7 +58,7 @@ private:
     bool _richText = true;
     TextAlign _alignment = TextAlign::Center;
     bool _wrap = false;
-    uint64_t _version = 0;
+    uint64_t _version = 1;
     mutable std::vector<TextRun> _runs;
     mutable uint64_t _runsVersion = 0;  // the version _runs were parsed at
 };

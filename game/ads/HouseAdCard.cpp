@@ -11,76 +11,47 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/UiKit.h"
 
 namespace game {
-
-namespace {
-
-engine::GameObject* AddBox(const char* name, engine::Transform& parent, engine::Vec2 position, engine::Vec2 size) {
-    auto* object = engine::GameObject::Create(name, &parent);
-    object->transform.SetPosition({position.x, position.y, 0.0f});
-    object->transform.size = size;
-    return object;
-}
-
-engine::Text* AddLabel(const char* name, engine::Transform& parent, engine::Vec2 position, engine::Vec2 size,
-                       float fontSize, const char* text) {
-    auto* label = AddBox(name, parent, position, size)->AddComponent<engine::Text>();
-    label->SetFontSize(fontSize);
-    label->SetWrap(true);
-    label->SetText(text);
-    return label;
-}
-
-}  // namespace
 
 HouseAdCard* HouseAdCard::Open(engine::HouseInterstitialAd& ad) {
     engine::Canvas* canvas = engine::Canvas::Main();
     if (!canvas) return nullptr;
     constexpr float w = engine::Canvas::Width;
     constexpr float h = engine::Canvas::Height;
+    using engine::Color;
 
-    engine::GameObject* root = AddBox("pnlHouseAd", *canvas->transform, {w / 2, h / 2}, {w, h});
+    engine::GameObject* root = UiKit::Object("pnlHouseAd", *canvas->gameObject, {w / 2, h / 2}, {w, h});
     // The dim takes every pointer hit, so nothing under the card reacts.
-    auto* dim = root->AddComponent<engine::Image>();
-    dim->color = engine::Color(0.0f, 0.0f, 0.0f, 0.85f);
+    UiKit::AddImage(*root, Color(0.0f, 0.0f, 0.0f, 0.85f));
 
-    engine::GameObject* panel = AddBox("card", root->transform, {w / 2, h / 2}, {600, 800});
-    panel->AddComponent<engine::Image>()->sprite = engine::Resources::LoadSprite("bg_panel");
+    engine::GameObject* panel = UiKit::Object("card", *root, {0, 0}, {600, 800});
+    UiKit::AddImage(*panel, Color::White(), true, UiKit::Art("bg_panel"));
     // The frame's orange header is the band 24..116 pixels from its top.
-    const float header = h / 2 + 400 - 70;
-    AddLabel("lblHeaderShadow", panel->transform, {w / 2 + 2, header - 3}, {400, 52}, 38, "<b>추천 게임</b>")
-        ->SetColor(engine::Color::Hex(0x8a3a08));
-    AddLabel("lblHeader", panel->transform, {w / 2, header}, {400, 52}, 38, "<b>추천 게임</b>");
-    engine::GameObject* badge = AddBox("badge", panel->transform, {w / 2 - 236, header + 2}, {64, 34});
-    auto* badgeImage = badge->AddComponent<engine::Image>();
-    badgeImage->sprite = engine::Resources::ShapeSprite(engine::Sprite::Shape::RoundedRect, {64, 34});
-    badgeImage->color = engine::Color::Hex(0x8a3a08);
-    AddLabel("lblAd", badge->transform, {w / 2 - 236, header + 2}, {64, 34}, 22, "<b>AD</b>");
-    engine::GameObject* emblem = AddBox("emblem", panel->transform, {w / 2, h / 2 + 130}, {300, 300});
-    emblem->AddComponent<engine::Image>()->sprite = engine::Resources::LoadSprite("emblem");
-    AddLabel("lblTitle", panel->transform, {w / 2, h / 2 - 70}, {520, 60}, 44, "<b>마을을 지켜라!</b>")
-        ->SetColor(engine::Color::Hex(0x5a3a1a));
-    AddLabel("lblBody", panel->transform, {w / 2, h / 2 - 145}, {500, 80}, 28, "친구와 함께하면 좀비도 두렵지 않다")
-        ->SetColor(engine::Color::Hex(0x7a5634));
+    const float header = 400 - 70;
+    const Color brown = Color::Hex(0x8a3a08);
+    UiKit::Label("lblHeaderShadow", *panel, {2, header - 3}, {400, 52}, "추천 게임", 38, brown, true);
+    UiKit::Label("lblHeader", *panel, {0, header}, {400, 52}, "추천 게임", 38, Color::White(), true);
+    engine::GameObject* badge = UiKit::Object("badge", *panel, {-236, header + 2}, {64, 34});
+    UiKit::AddImage(*badge, brown, true, UiKit::Rounded({64, 34}));
+    UiKit::Label("lblAd", *badge, {0, 0}, {64, 34}, "AD", 22, Color::White(), true);
+    UiKit::Icon("emblem", *panel, {0, 130}, {300, 300}, "emblem");
+    UiKit::Label("lblTitle", *panel, {0, -70}, {520, 60}, "마을을 지켜라!", 44, Color::Hex(0x5a3a1a), true);
+    UiKit::Label("lblBody", *panel, {0, -145}, {500, 80}, "친구와 함께하면 좀비도 두렵지 않다", 28,
+                 Color::Hex(0x7a5634))
+        ->SetWrap(true);
 
     // The big button only closes the card as well: the desktop has no store
     // to send the player to.
-    engine::GameObject* play = AddBox("btnPlay", panel->transform, {w / 2, h / 2 - 275}, {300, 112});
-    play->AddComponent<engine::Image>()->sprite = engine::Resources::LoadSprite("btn_green");
-    auto* playButton = play->AddComponent<engine::Button>();
-    AddLabel("lblShadow", play->transform, {w / 2 + 2, h / 2 - 273}, {280, 50}, 34, "<b>지금 하기</b>")
-        ->SetColor(engine::Color(0.0f, 0.0f, 0.0f, 0.3f));
-    AddLabel("lbl", play->transform, {w / 2, h / 2 - 270}, {280, 50}, 34, "<b>지금 하기</b>");
-
-    engine::GameObject* close = AddBox("btnClose", panel->transform, {w / 2 + 248, header + 2}, {64, 64});
-    close->AddComponent<engine::Image>()->sprite = engine::Resources::LoadSprite("btn_close");
-    auto* button = close->AddComponent<engine::Button>();
+    engine::GameObject* play = UiKit::Button("btnPlay", *panel, {0, -275}, {300, 112}, "btn_green");
+    UiKit::Caption(*play, {0, 5}, {280, 50}, "지금 하기", 34, "lbl");
+    engine::GameObject* close = UiKit::Button("btnClose", *panel, {248, header + 2}, {64, 64}, "btn_close");
 
     auto* card = root->AddComponent<HouseAdCard>();
     card->_ad = &ad;
-    button->onClick.Subscribe(card, [card] { card->Close(); });
-    playButton->onClick.Subscribe(card, [card] { card->Close(); });
+    UiKit::OnClick<HouseAdCard>(*close, *card, [](HouseAdCard& c) { c.Close(); });
+    UiKit::OnClick<HouseAdCard>(*play, *card, [](HouseAdCard& c) { c.Close(); });
     return card;
 }
 

@@ -42,7 +42,7 @@ const engine::Template* GameManager::GetEnemyTemplate(int index) const {
 void GameManager::Update() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
     engine::GameObject* popup = CurrentPopup.Get();
-    if (popup && !popup->IsDestroying()) engine::Destroy(popup);
+    if (popup) engine::Destroy(popup);
 }
 
 }  // namespace game

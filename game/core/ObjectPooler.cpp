@@ -220,7 +220,7 @@ engine::GameObject* ObjectPooler::GetPooledObject(int index, const engine::Trans
          i = free.Next(i + 1)) {
         engine::GameObject* copy = copies[i].Get();
         // A copy destroyed by someone else is never handed out again.
-        if (!copy || copy->IsDestroying()) {
+        if (!copy) {
             free.Clear(i);
             continue;
         }

@@ -16,11 +16,12 @@ namespace game {
 // named `makeName()`, which gets the service, is stored, runs `init` and then
 // survives scene loads.
 //
-// An object already being destroyed counts as gone, so a caller never gets a
-// service that vanishes at the end of the frame.
+// An object already being destroyed counts as gone (its handle reads
+// empty), so a caller never gets a service that vanishes at the end of the
+// frame.
 template <class T, class MakeName, class Init>
 T* ServiceInstance(engine::Handle<T>& instance, MakeName&& makeName, Init&& init) {
-    if (T* live = instance.Get(); live && !live->IsDestroying() && !live->gameObject->IsDestroying()) return live;
+    if (T* live = instance.Get()) return live;
     instance.Reset();
 
     if (T* found = engine::World::Current().FindObjectOfType<T>()) {

@@ -94,7 +94,7 @@ engine::GameObject* Hero::GetClosestEnemy(const std::vector<engine::Handle<engin
     engine::GameObject* closest = nullptr;
     for (const auto& entry : enemies) {
         engine::GameObject* enemy = entry.Get();
-        if (!enemy || enemy->IsDestroying()) {
+        if (!enemy) {
             // The list is cleaned (which may be `enemies` itself), so stop
             // walking it at once.
             if (Battle* battle = TitleScript.Get()) battle->FlushEnemyList();

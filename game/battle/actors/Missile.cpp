@@ -26,7 +26,6 @@ void Missile::Update() {
     if ((battle && battle->IsPaused()) || _destroyReserved) return;
 
     engine::GameObject* target = Target.Get();
-    if (target && target->IsDestroying()) target = nullptr;
     if (Follow && !target && !Explosive) {
         engine::Destroy(gameObject);
         return;

@@ -86,7 +86,7 @@ void Patroll::Update() {
     } else if (count >= 2 && PatrolIndex >= 0 && PatrolIndex < count) {
         goal = PatrolPoints[static_cast<size_t>(PatrolIndex)].Get();
     }
-    if (!goal || goal->IsDestroying()) return;
+    if (!goal) return;
 
     const engine::Vec3 goalPos = goal->transform.Position();
     const bool frozen2D = Is2D && FreezeRotation;

@@ -176,7 +176,7 @@ void Title::SaveCards() {
     int n = 0;
     for (auto& card : HeroList) {
         engine::GameObject* go = card.Get();
-        if (!go || go->IsDestroying()) continue;
+        if (!go) continue;
         auto* drag = go->GetComponent<DragDropUI>();
         const engine::Vec3 pos = go->transform.Position();
         engine::Prefs::SetInt(CardKey(Consts::Key_MergingHeroFormat, n, key), drag ? drag->UnitIndex() : -1);

@@ -114,8 +114,7 @@ void Title::OnDrop(DragDropUI& drag) {
     engine::GameObject* target = drag.gameObject;
     const int draggedAt = IndexInHeroList(dragged);
     const int targetAt = IndexInHeroList(target);
-    if (_draggingSlotIndex < 0 || draggedAt < 0 || targetAt < 0 || draggedAt == targetAt || dragged->IsDestroying() ||
-        target->IsDestroying()) {
+    if (_draggingSlotIndex < 0 || draggedAt < 0 || targetAt < 0 || draggedAt == targetAt) {
         SortCards();
         return;
     }
@@ -222,7 +221,7 @@ engine::Routine Title::AutoMerge(engine::Handle<engine::GameObject> obj0, engine
     // merging a card that is gone would make a card out of nothing.
     engine::GameObject* a = obj0.Get();
     engine::GameObject* b = obj1.Get();
-    if (!a || !b || a->IsDestroying() || b->IsDestroying() || IndexInHeroList(a) < 0 || IndexInHeroList(b) < 0) {
+    if (!a || !b || IndexInHeroList(a) < 0 || IndexInHeroList(b) < 0) {
         engine::Log::Info("auto merge dropped: a card of the pair left the board");
         SortCards();
         co_return;

@@ -32,11 +32,6 @@ namespace game {
 
 namespace {
 
-engine::GameObject* PopupsRoot(const Title& title) {
-    if (engine::GameObject* popups = title.Popups.Get()) return popups;
-    return title.TheCanvas ? title.TheCanvas->gameObject->Find("Popups") : nullptr;
-}
-
 // The game-over and the gold-teeth popup open alike: the battle pauses, the
 // countdown runs only while auto play plays unattended, and both buttons
 // show this stage's plain and triple reward.
@@ -117,14 +112,14 @@ void Title::OnEnemyKilled(Enemy& enemy) {
 void Title::FlushEnemyList() {
     // An enemy destroyed this frame is already gone for the battle.
     std::erase_if(EnemyList, [](const engine::Handle<engine::GameObject>& entry) {
-        return !entry || entry->IsDestroying();
+        return !entry;
     });
 }
 
 void Title::GameOver() {
     IsGameOver = true;
     engine::Log::Info("game over at stage {0}", CurrentStage + 1);
-    engine::GameObject* root = PopupsRoot(*this);
+    engine::GameObject* root = FindPopups();
     engine::GameObject* popup = root ? root->Find("pnlGameOver") : nullptr;
     if (popup) OpenRewardPopup(*this, *popup);
 }
@@ -138,7 +133,7 @@ void Title::OnGetFromGameOver() {
 
 void Title::OnAdsFromGameOver() {
     if (ShowVideo(VideoTypes::GameOver, Formulas::TripleReward(GetGoldTeethReward()))) {
-        engine::GameObject* root = PopupsRoot(*this);
+        engine::GameObject* root = FindPopups();
         HidePanel(root ? root->Find("pnlGameOver") : nullptr);
     }
 }

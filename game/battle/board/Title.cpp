@@ -151,7 +151,11 @@ void Title::HidePanel(engine::GameObject* obj) {
 }
 
 engine::GameObject* Title::FindPopups() const {
-    return TheCanvas ? TheCanvas->gameObject->Find("Popups") : Popups.Get();
+    // The canvas child and the field are the same object in the scene; a
+    // screen built without one of them still finds the other.
+    if (TheCanvas)
+        if (engine::GameObject* popups = TheCanvas->gameObject->Find("Popups")) return popups;
+    return Popups.Get();
 }
 
 void Title::CheckPopupForResume() {

@@ -160,8 +160,9 @@ public:
     // Closes a popup; the battle resumes once no popup is open.
     void HidePanel(engine::GameObject* obj);
     void CheckPopupForResume();
-    // The canvas child "Popups" (or the configured handle when there is no
-    // canvas); null when neither is there.
+    // The canvas child "Popups" (else the configured handle, the same object
+    // in the scene): every rule that looks for a popup goes through it. Null
+    // when neither is there.
     engine::GameObject* FindPopups() const;
     // The back key (Escape): presses the close button of the topmost open
     // popup, exactly as a click would. A popup without one (the reward

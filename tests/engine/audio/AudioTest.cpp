@@ -351,6 +351,36 @@ TEST(AudioSystemTest, DummyDriverPlaysEachSourceOnItsOwnChannel) {
     EXPECT_TRUE(sources[3]->IsPlaying());
 }
 
+// A source keeps its mixer channel by its id on the open device: after the
+// device is closed and opened again, the channel number it remembers may
+// belong to another source, which it must neither stop nor share.
+TEST(AudioSystemTest, AChannelFromAnEarlierDeviceIsNeverReused) {
+    EnvOverride driver("SDL_AUDIODRIVER", "dummy");
+    Engine engine;
+    AudioSystem audio;
+    engine.AddSubsystem(&audio);
+    ASSERT_TRUE(audio.Open(false));
+    auto clip = ToneClip(30.0f, "long");
+    auto* first = GameObject::Create("first")->AddComponent<AudioSource>();
+    first->clip = clip;
+    first->Play();
+    ASSERT_EQ(audio.PlayingChannels(), 1);
+
+    audio.Close();
+    ASSERT_TRUE(audio.Open(false));
+    auto* second = GameObject::Create("second")->AddComponent<AudioSource>();
+    second->clip = clip;
+    second->Play();
+    ASSERT_EQ(audio.PlayingChannels(), 1);
+
+    first->Stop();
+    EXPECT_TRUE(second->IsPlaying()) << "the first source's old channel is the second's now";
+    EXPECT_EQ(audio.PlayingChannels(), 1);
+    first->Play();
+    EXPECT_EQ(audio.PlayingChannels(), 2) << "the first source plays on a channel of its own";
+    EXPECT_TRUE(second->IsPlaying());
+}
+
 // The listening tap counts what each clip fed the mixer at its channel's
 // volume: a muted source or one that never plays is not heard.
 TEST(AudioSystemTest, ListeningHearsOnlyClipsThatSound) {

@@ -1,6 +1,7 @@
 // The engine's small rules that the game's draws, geometry and events lean
 // on, each as a table.
 #include "engine/core/Engine.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -117,6 +120,77 @@ TEST(CoreRules, ListenersAddedDuringARaiseWaitForTheNext) {
     calls.clear();
     event.Invoke();
     EXPECT_EQ(calls, std::vector<int>({1, 3}));
+}
+
+// Per-step hooks are called on exactly the behaviours whose class overrides
+// them, wherever in the chain of classes the override sits, and an override
+// that calls the empty default is still called on every step.
+std::vector<std::string> g_hookCalls;
+
+struct NoHooks : Behaviour {};
+struct UpdateOnly : Behaviour {
+    void Update() override { g_hookCalls.push_back("Update"); }
+};
+struct InheritsUpdate : UpdateOnly {};
+struct FixedOnly : Behaviour {
+    void FixedUpdate() override { g_hookCalls.push_back("FixedUpdate"); }
+};
+struct CallsTheDefaults : Behaviour {
+    void FixedUpdate() override {
+        Behaviour::FixedUpdate();
+        g_hookCalls.push_back("FixedUpdate");
+    }
+    void Update() override {
+        Behaviour::Update();
+        g_hookCalls.push_back("Update");
+    }
+};
+struct ContactsOnly : Behaviour {
+    void OnCollisionEnter2D(const Collision2D&) override {}
+    void OnTriggerEnter2D(Collider2D&) override {}
+};
+struct StaysOnly : Behaviour {
+    void OnCollisionStay2D(const Collision2D&) override {}
+};
+
+TEST(CoreRules, OnlyTheHooksAClassOverridesAreCalled) {
+    constexpr uint8_t F = Behaviour::HookFixedUpdate;
+    constexpr uint8_t U = Behaviour::HookUpdate;
+    constexpr uint8_t CE = Behaviour::HookCollisionEnter;
+    constexpr uint8_t CS = Behaviour::HookCollisionStay;
+    constexpr uint8_t TE = Behaviour::HookTriggerEnter;
+    struct Case {
+        const char* name;
+        std::function<Behaviour*(GameObject&)> add;
+        uint8_t hooks;
+        std::vector<std::string> callsPerFrame;
+    };
+    const Case cases[] = {
+        {"none", [](GameObject& o) { return o.AddComponent<NoHooks>(); }, 0, {}},
+        {"plain behaviour", [](GameObject& o) { return o.AddComponent<Behaviour>(); }, 0, {}},
+        {"update", [](GameObject& o) { return o.AddComponent<UpdateOnly>(); }, U, {"Update"}},
+        {"inherited update", [](GameObject& o) { return o.AddComponent<InheritsUpdate>(); }, U, {"Update"}},
+        {"fixed update", [](GameObject& o) { return o.AddComponent<FixedOnly>(); }, F, {"FixedUpdate"}},
+        {"calls the defaults", [](GameObject& o) { return o.AddComponent<CallsTheDefaults>(); }, F | U,
+         {"FixedUpdate", "Update"}},
+        {"contacts", [](GameObject& o) { return o.AddComponent<ContactsOnly>(); }, CE | TE, {}},
+        {"stays", [](GameObject& o) { return o.AddComponent<StaysOnly>(); }, CS, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        Behaviour* b = c.add(*GameObject::Create("object"));
+        for (const Behaviour::Hook hook : {Behaviour::HookFixedUpdate, Behaviour::HookUpdate,
+                                           Behaviour::HookCollisionEnter, Behaviour::HookCollisionStay,
+                                           Behaviour::HookTriggerEnter}) {
+            EXPECT_EQ(b->Declares(hook), (c.hooks & hook) != 0) << "hook bit " << int(hook);
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            g_hookCalls.clear();
+            engine.Frame(0.02f);  // exactly one fixed step
+            EXPECT_EQ(g_hookCalls, c.callsPerFrame) << "frame " << frame;
+        }
+    }
 }
 
 }  // namespace

@@ -57,9 +57,8 @@ TEST_F(LifecycleTest, HooksRunInOrderFromCreationToDestruction) {
         << "a destroyed behaviour gets no more updates";
 }
 
-// Behaviours that keep the empty per-step hooks are passed over once the
-// engine has seen a default run; every override, however it is inherited,
-// must still be called on every step.
+// Behaviours that keep the empty per-step hooks are passed over; every
+// override, however it is inherited, is called on every step.
 struct UpdatesOnly : Behaviour {
     void Update() override { g_calls.push_back("updatesOnly.Update"); }
 };
@@ -105,20 +104,26 @@ TEST_F(LifecycleTest, InactiveObjectsWakeOnlyWhenFirstActivated) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable", "r.OnEnable"}));
 }
 
-TEST_F(LifecycleTest, DestroyedObjectAnswersUntilTheFrameEndsThenHandlesReadEmpty) {
+TEST_F(LifecycleTest, HandlesReadEmptyFromDestroyWhileTheObjectGoesAtTheFrameEnd) {
     auto* parent = GameObject::Create("parent");
     auto* child = GameObject::Create("child", &parent->transform);
     auto* recorder = child->AddComponent<Recorder>();
     Handle<GameObject> parentHandle(parent);
+    Handle<GameObject> childHandle(child);
     Handle<Recorder> recorderHandle(recorder);
+    g_calls.clear();
 
     Destroy(parent);
-    EXPECT_TRUE(parentHandle) << "still there until the end of the frame";
-    EXPECT_EQ(GameObject::FindInWorld("parent"), nullptr) << "but no longer found";
+    EXPECT_FALSE(parentHandle) << "empty from the moment Destroy is called";
+    EXPECT_FALSE(childHandle) << "children go with their parent";
+    EXPECT_EQ(recorderHandle.Get(), nullptr) << "and so do their behaviours";
+    EXPECT_FALSE(Handle<GameObject>(parent)) << "a handle made afterwards is empty too";
+    EXPECT_EQ(GameObject::FindInWorld("parent"), nullptr) << "nor is it found";
+    EXPECT_TRUE(g_calls.empty()) << "the removal itself waits for the end of the frame";
+    EXPECT_EQ(recorder->label, "r") << "until then the object is still there";
     engine.Frame(0.01f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
     EXPECT_FALSE(parentHandle);
-    EXPECT_FALSE(recorderHandle) << "children go with their parent";
-    EXPECT_EQ(recorderHandle.Get(), nullptr);
 }
 
 TEST_F(LifecycleTest, DelayedDestroyCountsGameTime) {

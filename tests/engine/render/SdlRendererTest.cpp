@@ -401,6 +401,50 @@ TEST(SdlRendererTest, AnUnchangedLabelIsRasterisedOnce) {
     }
 }
 
+// The renderer keeps a label's picture by the label's id: a new label that
+// the recycler places where a removed one lived, at the same version, gets
+// a picture of its own text, not the removed one's.
+TEST(SdlRendererTest, ALabelMadeWhereARemovedOneLivedIsRasterisedAfresh) {
+    auto offscreen = MakeOffscreen();
+    ASSERT_TRUE(offscreen);
+    SdlRenderer& r = offscreen->Renderer();
+    Engine engine;
+    MakeCamera();
+    Transform* canvas = MakeCanvas();
+    auto makeLabel = [&](const char* text) {
+        auto* label = GameObject::Create("lbl", canvas)->AddComponent<Text>();
+        label->transform->localPosition = {360, 640, 0};
+        label->transform->size = {400, 60};
+        label->SetText(text);
+        return label;
+    };
+    Text* old = makeLabel("Gold 100");
+    offscreen->Render();
+    const void* oldAddress = old;
+    const uint64_t oldVersion = old->Version();
+    const ObjectId oldId = old->Id();
+    Destroy(old->gameObject);
+    engine.Frame(0.01f);
+
+    // Made until one lands at the old address; the others are hidden.
+    Text* fresh = nullptr;
+    for (int i = 0; i < 64 && !fresh; ++i) {
+        Text* label = makeLabel("Gold 999");
+        if (static_cast<const void*>(label) == oldAddress) {
+            fresh = label;
+        } else {
+            label->gameObject->SetActive(false);
+        }
+    }
+    if (!fresh) GTEST_SKIP() << "this build's allocator never hands an address out again";
+    ASSERT_EQ(fresh->Version(), oldVersion) << "the case a cache by address would get wrong";
+    EXPECT_NE(fresh->Id(), oldId);
+
+    const int64_t count = r.TextRasterCount();
+    offscreen->Render();
+    EXPECT_EQ(r.TextRasterCount(), count + 1) << "the new label's own text is drawn";
+}
+
 TEST(SdlRendererTest, KoreanLabelIsDrawnInsideItsRectangle) {
     testsupport::TempDir dir;
     auto offscreen = MakeOffscreen();

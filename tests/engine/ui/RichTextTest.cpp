@@ -85,7 +85,7 @@ TEST(TextTest, EveryChangeBumpsTheVersionAndRunsFollow) {
     GameObject* go = GameObject::Create("lbl");
     auto* text = go->AddComponent<Text>();
     auto* other = go->AddComponent<Text>();
-    EXPECT_NE(text->Version(), other->Version());
+    EXPECT_NE(text->Id(), other->Id()) << "two labels are told apart by their ids, not their versions";
     EXPECT_FALSE(text->raycastTarget);
     EXPECT_EQ(text->GetFontSize(), 32.0f);
     EXPECT_EQ(text->GetAlignment(), Text::TextAlign::Center);

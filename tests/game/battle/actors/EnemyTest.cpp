@@ -194,9 +194,9 @@ TEST_F(EnemyTest, KillingHitDestroysTheEnemy) {
     engine::Handle<engine::GameObject> obj = enemy.gameObject;
     enemy.BeAttacked(4);
     EXPECT_EQ(enemy.HP.GetNumForSave(), "1");
-    EXPECT_FALSE(obj->IsDestroying());
+    EXPECT_TRUE(obj);
     enemy.BeAttacked(1);
-    EXPECT_TRUE(obj->IsDestroying());
+    EXPECT_FALSE(obj) << "gone for everyone from the killing hit";
     enemy.BeAttacked(1);  // a second hit in the same frame changes nothing
     EXPECT_TRUE(enemy.HP.IsZeroOrUnder());
     EXPECT_EQ(enemy.HP.GetNumForSave(), "0");

@@ -1,7 +1,7 @@
-#include "engine/render/TextRasterizer.h"
+#include "engine/render/detail/TextRasterizer.h"
 
-#include "engine/render/FontCache.h"
-#include "engine/render/Tint.h"
+#include "engine/render/detail/FontCache.h"
+#include "engine/render/detail/Tint.h"
 
 #include <algorithm>
 #include <cmath>

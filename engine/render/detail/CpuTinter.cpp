@@ -1,4 +1,4 @@
-#include "engine/render/CpuTinter.h"
+#include "engine/render/detail/CpuTinter.h"
 
 #include <algorithm>
 #include <cstring>

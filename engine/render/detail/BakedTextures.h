@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Tint.h"
+#include "engine/render/detail/Tint.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/FontCache.h"
+#include "engine/render/detail/FontCache.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/Fonts.h"
@@ -7,7 +7,7 @@
 
 namespace engine {
 
-FontCache::FontCache() : _generation(Fonts::Generation()) {
+FontCache::FontCache() : _dir(Fonts::FontDir()) {
     // TTF_Init counts its users; every cache holds one reference.
     _ttfReady = TTF_Init() == 0;
     if (!_ttfReady) Log::Error("TTF_Init failed: {}", TTF_GetError());
@@ -27,9 +27,11 @@ void FontCache::Clear() {
 
 TTF_Font* FontCache::Get(bool bold, int pixelSize) {
     if (!_ttfReady) return nullptr;
-    if (_generation != Fonts::Generation()) {
+    // Fonts are only opened when a label is rasterised, so comparing the
+    // folder itself costs nothing a frame notices.
+    if (_dir != Fonts::FontDir()) {
         Clear();
-        _generation = Fonts::Generation();
+        _dir = Fonts::FontDir();
         _warned[0] = _warned[1] = false;
     }
     pixelSize = std::clamp(pixelSize, MinSize, MaxSize);

@@ -2,7 +2,7 @@
 
 #include <SDL_ttf.h>
 
-#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <utility>
 
@@ -28,7 +28,7 @@ public:
 
 private:
     std::map<std::pair<bool, int>, TTF_Font*> _fonts;
-    uint64_t _generation = 0;
+    std::filesystem::path _dir;  // the folder the open fonts came from
     bool _ttfReady = false;
     bool _warned[2] = {false, false};
 };

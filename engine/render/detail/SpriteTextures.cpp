@@ -1,4 +1,4 @@
-#include "engine/render/SpriteTextures.h"
+#include "engine/render/detail/SpriteTextures.h"
 
 #include "engine/core/Log.h"
 

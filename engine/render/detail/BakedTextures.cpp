@@ -1,4 +1,4 @@
-#include "engine/render/BakedTextures.h"
+#include "engine/render/detail/BakedTextures.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/render/TurnedTextures.h"
+#include "engine/render/detail/TurnedTextures.h"
 
 #include <algorithm>
 #include <cmath>
