@@ -89,6 +89,9 @@ struct SdlRenderer::Caches {
         if (software) {
             sprites.SetOnMade([this](const Picture& p, SDL_Surface* pixels) { tinter.Keep(p.texture, p.area, pixels); });
             turned.SetOnMade([this](SDL_Texture* t) { tinter.KeepTarget(t); });
+            // Baked copies too, so they are blended straight into a known output.
+            baked.SetOnMade([this](SDL_Texture* t) { tinter.KeepTarget(t); });
+            baked.SetOnFree([this](SDL_Texture* t) { tinter.Forget(t); });
             turned.SetOnFree([this](SDL_Texture* t) {
                 baked.Forget(t);
                 tinter.Forget(t);
@@ -106,6 +109,8 @@ struct SdlRenderer::Caches {
         sprites.SetOnMade({});
         turned.SetOnMade({});
         turned.SetOnFree({});
+        baked.SetOnMade({});
+        baked.SetOnFree({});
     }
 
     void ClearTexts() {
@@ -187,7 +192,7 @@ bool CopyPrepared(const Prepared& copies, SDL_Renderer* r, SDL_Texture* texture,
     const SDL_FRect at = OnWholePixels(dst, w, h);
     SDL_Texture* baked = blend == SDL_BLENDMODE_BLEND ? copies.baked->Get(texture, area, w, h, tint) : nullptr;
     if (baked) {
-        Copy(r, baked, nullptr, at, {}, blend);
+        if (!BlendDirect(copies, r, baked, {0, 0, w, h}, at, {})) Copy(r, baked, nullptr, at, {}, blend);
         return true;
     }
     if (blend == SDL_BLENDMODE_BLEND && BlendDirect(copies, r, texture, area, at, w, h, tint)) return true;
@@ -245,9 +250,11 @@ void Blit(SdlRenderer::DrawCounts& counts, const Prepared& copies, SDL_Renderer*
         if (exact) dst = OnWholePixels(dst, area.w, area.h);
         // An opaque picture drawn untinted is written, not blended.
         const bool write = tint.IsWhite() && blend == SDL_BLENDMODE_BLEND && picture.opaque;
-        if (software && exact && !write && blend == SDL_BLENDMODE_BLEND &&
-            BlendDirect(copies, r, texture, area, dst, tint)) {
-            return;
+        if (software && exact && !write && blend == SDL_BLENDMODE_BLEND) {
+            // A tint that holds from frame to frame is drawn from its baked copy.
+            SDL_Texture* baked = tint.IsWhite() || !copies.output ? nullptr : copies.baked->Get(texture, area, area.w, area.h, tint);
+            if (baked && BlendDirect(copies, r, baked, {0, 0, area.w, area.h}, dst, {})) return;
+            if (BlendDirect(copies, r, texture, area, dst, tint)) return;
         }
         if (software && whole && (!tint.IsWhite() || !exact) &&
             CopyPrepared(copies, r, texture, area, dst, tint, blend)) {

@@ -26,6 +26,11 @@ SDL_Texture* BakedTextures::Get(SDL_Texture* source, const SDL_Rect& area, int w
     return nullptr;
 }
 
+void BakedTextures::Destroy(SDL_Texture* copy) {
+    if (_onFree) _onFree(copy);
+    SDL_DestroyTexture(copy);
+}
+
 SDL_Texture* BakedTextures::Bake(SDL_Texture* source, const Copy& copy) {
     SDL_Texture* out =
         SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, copy.width, copy.height);
@@ -46,6 +51,7 @@ SDL_Texture* BakedTextures::Bake(SDL_Texture* source, const Copy& copy) {
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(_renderer, source, &copy.area, nullptr);
     SDL_SetTextureBlendMode(source, blend);
+    if (_onMade) _onMade(out);
     SDL_SetRenderTarget(_renderer, previous);
     SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
     return out;
@@ -55,7 +61,7 @@ void BakedTextures::Forget(SDL_Texture* source) {
     const auto it = _copies.find(source);
     if (it == _copies.end()) return;
     for (Copy& c : it->second) {
-        if (c.texture) SDL_DestroyTexture(c.texture);
+        if (c.texture) Destroy(c.texture);
     }
     _count -= it->second.size();
     _copies.erase(it);
@@ -69,7 +75,7 @@ void BakedTextures::EndFrame() {
             // Asked for once and never again: a moment of a fade or a pop.
             const int64_t idle = _frame - c.lastUsed;
             if (idle <= (c.texture ? MaxIdleFrames : 1)) return false;
-            if (c.texture) SDL_DestroyTexture(c.texture);
+            if (c.texture) Destroy(c.texture);
             --_count;
             return true;
         });
@@ -80,7 +86,7 @@ void BakedTextures::EndFrame() {
 void BakedTextures::Clear() {
     for (auto& [source, list] : _copies) {
         for (Copy& c : list) {
-            if (c.texture) SDL_DestroyTexture(c.texture);
+            if (c.texture) Destroy(c.texture);
         }
     }
     _copies.clear();

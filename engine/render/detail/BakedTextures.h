@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <functional>
+
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +43,11 @@ public:
     void EndFrame();
     void Clear();
     size_t Count() const { return _count; }
+    // Called with each copy made, while it is still the renderer's target
+    // (so its pixels can be read back).
+    void SetOnMade(std::function<void(SDL_Texture*)> onMade) { _onMade = std::move(onMade); }
+    // Called with each copy just before it is destroyed.
+    void SetOnFree(std::function<void(SDL_Texture*)> onFree) { _onFree = std::move(onFree); }
 
 private:
     struct Copy {
@@ -53,8 +60,11 @@ private:
     };
 
     SDL_Texture* Bake(SDL_Texture* source, const Copy& copy);
+    void Destroy(SDL_Texture* copy);
 
     SDL_Renderer* _renderer;
+    std::function<void(SDL_Texture*)> _onMade;
+    std::function<void(SDL_Texture*)> _onFree;
     // Few variants per source: a short list is searched faster than hashed.
     std::unordered_map<SDL_Texture*, std::vector<Copy>> _copies;
     size_t _count = 0;

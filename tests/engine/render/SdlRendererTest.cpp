@@ -641,6 +641,8 @@ TEST(SdlRendererTest, BlendingStraightIntoTheSurfaceDrawsSdlsPictureExactly) {
     auto* turned = MakeSprite("turned", Sprite::Shape::Rect, {160, 30}, {0.2f, -1.0f, 0}, Color(0.3f, 0.3f, 1.0f, 0.7f));
     // Stretched from its raster by a little more every frame.
     auto* popping = MakeSprite("popping", Sprite::Shape::Circle, {100, 100}, {1.2f, 1.5f, 0}, Color(0.8f, 0.2f, 0.9f, 0.75f));
+    // A tint that holds, drawn from its baked copy after the first frames.
+    MakeSprite("steady", Sprite::Shape::Circle, {110, 110}, {-1.5f, 0.8f, 0}, Color(0.5f, 0.8f, 1.0f, 0.9f));
     // Half off the left edge of the screen.
     MakeSprite("edge", Sprite::Shape::Circle, {150, 150}, {-3.6f, 2.0f, 0}, Color(1, 0.8f, 0.2f, 0.9f));
     for (int frame = 0; frame < 4; ++frame) {
