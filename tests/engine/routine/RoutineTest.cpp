@@ -13,13 +13,15 @@ using namespace engine;
 
 namespace {
 
+// Writes where the test reads, so the test can still look after the
+// waiter is gone.
 struct Waiter : Behaviour {
-    std::vector<double> wokeAt;
+    std::vector<double>* wokeAt = nullptr;
     Routine WaitTwice() {
         co_await WaitForSeconds(1.0f);
-        wokeAt.push_back(Time::timeAsDouble);
+        wokeAt->push_back(Time::timeAsDouble);
         co_await WaitForSeconds(1.0f);
-        wokeAt.push_back(Time::timeAsDouble);
+        wokeAt->push_back(Time::timeAsDouble);
     }
 };
 
@@ -30,14 +32,16 @@ protected:
 
 TEST_F(RoutineTest, WakesInGameTimeAndEndsWithItsOwner) {
     auto* go = GameObject::Create("a");
+    std::vector<double> wokeAt;
     auto* waiter = go->AddComponent<Waiter>();
+    waiter->wokeAt = &wokeAt;
     waiter->StartCoroutine(waiter->WaitTwice());
     engine.Frames(61);
-    ASSERT_EQ(waiter->wokeAt.size(), 1u);
-    EXPECT_NEAR(waiter->wokeAt[0], 1.0, 1.0 / 60);
+    ASSERT_EQ(wokeAt.size(), 1u);
+    EXPECT_NEAR(wokeAt[0], 1.0, 1.0 / 60);
     Destroy(go);
     engine.Frames(180);
-    EXPECT_EQ(waiter->wokeAt.size(), 1u);
+    EXPECT_EQ(wokeAt.size(), 1u);
     EXPECT_EQ(engine.GetWorld().Routines().Count(), 0u);
 }
 
