@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     game::BigNum number;
     if (!number.SetNumFromFullNumberByCommaSplitString(text)) {
         // A refusal leaves the number as it was.
-        if (number.numbers != std::vector<int>{0}) std::abort();
+        if (number.numbers != game::BigNum::Groups{0}) std::abort();
         return 0;
     }
     for (int group : number.numbers) {
