@@ -161,6 +161,15 @@ void TintRow(const uint32_t* in, uint32_t* out, int count, const Tint& t) {
 }
 #endif
 
+// A white tint only fades, which is cheaper than a full tint.
+void ColourRow(const uint32_t* in, uint32_t* out, int count, const Tint& t, bool fade) {
+    if (fade) {
+        FadeRow(in, out, count, t.a);
+    } else {
+        TintRow(in, out, count, t);
+    }
+}
+
 // Where an output pixel's centre falls in the source along one axis: the
 // two source pixels around it and the weight of the second (0..256).
 void Taps(int outSize, int srcSize, std::vector<int>& first, std::vector<int>& second, std::vector<uint32_t>& weight) {
@@ -265,11 +274,7 @@ bool CpuTinter::BlendInto(SDL_Surface& out, const SDL_Rect& clip, SDL_Texture* t
         if (kept) {
             in = kept + static_cast<ptrdiff_t>(v) * width + (x0 - x);
             if (!tint.IsWhite()) {
-                if (fade) {
-                    FadeRow(in, _row.data(), count, tint.a);
-                } else {
-                    TintRow(in, _row.data(), count, tint);
-                }
+                ColourRow(in, _row.data(), count, tint, fade);
                 in = _row.data();
             }
         } else if (resized) {
@@ -289,20 +294,12 @@ bool CpuTinter::BlendInto(SDL_Surface& out, const SDL_Rect& clip, SDL_Texture* t
                     ((p00 | p01 | p10 | p11) >> 24) == 0 ? 0u : Bilinear(p00, p01, p10, p11, _wx[u], wy);
             }
             // As Prepare tints a resized row: always, white or not.
-            if (fade) {
-                FadeRow(_row.data(), _row.data(), count, tint.a);
-            } else {
-                TintRow(_row.data(), _row.data(), count, tint);
-            }
+            ColourRow(_row.data(), _row.data(), count, tint, fade);
             in = _row.data();
         } else {
             in = rowOf(v) + (x0 - x);
             if (!tint.IsWhite()) {
-                if (fade) {
-                    FadeRow(in, _row.data(), count, tint.a);
-                } else {
-                    TintRow(in, _row.data(), count, tint);
-                }
+                ColourRow(in, _row.data(), count, tint, fade);
                 in = _row.data();
             }
         }
@@ -396,20 +393,8 @@ CpuTinter::Ready CpuTinter::Prepare(SDL_Texture* texture, const SDL_Rect& area, 
         for (int y = 0; y < height; ++y) {
             auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(data) + y * pitch);
             const uint32_t* in = rowOf(src, y);
-#if defined(__SSE2__)
             // Fading sparks and particles are tinted anew every frame.
-            if (fade) {
-                FadeRow(in, out, width, tint.a);
-            } else {
-                TintRow(in, out, width, tint);
-            }
-#else
-            if (fade) {
-                for (int x = 0; x < width; ++x) out[x] = FadePixel(in[x], tint.a);
-            } else {
-                for (int x = 0; x < width; ++x) out[x] = TintPixel(in[x], tint);
-            }
-#endif
+            ColourRow(in, out, width, tint, fade);
         }
     } else {
         Taps(width, area.w, _x0, _x1, _wx);
@@ -426,22 +411,10 @@ CpuTinter::Ready CpuTinter::Prepare(SDL_Texture* texture, const SDL_Rect& area, 
                 const uint32_t wx = wxs[i];
                 return Bilinear(top[x0[i]], top[x1[i]], bottom[x0[i]], bottom[x1[i]], wx, wy);
             };
-#if defined(__SSE2__)
             // Resampled first, then tinted as a row: popping sparks are
             // resized and faded anew every frame.
             for (int x = 0; x < width; ++x) out[x] = sample(x);
-            if (fade) {
-                FadeRow(out, out, width, tint.a);
-            } else {
-                TintRow(out, out, width, tint);
-            }
-#else
-            if (fade) {
-                for (int x = 0; x < width; ++x) out[x] = FadePixel(sample(x), tint.a);
-            } else {
-                for (int x = 0; x < width; ++x) out[x] = TintPixel(sample(x), tint);
-            }
-#endif
+            ColourRow(out, out, width, tint, fade);
         }
     }
     SDL_UnlockTexture(scratch.texture);
