@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <system_error>
 
 namespace engine {
 
@@ -35,6 +36,7 @@ ClipRegistry& Registry() {
 struct NamedCache {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
+    std::filesystem::path readFolder;  // the asset folder whose sounds were all read
 };
 
 NamedCache& Cache() {
@@ -253,11 +255,53 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path) {
 
 std::shared_ptr<AudioClip> AudioClip::Named(std::string_view name) {
     auto& cache = Cache();
+    bool readFolder = false;
+    {
+        std::lock_guard lock(cache.mutex);
+        // Asked while a battle runs: found without building a path.
+        if (cache.readFolder == Resources::AssetDir()) {
+            if (auto it = cache.clips.find(name); it != cache.clips.end()) return it->second;
+        } else {
+            cache.readFolder = Resources::AssetDir();
+            readFolder = true;
+        }
+    }
+    const auto dir = Resources::AssetDir() / "sounds";
+    // The whole folder at the first ask, while the screen is being built: a
+    // sound first wanted in the middle of a battle (the gold text's) would
+    // otherwise be read, and its buffers made, inside a frame. Each name
+    // takes the file it would have been asked for by (.wav before .ogg).
+    if (readFolder) {
+        std::set<std::string> stems;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+            const auto& path = entry.path();
+            if (path.extension() == ".wav" || path.extension() == ".ogg") stems.insert(path.stem().string());
+        }
+        for (const std::string& stem : stems) {
+            {
+                std::lock_guard lock(cache.mutex);
+                if (cache.clips.find(stem) != cache.clips.end()) continue;
+            }
+            std::shared_ptr<AudioClip> clip;
+            bool found = false;
+            for (const char* ext : {".wav", ".ogg"}) {
+                auto file = dir / (stem + ext);
+                if (std::filesystem::exists(file, error)) {
+                    clip = Load(file);
+                    found = true;
+                    break;
+                }
+            }
+            if (!found) continue;
+            std::lock_guard lock(cache.mutex);
+            cache.clips.emplace(stem, std::move(clip));
+        }
+    }
     {
         std::lock_guard lock(cache.mutex);
         if (auto it = cache.clips.find(name); it != cache.clips.end()) return it->second;
     }
-    const auto dir = Resources::AssetDir() / "sounds";
     std::shared_ptr<AudioClip> clip;
     for (const char* ext : {".wav", ".ogg"}) {
         auto file = dir / (std::string(name) + ext);

@@ -52,7 +52,11 @@ public:
     // `other` at all. The physics world asks before it builds a contact's
     // event, so a crowd whose members ignore each other costs no events;
     // a behaviour that overrides this must ignore, in its callbacks, every
-    // object it answers false for.
+    // object it answers false for. The answer must follow from the other
+    // object's tag alone, as it stands when that object's collider joins
+    // the simulation: each collider keeps it per tag, so the thousands of
+    // pairs of a crowd are dropped without visiting either side's
+    // behaviours.
     virtual bool HearsContactWith(const GameObject& other) const {
         (void)other;
         return true;
@@ -101,6 +105,12 @@ private:
     // object was inactive; it goes back when the object wakes.
     uint8_t _parkedHooks = 0;
     uint64_t _order = 0;  // creation order, which the step lists keep
+
+protected:
+    // Set on every component of an object when a behaviour with contact
+    // hooks joins it, so answers a collider kept about who hears what are
+    // asked again.
+    bool _contactListenersChanged = false;
 };
 
 }  // namespace engine

@@ -21,6 +21,11 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::Attach(std::unique_ptr<Behaviour> component, uint8_t hooks) {
     Behaviour* raw = component.get();
+    constexpr uint8_t contactHooks =
+        Behaviour::HookCollisionEnter | Behaviour::HookCollisionStay | Behaviour::HookTriggerEnter;
+    if (hooks & contactHooks) {
+        for (auto& c : _components) c->_contactListenersChanged = true;
+    }
     raw->_hooks = hooks;
     raw->gameObject = this;
     raw->transform = &transform;

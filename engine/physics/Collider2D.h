@@ -85,6 +85,14 @@ private:
     // go to the heap for both lists.
     std::vector<Handle<Collider2D>, RecyclingAllocator<Handle<Collider2D>>> _touching;
     std::vector<Collider2D*, RecyclingAllocator<Collider2D*>> _touchingKeys;
+    // Who hears contacts with whom, kept so the pairs nobody listens to are
+    // dropped without visiting either side's behaviours: this object's tag
+    // as one bit of the physics world's table (taken when the collider
+    // joins the simulation), and per contact hook the tags already asked
+    // about and those some behaviour here hears.
+    uint64_t _tagBit = 0;  // 0 until known
+    uint64_t _askedTags[3] = {};
+    uint64_t _heardTags[3] = {};
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 // Box2D 2.4 times every island of every step for its profile (b2Profile),
@@ -191,6 +192,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<b2Contact*> begunSorted;
     std::vector<Event> events;
     bool delivering = false;
+    // The tags colliders carry, one bit each; the last bit stands for every
+    // tag past the table's end, about which nothing is kept.
+    static constexpr size_t TagBits = 64;
+    static constexpr uint64_t OverflowTag = uint64_t{1} << (TagBits - 1);
+    std::vector<std::string> tags;
 
     Impl() {
         world.SetContactListener(this);
@@ -392,6 +398,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         b2Body* body = nullptr;
         if (carrier ? IsProbe(c, *carrier) : IsStaticProbe(c)) {
             c._probe = true;
+            c._tagBit = 0;
             c._rigidbody = carrier;
             c._probeIndex = probes.size();
             probes.push_back(&c);
@@ -413,6 +420,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             body = c._ownBody;
             c._rigidbody.Reset();
         }
+        c._tagBit = 0;
         c._fixture = c.CreateFixture(*body);
     }
 
@@ -609,10 +617,40 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         return false;
     }
 
-    // Whether either side of a contact has anyone to tell.
-    static bool Heard(const Collider2D& a, const Collider2D& b, Behaviour::Hook hook) {
-        return MayHandle(*a.gameObject, hook, *b.gameObject) || MayHandle(*b.gameObject, hook, *a.gameObject);
+    uint64_t TagBitOf(const std::string& tag) {
+        for (size_t i = 0; i < tags.size(); ++i) {
+            if (tags[i] == tag) return uint64_t{1} << i;
+        }
+        if (tags.size() + 1 >= TagBits) return OverflowTag;
+        tags.push_back(tag);
+        return uint64_t{1} << (tags.size() - 1);
     }
+
+    static int HookSlot(Behaviour::Hook hook) {
+        return hook == Behaviour::HookCollisionEnter ? 0 : hook == Behaviour::HookCollisionStay ? 1 : 2;
+    }
+
+    // Whether a behaviour on `self`'s object hears `hook` from `other`,
+    // answered from what `self` keeps when it can.
+    bool Hears(Collider2D& self, Collider2D& other, Behaviour::Hook hook) {
+        if (self._contactListenersChanged) {
+            self._contactListenersChanged = false;
+            for (int i = 0; i < 3; ++i) self._askedTags[i] = self._heardTags[i] = 0;
+        }
+        if (other._tagBit == 0) other._tagBit = TagBitOf(other.gameObject->tag);
+        const uint64_t bit = other._tagBit;
+        const int slot = HookSlot(hook);
+        if (self._askedTags[slot] & bit) return (self._heardTags[slot] & bit) != 0;
+        const bool heard = MayHandle(*self.gameObject, hook, *other.gameObject);
+        if (bit != OverflowTag) {
+            self._askedTags[slot] |= bit;
+            if (heard) self._heardTags[slot] |= bit;
+        }
+        return heard;
+    }
+
+    // Whether either side of a contact has anyone to tell.
+    bool Heard(Collider2D& a, Collider2D& b, Behaviour::Hook hook) { return Hears(a, b, hook) || Hears(b, a, hook); }
 
     // A collider leaving the simulation while events are pending.
     void Forget(const Collider2D& c) {

@@ -115,7 +115,22 @@ void PrefStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2
 void PrefStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
 PrefStore::PrefStore(fs::path dataDir)
-    : _dataDir(std::move(dataDir)), _filePath(_dataDir / FileName), _journalPath(_filePath.string() + "-wal") {}
+    : _dataDir(std::move(dataDir)), _filePath(_dataDir / FileName), _journalPath(_filePath.string() + "-wal") {
+    // Made up front, so marking a key never goes to the heap in a running
+    // game: as many nodes as a commit keeps, each with room for the longest
+    // keys a game writes (a board's entries), and the list for deleted ones.
+    constexpr size_t SpareKeyCapacity = 47;
+    std::set<std::string, std::less<>> nodes;
+    for (size_t i = 0; i < MaxSpareDirty; ++i) {
+        std::string key;
+        key.reserve(SpareKeyCapacity);
+        key.append(std::to_string(i));
+        nodes.insert(std::move(key));
+    }
+    _spareDirty.reserve(MaxSpareDirty);
+    while (!nodes.empty()) _spareDirty.push_back(nodes.extract(nodes.begin()));
+    _spareValues.reserve(MaxSpareValues);
+}
 
 PrefStore::~PrefStore() {
     // Closing checkpoints the write-ahead log into the file; a log someone
@@ -151,7 +166,15 @@ std::string_view PrefStore::PeekString(std::string_view key, std::string_view de
 void PrefStore::Set(std::string_view key, Value value) {
     auto it = _values.find(key);
     if (it == _values.end()) {
-        it = _values.emplace(std::string(key), std::move(value)).first;
+        if (_spareValues.empty()) {
+            it = _values.emplace(std::string(key), std::move(value)).first;
+        } else {
+            auto node = std::move(_spareValues.back());
+            _spareValues.pop_back();
+            node.key().assign(key);
+            node.mapped() = std::move(value);
+            it = _values.insert(std::move(node)).position;
+        }
     } else {
         const Value& old = it->second;
         bool same = old.index() == value.index() &&
@@ -182,7 +205,11 @@ void PrefStore::DeleteKey(std::string_view key) {
     auto it = _values.find(key);
     if (it == _values.end()) return;
     MarkDirty(it->first);
-    _values.erase(it);
+    if (_spareValues.size() >= MaxSpareValues) {
+        _values.erase(it);
+        return;
+    }
+    _spareValues.push_back(_values.extract(it));
 }
 
 PrefEntry PrefStore::MakeEntry(const std::string& key, const Value& value) {

@@ -176,6 +176,11 @@ private:
     static constexpr size_t MaxSpareDirty = 512;
     std::vector<std::set<std::string, std::less<>>::node_type> _spareDirty;
     void MarkDirty(const std::string& key);
+    // The nodes of deleted keys, reused for the next new ones: the board
+    // deletes the entries past its end when a merge shortens it and writes
+    // them again as it grows back.
+    static constexpr size_t MaxSpareValues = 512;
+    std::vector<std::map<std::string, Value, std::less<>>::node_type> _spareValues;
     // The file on disk no longer holds what memory does (it was recreated):
     // the next commit writes every value, not just the marked ones.
     bool _rewriteAll = false;

@@ -676,5 +676,37 @@ TEST_F(PhysicsTest, ContactsReachOnlyBehavioursThatHearTheOtherObject) {
     EXPECT_FALSE(stranger.log->staySteps.empty());
 }
 
+// What a collider keeps about who hears whom is asked again when a listener
+// joins its object: a contact nobody heard reaches a behaviour added while
+// it lasts, at the next step, and one that hears only another tag stays
+// deaf to it.
+TEST_F(PhysicsTest, ABehaviourAddedDuringAContactHearsItsNextStay) {
+    struct Hears : ContactLog {
+        std::string heard;
+        bool HearsContactWith(const GameObject& other) const override { return other.tag == heard; }
+    };
+    GameObject* centre = GameObject::Create("centre");
+    centre->AddComponent<CircleCollider2D>()->radius = 0.5f;
+    GameObject* pusher = GameObject::Create("pusher");
+    pusher->transform.localPosition = Vec3(Vec2{-3.0f, 0.0f});
+    pusher->tag = "friend";
+    pusher->AddComponent<Rigidbody2D>()->SetVelocity({3.0f, 0.0f});
+    pusher->AddComponent<CircleCollider2D>()->radius = 0.5f;
+
+    engine.Frames(90);
+    ASSERT_EQ(physics.ContactCount(), 1u);
+    auto* listener = centre->AddComponent<Hears>();
+    listener->heard = "friend";
+    auto* deaf = centre->AddComponent<Hears>();
+    deaf->heard = "stranger";
+    const int64_t added = engine.FixedStepCount();
+    engine.Frames(10);
+
+    ASSERT_FALSE(listener->staySteps.empty());
+    EXPECT_EQ(listener->staySteps.front(), added) << "the first step after it joined";
+    EXPECT_TRUE(deaf->staySteps.empty());
+    EXPECT_TRUE(deaf->enterSteps.empty());
+}
+
 }  // namespace
 }  // namespace engine
