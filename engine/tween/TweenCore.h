@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/core/Recycler.h"
 #include "engine/core/Vec3.h"
 #include "engine/tween/Ease.h"
 
@@ -58,7 +59,8 @@ struct TweenCore {
         std::function<void()> callback;
         bool done = false;
     };
-    std::vector<Item> items;
+    // From the recycler: sequences are made and dropped all through a battle.
+    std::vector<Item, RecyclingAllocator<Item>> items;
     float lastAppendAt = 0.0f;
 
     float position = 0.0f;  // time since the tween was created, delay included
