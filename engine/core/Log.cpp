@@ -51,11 +51,12 @@ bool IsControl(uint32_t point) {
 // `doubleBackslash` makes the escaping reversible; the log's last line of
 // defence leaves backslashes alone, since the text it sees may already have
 // been made printable once.
-std::string Escape(std::string_view text, size_t limit, bool doubleBackslash) {
-    std::string out;
-    out.reserve(std::min(text.size(), limit) + 8);
+// Appends to `out`, so a caller that logs often can keep one buffer.
+void EscapeInto(std::string& out, std::string_view text, size_t limit, bool doubleBackslash) {
+    const size_t start = out.size();
+    out.reserve(start + std::min(text.size(), limit) + 8);
     size_t i = 0;
-    for (; i < text.size() && out.size() < limit;) {
+    for (; i < text.size() && out.size() - start < limit;) {
         const size_t length = Utf8Length(text, i);
         if (length == 0) {
             fmt::format_to(std::back_inserter(out), "\\x{:02x}", static_cast<unsigned char>(text[i]));
@@ -73,6 +74,11 @@ std::string Escape(std::string_view text, size_t limit, bool doubleBackslash) {
         i += length;
     }
     if (i < text.size()) fmt::format_to(std::back_inserter(out), "... ({} bytes in all)", text.size());
+}
+
+std::string Escape(std::string_view text, size_t limit, bool doubleBackslash) {
+    std::string out;
+    EscapeInto(out, text, limit, doubleBackslash);
     return out;
 }
 
@@ -81,11 +87,19 @@ std::string Escape(std::string_view text, size_t limit, bool doubleBackslash) {
 class PrintablePayload : public spdlog::custom_flag_formatter {
 public:
     void format(const spdlog::details::log_msg& msg, const std::tm&, spdlog::memory_buf_t& dest) override {
-        const std::string text =
-            Escape(std::string_view(msg.payload.data(), msg.payload.size()), Log::LineBytes, false);
-        dest.append(text.data(), text.data() + text.size());
+        // Each sink formats under its own lock with its own copy of this
+        // flag, so the buffer is never shared; it keeps its storage between
+        // lines, the longest line (cut at the limit, one escape and the
+        // length note past it) fitting from the start.
+        if (_text.capacity() == 0) _text.reserve(Log::LineBytes + 64);
+        _text.clear();
+        EscapeInto(_text, std::string_view(msg.payload.data(), msg.payload.size()), Log::LineBytes, false);
+        dest.append(_text.data(), _text.data() + _text.size());
     }
     std::unique_ptr<custom_flag_formatter> clone() const override { return std::make_unique<PrintablePayload>(); }
+
+private:
+    std::string _text;
 };
 
 std::unique_ptr<spdlog::formatter> PrintableFormatter(const std::string& pattern) {
