@@ -80,10 +80,15 @@ const Sprite* Resources::LoadSprite(std::string_view path) {
 }
 
 const Sprite* Resources::ShapeSprite(Sprite::Shape shape, Vec2 size) {
-    std::string key = "#shape" + std::to_string(static_cast<int>(shape)) + "_" + std::to_string(size.x) + "x" +
-                      std::to_string(size.y);
+    // Cards ask for their shapes each time one is made: the key is built in
+    // storage kept from the last ask, so finding a made shape costs no heap.
+    thread_local std::string scratch;
+    scratch.clear();
+    scratch.append("#shape").append(std::to_string(static_cast<int>(shape))).append("_");
+    scratch.append(std::to_string(size.x)).append("x").append(std::to_string(size.y));
     auto& sprites = Reg().sprites;
-    if (auto it = sprites.find(key); it != sprites.end()) return it->second.get();
+    if (auto it = sprites.find(std::string_view(scratch)); it != sprites.end()) return it->second.get();
+    std::string key = scratch;
     Sprite s;
     s.name = key;
     s.shape = shape;
