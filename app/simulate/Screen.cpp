@@ -72,7 +72,7 @@ std::optional<long long> Screen::Number(const std::string& path) const {
 std::string Screen::OpenPopup() const {
     if (engine::GameObject* popups = _popups.Get()) {
         for (engine::Transform* child : popups->transform.Children()) {
-            if (child->gameObject->ActiveSelf() && !child->gameObject->IsDestroying()) return child->gameObject->name;
+            if (child->gameObject->ActiveSelf() && !child->gameObject->IsDestroying()) return std::string(child->gameObject->name);
         }
     }
     // The house advertisement is drawn over everything, outside "Popups".

@@ -5,12 +5,12 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {}
+GameObject::GameObject(std::string_view objectName) : name(objectName) {}
 
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Create(std::string objectName, Transform* parent) {
-    return World::Current().CreateObject(std::move(objectName), parent);
+GameObject* GameObject::Create(std::string_view objectName, Transform* parent) {
+    return World::Current().CreateObject(objectName, parent);
 }
 
 void GameObject::SetActive(bool active) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/core/Recycler.h"
 #include "engine/core/Transform.h"
 
 #include <array>
@@ -16,15 +17,20 @@ namespace engine {
 
 class Behaviour;
 
+// An object's name. Its storage comes from the recycler: a battle names a
+// projectile or an effect copy every few frames, and names like
+// "Prefabs/missile(Clone)" are too long to sit inside a string.
+using ObjectName = std::basic_string<char, std::char_traits<char>, RecyclingAllocator<char>>;
+
 // A node of the scene: a name, a tag, an active flag, a transform and the
 // behaviours attached to it. Created through Create or a template, owned by the
 // world, removed by Destroy at the end of the frame.
 class GameObject final : public Object {
 public:
-    static GameObject* Create(std::string name, Transform* parent = nullptr);
+    static GameObject* Create(std::string_view name, Transform* parent = nullptr);
     ~GameObject() override;
 
-    std::string name;
+    ObjectName name;
     std::string tag = "Untagged";
     Transform transform{*this};
 
@@ -95,7 +101,7 @@ public:
 
 private:
     friend class World;
-    explicit GameObject(std::string objectName);
+    explicit GameObject(std::string_view objectName);
     void Attach(std::unique_ptr<Behaviour> component, uint8_t hooks);
     static bool IsBeingRemoved(const Behaviour& b);
 

@@ -3,26 +3,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
-#include <algorithm>
-#include <string_view>
+#include <string>
 
 namespace engine {
 
-namespace {
-constexpr size_t MinNameCapacity = 47;
-}
-
 GameObject* Template::Instantiate(Transform* parent) const {
     World::BuildScope scope;
-    // Built in the storage of a removed object's name when there is one.
-    std::string name = World::Current().SpareName();
-    static constexpr std::string_view Suffix = "(Clone)";
-    // Room for most names when it has to go to the heap, so the storage,
-    // once recycled, fits whichever copy is made next.
-    const size_t length = _name.size() + Suffix.size();
-    if (length > name.capacity()) name.reserve(std::max<size_t>(length, MinNameCapacity));
-    name.append(_name).append(Suffix);
-    GameObject* root = GameObject::Create(std::move(name), parent);
+    // Put together in storage kept from the last copy; the object's own name
+    // comes from the recycler.
+    thread_local std::string name;
+    name.assign(_name).append("(Clone)");
+    GameObject* root = GameObject::Create(name, parent);
     if (_recipe) _recipe(*root);
     return root;
 }

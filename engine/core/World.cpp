@@ -43,8 +43,8 @@ World::BuildScope::~BuildScope() {
     if (--w._buildDepth == 0) w.FlushAwakes();
 }
 
-GameObject* World::CreateObject(std::string name, Transform* parent) {
-    auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+GameObject* World::CreateObject(std::string_view name, Transform* parent) {
+    auto object = std::unique_ptr<GameObject>(new GameObject(name));
     GameObject* raw = object.get();
     if (!_spareComponentLists.empty()) {
         raw->_components = std::move(_spareComponentLists.back());
@@ -323,25 +323,12 @@ void World::RemoveDestroyed() {
     _removalLists = std::move(lists);
 }
 
-std::string World::SpareName() {
-    if (_spareNames.empty()) return {};
-    std::string name = std::move(_spareNames.back());
-    _spareNames.pop_back();
-    name.clear();
-    return name;
-}
-
 void World::KeepStorage(GameObject& object) {
     // The components go first, as they would in the object's destructor.
     object._components.clear();
     if (object._components.capacity() >= ComponentsReserved && _spareComponentLists.size() < MaxSpares) {
         if (_spareComponentLists.capacity() == 0) _spareComponentLists.reserve(MaxSpares);
         _spareComponentLists.push_back(std::move(object._components));
-    }
-    // Names short enough to sit inside the string have no storage to keep.
-    if (object.name.capacity() > std::string().capacity() && _spareNames.size() < MaxSpares) {
-        if (_spareNames.capacity() == 0) _spareNames.reserve(MaxSpares);
-        _spareNames.push_back(std::move(object.name));
     }
 }
 

@@ -28,7 +28,7 @@ public:
     static World& Current();
     static bool HasCurrent();
 
-    GameObject* CreateObject(std::string name, Transform* parent);
+    GameObject* CreateObject(std::string_view name, Transform* parent);
     // Handles to the target, and to everything under it, read empty at once;
     // the removal itself (OnDisable, OnDestroy, freeing) runs at the end of
     // the frame. With a `delay`, all of it waits that many seconds of game
@@ -69,10 +69,6 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return _objects; }
     size_t BehaviourCount() const { return _behaviours.size(); }
     RoutineScheduler& Routines() { return *_routines; }
-
-    // An empty name that may keep the storage of a removed object's name, so
-    // a copy of a template is named without going to the heap.
-    std::string SpareName();
 
     // Called by GameObject and Transform.
     void OnComponentAdded(Behaviour& b);
@@ -117,13 +113,12 @@ private:
         std::vector<GameObject*> stack;
     };
     RemovalLists _removalLists;
-    // The storage of removed objects' names and component lists, handed to
-    // the objects made next: a battle removes and makes projectiles every
+    // The storage of removed objects' component lists, handed to the objects
+    // made next: a battle removes and makes projectiles every
     // frame. At most this many of each are kept.
     static constexpr size_t MaxSpares = 2048;
     static constexpr size_t ComponentsReserved = 8;
     void KeepStorage(GameObject& object);
-    std::vector<std::string> _spareNames;
     // GameObject::ComponentList, spelled out (GameObject is not complete here).
     std::vector<std::vector<std::unique_ptr<Behaviour>, RecyclingAllocator<std::unique_ptr<Behaviour>>>> _spareComponentLists;
     struct Delayed {

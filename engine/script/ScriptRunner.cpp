@@ -73,9 +73,9 @@ GameObject* ScriptRunner::FindUnderCanvas(const std::string& path) {
 std::string ScriptRunner::PathUnderCanvas(const GameObject& object) {
     Canvas* canvas = Canvas::Main();
     const Transform* root = canvas ? &canvas->gameObject->transform : nullptr;
-    std::string path = object.name;
+    std::string path(object.name);
     for (const Transform* t = object.transform.Parent(); t && t != root; t = t->Parent()) {
-        path = t->gameObject->name + "/" + path;
+        path = std::string(t->gameObject->name) + "/" + path;
     }
     return path;
 }

@@ -39,7 +39,7 @@ public:
 
 private:
     void Note(const char* kind, PointerEventData& d) {
-        _log->push_back(std::string(kind) + ":" + gameObject->name);
+        _log->push_back(std::string(kind) + ":" + std::string(gameObject->name));
         received.push_back(d);
     }
     std::vector<std::string>* _log;
@@ -52,16 +52,16 @@ public:
     std::function<void(PointerEventData&)> onBegin, onDrop, onEnd;
 
     void OnBeginDrag(PointerEventData& d) override {
-        _log->push_back("begin:" + gameObject->name);
+        _log->push_back("begin:" + std::string(gameObject->name));
         if (onBegin) onBegin(d);
     }
-    void OnDrag(PointerEventData&) override { _log->push_back("drag:" + gameObject->name); }
+    void OnDrag(PointerEventData&) override { _log->push_back("drag:" + std::string(gameObject->name)); }
     void OnEndDrag(PointerEventData& d) override {
-        _log->push_back("end:" + gameObject->name);
+        _log->push_back("end:" + std::string(gameObject->name));
         if (onEnd) onEnd(d);
     }
     void OnDrop(PointerEventData& d) override {
-        _log->push_back("drop:" + gameObject->name);
+        _log->push_back("drop:" + std::string(gameObject->name));
         if (onDrop) onDrop(d);
     }
 
@@ -218,7 +218,7 @@ TEST_P(RaycastTest, FindsTheTopmostEligibleImage) {
     GameObject* above = MakeImage("above", canvas, {300, 300});
     GetParam().arrange(below, above);
     GameObject* hit = events.Raycast({300, 300});
-    EXPECT_EQ(hit ? hit->name : std::string(), GetParam().expected);
+    EXPECT_EQ(hit ? std::string(hit->name) : std::string(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -27,8 +27,8 @@ protected:
         where->transform.SetRotation(30.0f);
         ObjectPooler::Particles = {
             [](engine::GameObject& o) { return o.GetComponent<FakeParticles>() != nullptr; },
-            [this](engine::GameObject& o) { restarted.push_back(o.name); },
-            [this](engine::GameObject& o) { cleared.push_back(o.name); },
+            [this](engine::GameObject& o) { restarted.push_back(std::string(o.name)); },
+            [this](engine::GameObject& o) { cleared.push_back(std::string(o.name)); },
         };
     }
     ~ObjectPoolerTest() override { ObjectPooler::Particles = _realParticles; }

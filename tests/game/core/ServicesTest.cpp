@@ -53,7 +53,7 @@ TEST_F(ServicesTest, GameManagerIsOneObjectThatSurvivesSceneLoads) {
     GameManager* first = GameManager::Instance();
     EXPECT_EQ(GameManager::Instance(), first);
     EXPECT_EQ(CountLive<GameManager>(), 1);
-    const std::string name = first->gameObject->name;
+    const std::string name = std::string(first->gameObject->name);
     ASSERT_TRUE(name.starts_with("GameManager Instance"));
     const int number = std::stoi(name.substr(std::string("GameManager Instance").size()));
     EXPECT_GE(number, 0);
@@ -63,7 +63,7 @@ TEST_F(ServicesTest, GameManagerIsOneObjectThatSurvivesSceneLoads) {
     ASSERT_NE(engine::GameObject::FindInWorld("sceneB root"), nullptr);
     EXPECT_EQ(engine::GameObject::FindInWorld("sceneA root"), nullptr);
     EXPECT_EQ(GameManager::Instance(), first);
-    EXPECT_EQ(first->gameObject->name, name);
+    EXPECT_EQ(std::string(first->gameObject->name), name);
     EXPECT_EQ(first->EnemyTemplateList.size(), 3u);
     EXPECT_EQ(CountLive<GameManager>(), 1);
 }

@@ -157,7 +157,7 @@ TEST_F(TimeManagerTest, InstanceIsOneSurvivingHolder) {
     TimeManager* first = TimeManager::Instance();
     EXPECT_EQ(TimeManager::Instance(), first);
     EXPECT_TRUE(first->gameObject->name.starts_with("TimeManager Instance"));
-    const int number = std::stoi(first->gameObject->name.substr(std::string("TimeManager Instance").size()));
+    const int number = std::stoi(std::string(first->gameObject->name).substr(std::string("TimeManager Instance").size()));
     EXPECT_GE(number, 0);
     EXPECT_LT(number, 1000);
 }

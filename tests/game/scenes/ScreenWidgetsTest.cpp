@@ -40,7 +40,7 @@ bool TemplateCarries(const engine::Template* t) {
 
 engine::GameObject* FindDeep(engine::GameObject* root, const std::string& name) {
     if (!root) return nullptr;
-    if (root->name == name) return root;
+    if (std::string(root->name) == name) return root;
     for (engine::Transform* child : root->transform.Children()) {
         if (engine::GameObject* found = FindDeep(child->gameObject, name)) return found;
     }
