@@ -39,15 +39,24 @@ thread_local std::array<FreeBlock*, Classes> heads{};
 // bigger than the last) asks the heap once per slab, not once per block.
 // Each slab starts with a header that links it to the thread's other slabs:
 // they stay reachable (a leak checker sees them) for as long as the thread.
-constexpr std::size_t SlabBytes = 8192;
+// Each further slab of a class is twice the size of its last, up to a
+// bound, so a class that keeps growing asks the heap a few times in all and
+// never keeps more than about as many blocks again as it ever used.
+constexpr std::size_t FirstSlabBytes = 8192;
+constexpr std::size_t MostSlabBytes = 1 << 20;
 struct alignas(std::max_align_t) SlabHeader {
     SlabHeader* next;
 };
 static_assert(sizeof(SlabHeader) % alignof(std::max_align_t) == 0);
 thread_local SlabHeader* slabs = nullptr;
 
-FreeBlock* NewSlab(std::size_t classSize) {
-    const std::size_t count = std::max<std::size_t>(1, SlabBytes / classSize);
+thread_local std::array<std::size_t, Classes> nextSlabBytes{};
+
+FreeBlock* NewSlab(std::size_t index, std::size_t classSize) {
+    std::size_t& bytes = nextSlabBytes[index];
+    if (bytes == 0) bytes = FirstSlabBytes;
+    const std::size_t count = std::max<std::size_t>(1, bytes / classSize);
+    bytes = std::min(bytes * 2, MostSlabBytes);
     auto* header = static_cast<SlabHeader*>(::operator new(sizeof(SlabHeader) + count * classSize));
     header->next = slabs;
     slabs = header;
@@ -75,7 +84,7 @@ void* Recycler::Allocate(std::size_t size) {
     if (!TOWNGUARD_RECYCLE || size > MaxRecycled) return ::operator new(size);
     const std::size_t index = ClassOf(size);
     FreeBlock*& head = heads[index];
-    FreeBlock* block = head ? head : NewSlab(ClassSize(index));
+    FreeBlock* block = head ? head : NewSlab(index, ClassSize(index));
     head = block->next;
     return block;
 }
