@@ -14,7 +14,8 @@ namespace engine {
 class Recycler {
 public:
     static constexpr std::size_t Granularity = 32;
-    static constexpr std::size_t MaxRecycled = 1024;
+    // Up to a burst of particles or a pool row's lists.
+    static constexpr std::size_t MaxRecycled = 4096;
 
     static void* Allocate(std::size_t size);
     static void Free(void* p, std::size_t size) noexcept;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
+#include "engine/core/Recycler.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
@@ -39,6 +40,10 @@ public:
 
         float NormalizedAge() const { return lifetime > 0.0f ? age / lifetime : 1.0f; }
     };
+
+    // From the recycler: a copy made mid-battle takes room for its first
+    // burst without going to the heap.
+    using ParticleList = std::vector<Particle, RecyclingAllocator<Particle>>;
 
     ParticleSystem() = default;
 
@@ -92,7 +97,7 @@ public:
     bool IsPlaying() const { return _playing; }
     bool IsEmitting() const { return _playing && _emitting; }
     int ParticleCount() const { return static_cast<int>(_particles.size()); }
-    const std::vector<Particle>& Particles() const { return _particles; }
+    const ParticleList& Particles() const { return _particles; }
 
     // Advances by `dt` seconds; Update calls it with the frame time.
     void Simulate(float dt);
@@ -106,7 +111,7 @@ private:
     void EmitOne(Vec3 origin, float baseAngle, float scale);
     void ApplyLook(Particle& p) const;
 
-    std::vector<Particle> _particles;
+    ParticleList _particles;
     bool _playing = false;
     bool _emitting = false;
     bool _burstPending = false;

@@ -250,7 +250,7 @@ engine::GameObject* ObjectPooler::GetPooledObject(int index, const engine::Trans
 
     // The copy goes back to sleep after disableTime of game time, even when
     // that is 0 (then at the next tween update).
-    std::vector<engine::Tween>& releases = _releases[row];
+    auto& releases = _releases[row];
     if (releases.size() < copies.size()) releases.resize(copies.size());
     releases[chosenIndex].Kill();
     // Tied to the copy, so the plain pointer is never used after it is gone

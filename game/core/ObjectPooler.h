@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Recycler.h"
 #include "game/core/ObjectPoolItem.h"
 
 #include "engine/tween/Tween.h"
@@ -28,7 +29,9 @@ namespace game {
 // destroys a copy; every copy is a child of the pool's object.
 class ObjectPooler : public engine::Behaviour {
 public:
-    using CopyList = std::vector<engine::Handle<engine::GameObject>>;
+    // The pool's lists grow while a battle still reaches its busiest; their
+    // storage comes from the recycler, not the heap, mid-battle.
+    using CopyList = std::vector<engine::Handle<engine::GameObject>, engine::RecyclingAllocator<engine::Handle<engine::GameObject>>>;
 
     // How effects with particles are restarted and cleared: the engine's
     // particle systems by default; tests may put in their own.
@@ -103,8 +106,8 @@ private:
         static constexpr size_t npos = static_cast<size_t>(-1);
 
     private:
-        std::vector<uint64_t> _words;
-        std::vector<uint64_t> _nonEmpty;  // bit w: word w has a set bit
+        std::vector<uint64_t, engine::RecyclingAllocator<uint64_t>> _words;
+        std::vector<uint64_t, engine::RecyclingAllocator<uint64_t>> _nonEmpty;  // bit w: word w has a set bit
     };
     friend class PooledCopy;
     void MarkFree(size_t row, size_t index, bool free);
@@ -113,7 +116,7 @@ private:
     // The pending release of each copy handed out, by row and copy, as the
     // copy lists are. A copy that something else put to sleep early can be
     // handed out again; its old release must not cut the new hand-out short.
-    std::deque<std::vector<engine::Tween>> _releases;
+    std::deque<std::vector<engine::Tween, engine::RecyclingAllocator<engine::Tween>>> _releases;
 };
 
 }  // namespace game
