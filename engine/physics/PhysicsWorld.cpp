@@ -112,6 +112,14 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         int Column(float x) const { return std::clamp(static_cast<int>((x - origin.x) * inverseCell), 0, columns - 1); }
         int Row(float y) const { return std::clamp(static_cast<int>((y - origin.y) * inverseCell), 0, rows - 1); }
 
+        // The grid's lists follow the crowd up and down from step to step:
+        // grown by doubling, a crowd that creeps up to a new high does not
+        // take new storage at every step that passes the old one.
+        template <class T>
+        static void Fit(std::vector<T>& list, size_t size) {
+            if (size > list.capacity()) list.reserve(std::max(size, 2 * list.capacity()));
+        }
+
         void Build() {
             columns = rows = 0;
             items.clear();
@@ -135,6 +143,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             columns = std::max(1, static_cast<int>(width * inverseCell) + 1);
             rows = std::max(1, static_cast<int>(height * inverseCell) + 1);
             const auto cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+            Fit(cellStart, cells + 1);
             cellStart.assign(cells + 1, 0);
             for (const Target& t : targets) {
                 for (int y = Row(t.box.lowerBound.y); y <= Row(t.box.upperBound.y); ++y) {
@@ -144,7 +153,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 }
             }
             for (size_t k = 0; k < cells; ++k) cellStart[k + 1] += cellStart[k];
+            Fit(items, static_cast<size_t>(cellStart[cells]));
             items.resize(static_cast<size_t>(cellStart[cells]));
+            Fit(cursor, cells);
             cursor.assign(cellStart.begin(), cellStart.end() - 1);
             for (size_t i = 0; i < targets.size(); ++i) {
                 const Target& t = targets[i];
@@ -154,6 +165,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                     }
                 }
             }
+            Fit(seen, targets.size());
             seen.assign(targets.size(), 0);
             visit = 0;
         }
