@@ -57,6 +57,9 @@ ObjectId ObjectIds::Acquire() {
             auto* fresh = new std::atomic<uint32_t>[ChunkSize];
             for (uint32_t i = 0; i < ChunkSize; ++i) fresh[i].store(1, std::memory_order_relaxed);
             _chunks[chunk].store(fresh, std::memory_order_release);
+            // Never more free slots than slots: room for all of them now, so
+            // giving one back never grows the list.
+            free.reserve(static_cast<size_t>(chunk + 1) * ChunkSize);
         }
         ++g_nextSlot;
     }
