@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/core/Recycler.h"
 
 #include <functional>
 #include <memory>
@@ -62,6 +63,11 @@ private:
         bool owned;
         ObjectId owner;
         Listener fn;
+
+        // Events gain listeners while a battle runs (a popup shown the first
+        // time); they come from the recycler rather than the heap.
+        static void* operator new(std::size_t size) { return Recycler::Allocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { Recycler::Free(p, size); }
     };
 
     int Add(const Object* owner, Listener fn) {
@@ -74,7 +80,7 @@ private:
         std::erase_if(_subs, [](const std::unique_ptr<Sub>& s) { return s->id == 0; });
     }
 
-    std::vector<std::unique_ptr<Sub>> _subs;
+    std::vector<std::unique_ptr<Sub>, RecyclingAllocator<std::unique_ptr<Sub>>> _subs;
     int _nextId = 1;
     int _raising = 0;
 };

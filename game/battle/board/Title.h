@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Handle.h"
+#include "engine/core/Recycler.h"
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 #include "engine/routine/Routine.h"
@@ -346,7 +347,7 @@ private:
     bool _pausedForAd = false;
     float _summonStockTimeElapsed = 0.0f;
     float _oneSedTimeChecker = 0.0f;
-    std::vector<engine::Handle<AutoClose>> _autoCloseRegisterList;
+    std::vector<engine::Handle<AutoClose>, engine::RecyclingAllocator<engine::Handle<AutoClose>>> _autoCloseRegisterList;
     engine::Sequence _seq;
     int _draggingSlotIndex = 0;
     int _maxUnitIndex = HeroKind::Max;
