@@ -35,12 +35,20 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& reports) {
         } else {
             result.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             for (const auto& [name, counter] : run.counters) result.counters[name] = counter.value;
+            result.highest = result.counters;
         }
         // Of repeated runs the fastest is kept: on a shared machine the
         // others measure the neighbours too.
         auto [it, fresh] = _results.try_emplace(key, result);
+        if (fresh) continue;
+        std::map<std::string, double> highest = it->second.highest;
+        for (const auto& [name, value] : result.counters) {
+            auto [h, added] = highest.try_emplace(name, value);
+            if (!added && value > h->second) h->second = value;
+        }
         const bool faster = result.skipped.empty() && (!it->second.skipped.empty() || result.seconds < it->second.seconds);
-        if (!fresh && faster) it->second = std::move(result);
+        if (faster) it->second = std::move(result);
+        it->second.highest = std::move(highest);
     }
 }
 
@@ -62,6 +70,14 @@ void SummaryReporter::PrintSummary(std::ostream& out) const {
         if (!r->skipped.empty()) return {std::nullopt, r->skipped};
         auto it = r->counters.find(which);
         if (it == r->counters.end()) return {std::nullopt, "no counter " + which + " in " + name};
+        return {it->second, {}};
+    };
+    auto highest = [&](const std::string& name, const std::string& which) -> Figure {
+        const Result* r = Find(name);
+        if (!r) return Missing(name);
+        if (!r->skipped.empty()) return {std::nullopt, r->skipped};
+        auto it = r->highest.find(which);
+        if (it == r->highest.end()) return {std::nullopt, "no counter " + which + " in " + name};
         return {it->second, {}};
     };
     auto ratio = [](const Figure& a, const Figure& b) -> Figure {
@@ -101,8 +117,8 @@ void SummaryReporter::PrintSummary(std::ostream& out) const {
         {"marginal_us_per_enemy_100_to_1000", marginal100},
         {"marginal_us_per_enemy_3000_to_10000", marginal3000},
         {"marginal_ratio_3000_10000_vs_100_1000", ratio(marginal3000, marginal100)},
-        {"allocs_per_frame", counter("allocs_per_frame", "allocs_per_frame")},
-        {"allocs_max_frame", counter("allocs_per_frame", "allocs_max_frame")},
+        {"allocs_per_frame", highest("allocs_per_frame", "allocs_per_frame")},
+        {"allocs_max_frame", highest("allocs_per_frame", "allocs_max_frame")},
         {"save_60_cards_ms", time("store/save_60_cards", 1e3)},
         {"startup_headless_ms", time("startup/headless", 1e3)},
         {"startup_render_ms", time("startup/render", 1e3)},

@@ -25,6 +25,10 @@ private:
     struct Result {
         double seconds = 0.0;  // real time per iteration
         std::map<std::string, double> counters;
+        // Each counter's highest reading over the repetitions: a count (of
+        // allocations) is not a time, and the first repetition, which pays
+        // for storage growing to its peak, must not be hidden by the others.
+        std::map<std::string, double> highest;
         std::string skipped;  // why it did not run; empty when it did
     };
 
