@@ -341,9 +341,19 @@ bool CpuTinter::BlendInto(SDL_Surface& out, const SDL_Rect& clip, SDL_Texture* t
 #endif
     }
     if (resized || !tint.IsWhite()) _row.resize(static_cast<size_t>(count));
+    constexpr int Ahead = 2;
     for (int row = y0; row < y1; ++row) {
         auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out.pixels) + row * out.pitch) + x0;
         const int v = row - y;
+#if defined(__SSE2__)
+        // The output rows are far apart and a sprite's are short: the rows
+        // ahead are asked for while this one is blended.
+        if (row + Ahead < y1) {
+            const char* ahead = reinterpret_cast<const char*>(to) + Ahead * out.pitch;
+            for (int b = 0; b < count * 4; b += 64) _mm_prefetch(ahead + b, _MM_HINT_T0);
+            _mm_prefetch(ahead + count * 4 - 1, _MM_HINT_T0);
+        }
+#endif
         const uint32_t* in = nullptr;
         if (resized) {
             const uint32_t* top = rowOf(_y0[static_cast<size_t>(v)]);
