@@ -331,25 +331,33 @@ void SdlRenderer::DrawFrame() {
 
     _counts = DrawCounts{};
     SDL_RenderSetClipRect(_target, nullptr);
-    SDL_SetRenderDrawColor(_target, 0, 0, 0, 255);
-    SDL_RenderClear(_target);
-    if (ow <= 0 || oh <= 0) return;
-
     // Nothing spills into the bars: a sprite half off screen is cut at the edge.
     const SDL_Rect view{static_cast<int>(std::lround(_letterbox.offsetX)),
                         static_cast<int>(std::lround(_letterbox.offsetY)),
                         static_cast<int>(std::lround(_letterbox.ViewWidth())),
                         static_cast<int>(std::lround(_letterbox.ViewHeight()))};
-    SDL_RenderSetClipRect(_target, &view);
-
     Camera* camera = World::HasCurrent() ? Camera::Main() : nullptr;
     const Color bg = camera ? camera->backgroundColor : Color::Black();
-    SDL_SetRenderDrawColor(_target, Tint::Byte(bg.r), Tint::Byte(bg.g), Tint::Byte(bg.b), 255);
-    // Opaque: written, not blended, which the software renderer does many
-    // times faster over the whole screen.
-    SDL_SetRenderDrawBlendMode(_target, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(_target, &view);
-    SDL_SetRenderDrawBlendMode(_target, SDL_BLENDMODE_BLEND);
+    // Without bars the background covers the whole output: one clear in its
+    // colour instead of black and then the background over all of it.
+    const bool bars = view.x > 0 || view.y > 0 || view.x + view.w < ow || view.y + view.h < oh;
+    if (bars || ow <= 0 || oh <= 0) {
+        SDL_SetRenderDrawColor(_target, 0, 0, 0, 255);
+    } else {
+        SDL_SetRenderDrawColor(_target, Tint::Byte(bg.r), Tint::Byte(bg.g), Tint::Byte(bg.b), 255);
+    }
+    SDL_RenderClear(_target);
+    if (ow <= 0 || oh <= 0) return;
+
+    SDL_RenderSetClipRect(_target, &view);
+    if (bars) {
+        SDL_SetRenderDrawColor(_target, Tint::Byte(bg.r), Tint::Byte(bg.g), Tint::Byte(bg.b), 255);
+        // Opaque: written, not blended, which the software renderer does many
+        // times faster over the whole screen.
+        SDL_SetRenderDrawBlendMode(_target, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(_target, &view);
+        SDL_SetRenderDrawBlendMode(_target, SDL_BLENDMODE_BLEND);
+    }
     ++_counts.drawCalls;
 
     if (World::HasCurrent()) {
@@ -419,6 +427,9 @@ void SdlRenderer::DrawWorld(const Camera& camera) {
 }
 
 void SdlRenderer::DrawSprite(const SpriteRenderer& sr, const Camera& camera) {
+    // Faded out (a spark at the end of its fade): nothing to draw, and no
+    // picture to look up.
+    if (Tint::Of(sr.color).a == 0) return;
     const Transform& t = *sr.transform;
     const Vec3 scale = t.LossyScale();
     const float toPixels = camera.PixelsPerUnit() * _letterbox.scale;

@@ -97,6 +97,83 @@ void TintRow(const uint32_t* in, uint32_t* out, int count, const Tint& t) {
 }
 #endif
 
+#if defined(__SSE2__)
+// The weights of one output column of a resize, as 16-bit lanes: the first
+// tap's (256 - w) for its four channels, then the second's w for its four.
+void HorizontalWeights(const uint32_t* weight, int count, std::vector<uint16_t>& lanes) {
+    lanes.resize(static_cast<size_t>(count) * 8);
+    for (int i = 0; i < count; ++i) {
+        const auto w = static_cast<uint16_t>(weight[i]);
+        const auto nw = static_cast<uint16_t>(256u - weight[i]);
+        uint16_t* l = lanes.data() + static_cast<size_t>(i) * 8;
+        l[0] = l[1] = l[2] = l[3] = nw;
+        l[4] = l[5] = l[6] = l[7] = w;
+    }
+}
+
+// One output row of a resize, each pixel as Bilinear makes it, where it
+// shows (a pixel Bilinear leaves clear between four clear ones may come out
+// with a colour here, but clear all the same). Bilinear mixes each column
+// down first, then across; here the source row is mixed down once for all
+// the output pixels that share its columns, and the mix across is done two
+// pixels at a time. `first` and `lanes` (HorizontalWeights) are the taps
+// of the `count` output columns; each second tap is its first's right
+// neighbour, or the first itself at the last column. `column` is scratch.
+void ResampleRow(const uint32_t* top, const uint32_t* bottom, uint32_t wy, int srcWidth, const int* first,
+                 const uint16_t* lanes, int count, std::vector<uint32_t>& column, uint32_t* out) {
+    const int lo = first[0];
+    const int hi = std::min(first[count - 1] + 1, srcWidth - 1);
+    const int n = hi - lo + 1;
+    // One more: the second tap of the last column, when it is that column.
+    column.resize(static_cast<size_t>(n) + 1);
+    uint32_t* col = column.data();
+    const __m128i zero = _mm_setzero_si128();
+    if (wy == 0) {
+        std::memcpy(col, top + lo, static_cast<size_t>(n) * 4);
+    } else {
+        const __m128i wt = _mm_set1_epi16(static_cast<short>(256 - wy));
+        const __m128i wb = _mm_set1_epi16(static_cast<short>(wy));
+        const auto down = [&](__m128i t16, __m128i b16) {
+            return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t16, wt), _mm_mullo_epi16(b16, wb)), 8);
+        };
+        int j = 0;
+        for (; j + 4 <= n; j += 4) {
+            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + lo + j));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + lo + j));
+            const __m128i mixed = _mm_packus_epi16(down(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(b, zero)),
+                                                   down(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(b, zero)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(col + j), mixed);
+        }
+        for (; j < n; ++j) {
+            const __m128i t = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(top[lo + j])), zero);
+            const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bottom[lo + j])), zero);
+            col[j] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(down(t, b), zero)));
+        }
+    }
+    col[n] = col[n - 1];
+    const auto pair = [&](int i) {
+        const __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(col + (first[i] - lo)));
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + static_cast<size_t>(i) * 8));
+        return _mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), w);
+    };
+    // Two output pixels: each one's weighted taps added, as Bilinear adds them.
+    const auto two = [&](int i) {
+        const __m128i a = pair(i);
+        const __m128i b = pair(i + 1);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b)), 8);
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(two(i), two(i + 2)));
+    }
+    for (; i < count; ++i) {
+        const __m128i m = pair(i);
+        const __m128i mixed = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
+        out[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, zero)));
+    }
+}
+#endif
+
 // `s` over `d` as SDL's blitter blends a pixel of a plain copy with
 // SDL_BLENDMODE_BLEND (its MMX loop, the one x86 takes), rounding included:
 // clear pixels leave `d`, opaque ones replace it, and each channel in
@@ -194,8 +271,6 @@ void CpuTinter::Keep(SDL_Texture* texture, const SDL_Rect& area, SDL_Surface* pi
     int w = 0;
     int h = 0;
     if (!texture || !pixels || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return;
-    // The picture changes: its resized copies go.
-    ForgetResized(texture);
     SDL_Surface*& kept = _pixels[texture];
     if (!kept) kept = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!kept) {
@@ -226,7 +301,6 @@ void CpuTinter::KeepTarget(SDL_Texture* target) {
 }
 
 void CpuTinter::Forget(SDL_Texture* texture) {
-    ForgetResized(texture);
     const auto it = _pixels.find(texture);
     if (it == _pixels.end()) return;
     SDL_FreeSurface(it->second);
@@ -262,25 +336,32 @@ bool CpuTinter::BlendInto(SDL_Surface& out, const SDL_Rect& clip, SDL_Texture* t
     if (resized) {
         Taps(width, area.w, _x0, _x1, _wx);
         Taps(height, area.h, _y0, _y1, _wy);
+#if defined(__SSE2__)
+        HorizontalWeights(_wx.data() + (x0 - x), count, _lanes);
+#endif
     }
     if (resized || !tint.IsWhite()) _row.resize(static_cast<size_t>(count));
-    // A popping spark passes through the sizes every spark of its kind
-    // passes through: each size is resized once and kept a while.
-    const uint32_t* kept = resized ? Resized(texture, src, area, width, height) : nullptr;
+    constexpr int Ahead = 2;
     for (int row = y0; row < y1; ++row) {
         auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out.pixels) + row * out.pitch) + x0;
         const int v = row - y;
+#if defined(__SSE2__)
+        // The output rows are far apart and a sprite's are short: the rows
+        // ahead are asked for while this one is blended.
+        if (row + Ahead < y1) {
+            const char* ahead = reinterpret_cast<const char*>(to) + Ahead * out.pitch;
+            for (int b = 0; b < count * 4; b += 64) _mm_prefetch(ahead + b, _MM_HINT_T0);
+            _mm_prefetch(ahead + count * 4 - 1, _MM_HINT_T0);
+        }
+#endif
         const uint32_t* in = nullptr;
-        if (kept) {
-            in = kept + static_cast<ptrdiff_t>(v) * width + (x0 - x);
-            if (!tint.IsWhite()) {
-                ColourRow(in, _row.data(), count, tint, fade);
-                in = _row.data();
-            }
-        } else if (resized) {
+        if (resized) {
             const uint32_t* top = rowOf(_y0[static_cast<size_t>(v)]);
             const uint32_t* bottom = rowOf(_y1[static_cast<size_t>(v)]);
             const uint32_t wy = _wy[static_cast<size_t>(v)];
+#if defined(__SSE2__)
+            ResampleRow(top, bottom, wy, area.w, _x0.data() + (x0 - x), _lanes.data(), count, _column, _row.data());
+#else
             for (int i = 0; i < count; ++i) {
                 const auto u = static_cast<size_t>(x0 - x + i);
                 const uint32_t p00 = top[_x0[u]];
@@ -293,6 +374,7 @@ bool CpuTinter::BlendInto(SDL_Surface& out, const SDL_Rect& clip, SDL_Texture* t
                 _row[static_cast<size_t>(i)] =
                     ((p00 | p01 | p10 | p11) >> 24) == 0 ? 0u : Bilinear(p00, p01, p10, p11, _wx[u], wy);
             }
+#endif
             // As Prepare tints a resized row: always, white or not.
             ColourRow(_row.data(), _row.data(), count, tint, fade);
             in = _row.data();
@@ -306,56 +388,6 @@ bool CpuTinter::BlendInto(SDL_Surface& out, const SDL_Rect& clip, SDL_Texture* t
         BlendRow(in, to, count);
     }
     return true;
-}
-
-const uint32_t* CpuTinter::Resized(SDL_Texture* texture, const SDL_Surface& src, const SDL_Rect& area, int width,
-                                   int height) {
-    const ResizedKey key{texture, area.x, area.y, area.w, area.h, width, height};
-    if (auto it = _resized.find(key); it != _resized.end()) {
-        it->second.lastUsed = _frame;
-        return it->second.pixels.data();
-    }
-    const int64_t pixels = static_cast<int64_t>(width) * height;
-    if (pixels > MaxScratchPixels) return nullptr;
-    // A flood of sizes must not hold memory without bound.
-    if (_resizedPixels + pixels > MaxResizedPixels) {
-        _resized.clear();
-        _resizedPixels = 0;
-    }
-    Copy& copy = _resized[key];
-    copy.lastUsed = _frame;
-    copy.pixels.resize(static_cast<size_t>(pixels));
-    _resizedPixels += pixels;
-    Taps(width, area.w, _x0, _x1, _wx);
-    Taps(height, area.h, _y0, _y1, _wy);
-    const auto rowOf = [&](int row) {
-        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src.pixels) + (area.y + row) * src.pitch) +
-               area.x;
-    };
-    for (int v = 0; v < height; ++v) {
-        const uint32_t* top = rowOf(_y0[static_cast<size_t>(v)]);
-        const uint32_t* bottom = rowOf(_y1[static_cast<size_t>(v)]);
-        const uint32_t wy = _wy[static_cast<size_t>(v)];
-        uint32_t* out = copy.pixels.data() + static_cast<ptrdiff_t>(v) * width;
-        for (int u = 0; u < width; ++u) {
-            const auto i = static_cast<size_t>(u);
-            const uint32_t p00 = top[_x0[i]];
-            const uint32_t p01 = top[_x1[i]];
-            const uint32_t p10 = bottom[_x0[i]];
-            const uint32_t p11 = bottom[_x1[i]];
-            // Clear between four clear pixels (see BlendInto).
-            out[u] = ((p00 | p01 | p10 | p11) >> 24) == 0 ? 0u : Bilinear(p00, p01, p10, p11, _wx[i], wy);
-        }
-    }
-    return copy.pixels.data();
-}
-
-void CpuTinter::ForgetResized(SDL_Texture* texture) {
-    std::erase_if(_resized, [&](auto& entry) {
-        if (entry.first.texture != texture) return false;
-        _resizedPixels -= static_cast<int64_t>(entry.second.pixels.size());
-        return true;
-    });
 }
 
 CpuTinter::Ready CpuTinter::Prepare(SDL_Texture* texture, const SDL_Rect& area, int width, int height, Tint tint) {
@@ -426,11 +458,6 @@ CpuTinter::Ready CpuTinter::Prepare(SDL_Texture* texture, const SDL_Rect& area, 
 void CpuTinter::EndFrame() {
     ++_frame;
     if (_frame % 60 != 0) return;
-    std::erase_if(_resized, [&](auto& entry) {
-        if (_frame - entry.second.lastUsed <= MaxIdleFrames) return false;
-        _resizedPixels -= static_cast<int64_t>(entry.second.pixels.size());
-        return true;
-    });
     for (auto it = _scratch.begin(); it != _scratch.end();) {
         if (_frame - it->second.lastUsed > MaxIdleFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -448,8 +475,6 @@ void CpuTinter::Clear() {
         if (scratch.texture) SDL_DestroyTexture(scratch.texture);
     }
     _scratch.clear();
-    _resized.clear();
-    _resizedPixels = 0;
 }
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 
-#include <compare>
 #include <cstdint>
 #include <map>
 #include <unordered_map>
@@ -79,25 +78,9 @@ private:
     std::vector<int> _x0, _x1, _y0, _y1;
     std::vector<uint32_t> _wx, _wy;
     std::vector<uint32_t> _row;  // a tinted row on its way to BlendInto's output
+    std::vector<uint32_t> _column;  // a source row mixed down, on its way across
+    std::vector<uint16_t> _lanes;   // the weights across, as HorizontalWeights lays them out
 
-    // Resized, untinted copies BlendInto draws from, by picture and size.
-    struct ResizedKey {
-        SDL_Texture* texture;
-        int x, y, w, h;
-        int width, height;
-        auto operator<=>(const ResizedKey&) const = default;
-    };
-    struct Copy {
-        std::vector<uint32_t> pixels;
-        int64_t lastUsed = 0;
-    };
-    static constexpr int64_t MaxResizedPixels = int64_t{1} << 22;
-    std::map<ResizedKey, Copy> _resized;
-    int64_t _resizedPixels = 0;
-    // The resized copy of `area` of `texture` (whose pixels are `src`) at
-    // (width x height), made if missing; nullptr when too large to keep.
-    const uint32_t* Resized(SDL_Texture* texture, const SDL_Surface& src, const SDL_Rect& area, int width, int height);
-    void ForgetResized(SDL_Texture* texture);
     int64_t _frame = 0;
 };
 

@@ -645,6 +645,8 @@ TEST(SdlRendererTest, BlendingStraightIntoTheSurfaceDrawsSdlsPictureExactly) {
     MakeSprite("steady", Sprite::Shape::Circle, {110, 110}, {-1.5f, 0.8f, 0}, Color(0.5f, 0.8f, 1.0f, 0.9f));
     // Half off the left edge of the screen.
     MakeSprite("edge", Sprite::Shape::Circle, {150, 150}, {-3.6f, 2.0f, 0}, Color(1, 0.8f, 0.2f, 0.9f));
+    // A hit spark: turned, growing and fading, over the others.
+    auto* spark = MakeSprite("spark", Sprite::Shape::RoundedRect, {90, 60}, {0.9f, -0.6f, 0}, Color(1, 1, 1, 0.9f));
     for (int frame = 0; frame < 4; ++frame) {
         SCOPED_TRACE(frame);
         // A fade, a changing tint and a turn, so both the first draws and the
@@ -653,6 +655,9 @@ TEST(SdlRendererTest, BlendingStraightIntoTheSurfaceDrawsSdlsPictureExactly) {
         tinted->color.g = 0.4f + 0.1f * static_cast<float>(frame);
         turned->transform->localRotation = 30.0f * static_cast<float>(frame);
         popping->transform->localScale = {1.03f + 0.02f * static_cast<float>(frame), 1.03f + 0.02f * static_cast<float>(frame), 1};
+        spark->transform->localRotation = 20.0f + 37.0f * static_cast<float>(frame);
+        spark->transform->localScale = {1.04f + 0.03f * static_cast<float>(frame), 1.04f + 0.03f * static_cast<float>(frame), 1};
+        spark->color.a = 0.9f - 0.15f * static_cast<float>(frame);
         sdl->Render();
         direct->Render();
         int differing = 0;
