@@ -144,7 +144,6 @@ void Title::MergeCards(engine::GameObject& moved, engine::GameObject& onto, int 
     if (logRemovals) engine::Log::Info("hero list count {0}", HeroList.size());
     engine::Destroy(&moved);
     engine::Destroy(&onto);
-    SortCards();
 }
 
 void Title::OnDragEnded() {
@@ -230,6 +229,7 @@ engine::Routine Title::AutoMerge(engine::Handle<engine::GameObject> obj0, engine
     auto* hero = a->GetComponent<Hero>();
     if (!hero) co_return;
     MergeCards(*a, *b, hero->Index + 1, false);
+    SortCards();
     UpdatePopulation();
     SaveCards();
 }

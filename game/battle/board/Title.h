@@ -314,9 +314,9 @@ private:
     // Title.Merge.cpp
     // Both merges, the player's drop and auto play's: the new card of `index`
     // at the place of `onto`, its unlock, sound and tutorial step, and the
-    // pair off the board, which is renumbered. Only the drop logs the board's
-    // count around each removal; auto play merges every second and stays
-    // quiet (and free of the lines' allocations).
+    // pair off the board; the caller renumbers the slots. Only the drop logs
+    // the board's count around each removal; auto play merges every second
+    // and stays quiet (and free of the lines' allocations).
     void MergeCards(engine::GameObject& moved, engine::GameObject& onto, int index, bool logRemovals);
     engine::GameObject* MakeMergedCard(int index, const engine::Transform& at);
     void AfterMergeTutorial();
