@@ -253,6 +253,21 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path) {
     return result;
 }
 
+namespace {
+
+// The clip a sound's name stands for in `dir`: its .wav, else its .ogg; null
+// when neither is there or it cannot be read.
+std::shared_ptr<AudioClip> LoadSound(const std::filesystem::path& dir, std::string_view name) {
+    std::error_code error;
+    for (const char* ext : {".wav", ".ogg"}) {
+        auto file = dir / (std::string(name) + ext);
+        if (std::filesystem::exists(file, error)) return AudioClip::Load(file);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 std::shared_ptr<AudioClip> AudioClip::Named(std::string_view name) {
     auto& cache = Cache();
     bool readFolder = false;
@@ -283,17 +298,7 @@ std::shared_ptr<AudioClip> AudioClip::Named(std::string_view name) {
                 std::lock_guard lock(cache.mutex);
                 if (cache.clips.find(stem) != cache.clips.end()) continue;
             }
-            std::shared_ptr<AudioClip> clip;
-            bool found = false;
-            for (const char* ext : {".wav", ".ogg"}) {
-                auto file = dir / (stem + ext);
-                if (std::filesystem::exists(file, error)) {
-                    clip = Load(file);
-                    found = true;
-                    break;
-                }
-            }
-            if (!found) continue;
+            std::shared_ptr<AudioClip> clip = LoadSound(dir, stem);
             std::lock_guard lock(cache.mutex);
             cache.clips.emplace(stem, std::move(clip));
         }
@@ -302,14 +307,7 @@ std::shared_ptr<AudioClip> AudioClip::Named(std::string_view name) {
         std::lock_guard lock(cache.mutex);
         if (auto it = cache.clips.find(name); it != cache.clips.end()) return it->second;
     }
-    std::shared_ptr<AudioClip> clip;
-    for (const char* ext : {".wav", ".ogg"}) {
-        auto file = dir / (std::string(name) + ext);
-        if (std::filesystem::exists(file)) {
-            clip = Load(file);
-            break;
-        }
-    }
+    std::shared_ptr<AudioClip> clip = LoadSound(dir, name);
     if (!clip) Log::Warn("audio: no sound named {} in {}", name, dir.string());
     std::lock_guard lock(cache.mutex);
     // A missing sound is remembered too, so it is reported once.
