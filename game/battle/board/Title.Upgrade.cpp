@@ -107,8 +107,7 @@ void Title::UpdateUpgrade() {
         const auto* layout = list->GetComponent<engine::VerticalLayout>();
         const float spacing = layout ? layout->spacing : 0.0f;
         list->transform.size.y =
-            (templateRow->transform.size.y + spacing) *
-            static_cast<float>(HeroTemplateList.size() + HeroKind::CommonCount + 1);
+            (templateRow->transform.size.y + spacing) * static_cast<float>(rowCount + 1);
     }
 }
 
