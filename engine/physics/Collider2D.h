@@ -6,6 +6,7 @@
 #include "engine/core/Vec2.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class b2Body;
@@ -79,12 +80,16 @@ private:
     float _lastRotation = 0;
     bool _probe = false;
     size_t _probeIndex = 0;  // place in the physics world's list of probes
-    // A probe's overlaps at the last step, sorted by address, and those
-    // addresses (which stay put when one of them goes).
+    // A probe's overlaps at the last step: the other colliders' ids, sorted.
     // On recycled blocks: a new projectile's first touch would otherwise
-    // go to the heap for both lists.
-    std::vector<Handle<Collider2D>, RecyclingAllocator<Handle<Collider2D>>> _touching;
-    std::vector<Collider2D*, RecyclingAllocator<Collider2D*>> _touchingKeys;
+    // go to the heap.
+    std::vector<ObjectId, RecyclingAllocator<ObjectId>> _touching;
+    // A probe without a body: the angle it stood at last (its bits) and
+    // that angle's sine and cosine.
+    bool _probeTurnKnown = false;
+    uint32_t _probeAngle = 0;
+    float _probeSin = 0.0f;
+    float _probeCos = 1.0f;
     // Who hears contacts with whom, kept so the pairs nobody listens to are
     // dropped without visiting either side's behaviours: this object's tag
     // as one bit of the physics world's table (taken when the collider

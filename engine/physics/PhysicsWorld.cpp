@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/BitCast.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
@@ -17,8 +18,10 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // Box2D 2.4 times every island of every step for its profile (b2Profile),
@@ -88,17 +91,22 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
     // A shape on a dynamic body, as the probes see it this step.
     struct Target {
-        b2AABB box;
-        b2Fixture* fixture;
-        Collider2D* collider;
-        const b2Body* body;
+        b2Vec2 centre{};     // a circle's, in the world
+        float radius = 0.0f;  // a circle's
+        bool circle = false;
+        int depth = 0;  // of its transform below the root, for Related
+        const b2Shape* shape = nullptr;
+        const b2Body* body = nullptr;
+        Collider2D* collider = nullptr;
+        const Transform* transform = nullptr;
+        ObjectId id = ObjectId::None;
     };
 
-    // The dynamic shapes sorted into a uniform grid once per step, so every
-    // probe looks only at the cells its box covers: one pass for all of
-    // them instead of one tree query each.
+    // The dynamic shapes' boxes sorted into a uniform grid, so every probe
+    // of a large battle looks only at the cells its box covers: one pass
+    // for all of them instead of one tree query each.
     struct Grid {
-        std::vector<Target> targets;
+        std::vector<b2AABB> boxes;  // the targets' boxes, in their order
         std::vector<int> cellStart;  // targets of cell k: items[cellStart[k] .. cellStart[k + 1])
         std::vector<int> items;
         std::vector<int> cursor;
@@ -124,14 +132,14 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             columns = rows = 0;
             items.clear();
             cellStart.clear();
-            if (targets.empty()) return;
-            b2AABB bounds = targets[0].box;
+            if (boxes.empty()) return;
+            b2AABB bounds = boxes[0];
             float extent = 0.0f;
-            for (const Target& t : targets) {
-                bounds.Combine(t.box);
-                extent += std::max(t.box.upperBound.x - t.box.lowerBound.x, t.box.upperBound.y - t.box.lowerBound.y);
+            for (const b2AABB& box : boxes) {
+                bounds.Combine(box);
+                extent += std::max(box.upperBound.x - box.lowerBound.x, box.upperBound.y - box.lowerBound.y);
             }
-            const auto n = static_cast<float>(targets.size());
+            const auto n = static_cast<float>(boxes.size());
             const float width = bounds.upperBound.x - bounds.lowerBound.x;
             const float height = bounds.upperBound.y - bounds.lowerBound.y;
             // Cells about twice a shape across, and never many more cells
@@ -145,9 +153,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             const auto cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
             Fit(cellStart, cells + 1);
             cellStart.assign(cells + 1, 0);
-            for (const Target& t : targets) {
-                for (int y = Row(t.box.lowerBound.y); y <= Row(t.box.upperBound.y); ++y) {
-                    for (int x = Column(t.box.lowerBound.x); x <= Column(t.box.upperBound.x); ++x) {
+            for (const b2AABB& box : boxes) {
+                for (int y = Row(box.lowerBound.y); y <= Row(box.upperBound.y); ++y) {
+                    for (int x = Column(box.lowerBound.x); x <= Column(box.upperBound.x); ++x) {
                         ++cellStart[static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x) + 1];
                     }
                 }
@@ -157,16 +165,16 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             items.resize(static_cast<size_t>(cellStart[cells]));
             Fit(cursor, cells);
             cursor.assign(cellStart.begin(), cellStart.end() - 1);
-            for (size_t i = 0; i < targets.size(); ++i) {
-                const Target& t = targets[i];
-                for (int y = Row(t.box.lowerBound.y); y <= Row(t.box.upperBound.y); ++y) {
-                    for (int x = Column(t.box.lowerBound.x); x <= Column(t.box.upperBound.x); ++x) {
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                const b2AABB& box = boxes[i];
+                for (int y = Row(box.lowerBound.y); y <= Row(box.upperBound.y); ++y) {
+                    for (int x = Column(box.lowerBound.x); x <= Column(box.upperBound.x); ++x) {
                         items[static_cast<size_t>(cursor[static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x)]++)] = static_cast<int>(i);
                     }
                 }
             }
-            Fit(seen, targets.size());
-            seen.assign(targets.size(), 0);
+            Fit(seen, boxes.size());
+            seen.assign(boxes.size(), 0);
             visit = 0;
         }
 
@@ -184,7 +192,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                         const auto i = static_cast<size_t>(items[static_cast<size_t>(at)]);
                         if (seen[i] == visit) continue;
                         seen[i] = visit;
-                        if (b2TestOverlap(box, targets[i].box)) visitTarget(i);
+                        if (b2TestOverlap(box, boxes[i])) visitTarget(i);
                     }
                 }
             }
@@ -196,8 +204,19 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<Collider2D*> colliders;
     std::vector<Collider2D*> probes;  // the colliders tested by TestProbes
     std::vector<ProbeHit> probeBegun;
-    std::vector<Collider2D*> overlapping;
-    std::vector<size_t> overlappingIndex;
+    std::vector<Target> targets;
+    std::vector<size_t> candidates;  // targets whose boxes meet a probe's
+    std::vector<size_t> hits;        // those of them its shape overlaps
+    std::vector<const Transform*> probeChain;  // a probe's transform and its ancestors
+    std::vector<ObjectId> lastTouching;        // a probe's overlaps at the last step, sorted
+    // The targets as plain arrays, for a pass over all of them per probe.
+    struct Direct {
+        static constexpr size_t Block = 4;
+        std::vector<float> lowerX, lowerY, upperX, upperY, centreX, centreY, radius;
+        std::vector<int32_t> shape;   // all bits set for a shape other than a circle
+        std::vector<int32_t> marked;  // per target: not zero when its box (and circle) meet the probe's
+    };
+    Direct flat;
     Grid grid;
     // Reused from step to step so a running battle does not allocate.
     std::vector<b2Contact*> begun;
@@ -239,93 +258,246 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // step, against the shapes on dynamic bodies as they stand. An overlap
     // not there at the last step begins now; one that ended is forgotten, so
     // it can begin again.
-    void TestProbes() {
-        probeBegun.clear();
-        if (probes.empty()) return;
-        grid.targets.clear();
+    // A circle's box, as b2CircleShape::ComputeAABB makes it.
+    static b2AABB CircleBox(b2Vec2 centre, float radius) {
+        b2AABB box;
+        box.lowerBound.Set(centre.x - radius, centre.y - radius);
+        box.upperBound.Set(centre.x + radius, centre.y + radius);
+        return box;
+    }
+
+    static bool Finite(const b2AABB& box) { return box.lowerBound.IsValid() && box.upperBound.IsValid(); }
+
+    static int Depth(const Transform& transform) {
+        int depth = 0;
+        for (const Transform* t = transform.Parent(); t; t = t->Parent()) ++depth;
+        return depth;
+    }
+
+    // The shapes on dynamic bodies, in the order of the bodies' list; false
+    // when a box is not finite (which only the grid's query treats as it
+    // always has).
+    bool GatherTargets() {
+        targets.clear();
+        grid.boxes.clear();
+        bool finite = true;
         for (Rigidbody2D* rb : bodies) {
             b2Body* body = rb->_body;
             if (!body || body->GetType() != b2_dynamicBody || !body->IsEnabled()) continue;
+            const b2Transform& xf = body->GetTransform();
             for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
                 const b2Shape* shape = f->GetShape();
-                Target t{{}, f, ColliderOf(f), body};
-                shape->ComputeAABB(&t.box, body->GetTransform(), 0);
-                for (int32 child = 1; child < shape->GetChildCount(); ++child) {
-                    b2AABB more;
-                    shape->ComputeAABB(&more, body->GetTransform(), child);
-                    t.box.Combine(more);
+                Target& t = targets.emplace_back();
+                t.shape = shape;
+                t.body = body;
+                t.collider = ColliderOf(f);
+                t.transform = t.collider->transform;
+                t.id = t.collider->Id();
+                t.depth = Depth(*t.transform);
+                b2AABB& box = grid.boxes.emplace_back();
+                if (shape->GetType() == b2Shape::e_circle) {
+                    const auto* circle = static_cast<const b2CircleShape*>(shape);
+                    t.circle = true;
+                    t.centre = b2Mul(xf, circle->m_p);
+                    t.radius = circle->m_radius;
+                    box = CircleBox(t.centre, t.radius);
+                } else {
+                    shape->ComputeAABB(&box, xf, 0);
+                    for (int32 child = 1; child < shape->GetChildCount(); ++child) {
+                        b2AABB more;
+                        shape->ComputeAABB(&more, xf, child);
+                        box.Combine(more);
+                    }
                 }
-                grid.targets.push_back(t);
+                finite = finite && Finite(box);
             }
         }
-        grid.Build();
+        // Whole blocks of four, the tail padded, for MarkDirect.
+        const size_t n = targets.size();
+        const size_t padded = (n + Direct::Block - 1) / Direct::Block * Direct::Block;
+        Direct& d = flat;
+        for (auto* list : {&d.lowerX, &d.lowerY, &d.upperX, &d.upperY, &d.centreX, &d.centreY, &d.radius}) {
+            list->resize(padded);
+        }
+        d.shape.resize(padded);
+        d.marked.resize(padded);
+        for (size_t i = 0; i < n; ++i) {
+            const b2AABB& box = grid.boxes[i];
+            d.lowerX[i] = box.lowerBound.x;
+            d.lowerY[i] = box.lowerBound.y;
+            d.upperX[i] = box.upperBound.x;
+            d.upperY[i] = box.upperBound.y;
+            d.centreX[i] = targets[i].centre.x;
+            d.centreY[i] = targets[i].centre.y;
+            d.radius[i] = targets[i].radius;
+            d.shape[i] = targets[i].circle ? 0 : -1;
+        }
+        return finite;
+    }
+
+    // The turn of a probe without a body: an explosion stands at one angle
+    // for its whole life, so its sine and cosine are worked out once.
+    static b2Rot ProbeTurn(Collider2D& c, float angle) {
+        const auto bits = BitCast<uint32_t>(angle);
+        if (!c._probeTurnKnown || bits != c._probeAngle) {
+            const b2Rot q(angle);
+            c._probeSin = q.s;
+            c._probeCos = q.c;
+            c._probeAngle = bits;
+            c._probeTurnKnown = true;
+        }
+        b2Rot q;
+        q.s = c._probeSin;
+        q.c = c._probeCos;
+        return q;
+    }
+
+    // A battle of a few dozen shapes is tested probe by shape, box against
+    // box, faster than the grid is built; larger ones go through the grid.
+    static constexpr size_t DirectPairs = 4096;
+
+    // Tests every probe where Box2D would test a sensor: at the start of the
+    // step, against the shapes on dynamic bodies as they stand. An overlap
+    // not there at the last step begins now; one that ended is forgotten, so
+    // it can begin again.
+    void TestProbes() {
+        probeBegun.clear();
+        if (probes.empty()) return;
+        const bool finite = GatherTargets();
+        const bool direct = finite && probes.size() * targets.size() <= DirectPairs;
+        bool built = false;
         for (Collider2D* c : probes) {
             if (!TakesPart(*c)) continue;
             Rigidbody2D* carrier = c->_rigidbody.Get();
             const b2Body* own = carrier ? carrier->_body : nullptr;
             if (carrier && !own) continue;
+            const Transform& transform = *c->transform;
             b2Transform xf;
             if (own) {
                 xf = own->GetTransform();
             } else {
-                const Vec2 p = c->transform->Position().XY();
-                xf.Set(b2Vec2(p.x, p.y), c->transform->Rotation() * box2d::DegToRad);
+                const Vec2 p = transform.Position().XY();
+                xf.p.Set(p.x, p.y);
+                xf.q = ProbeTurn(*c, transform.Rotation() * box2d::DegToRad);
             }
             b2CircleShape shape;
             c->ProbeShape(shape);
-            b2AABB box;
-            shape.ComputeAABB(&box, xf, 0);
-            overlappingIndex.clear();
-            const Transform& transform = *c->transform;
-            grid.Query(box, [&](size_t i) {
-                const Target& t = grid.targets[i];
-                if (t.body == own || Related(transform, *t.collider->transform)) return;
-                const b2Shape* other = t.fixture->GetShape();
-                if (other->GetType() == b2Shape::e_circle) {
+            const b2Vec2 centre = b2Mul(xf, shape.m_p);
+            const b2AABB box = CircleBox(centre, shape.m_radius);
+            probeChain.clear();
+            for (const Transform* t = &transform; t; t = t->Parent()) probeChain.push_back(t);
+            const int depth = static_cast<int>(probeChain.size()) - 1;
+            // Related(transform, *target.transform), from the depths: an
+            // ancestor of one stands in the other's chain at its own depth.
+            const auto related = [&](const Target& target) {
+                if (target.depth <= depth) return probeChain[static_cast<size_t>(depth - target.depth)] == target.transform;
+                const Transform* up = target.transform;
+                for (int k = target.depth - depth; k > 0; --k) up = up->Parent();
+                return up == &transform;
+            };
+            // Whether the shapes of probe and target overlap, given that
+            // their boxes do.
+            const auto overlaps = [&](const Target& t) {
+                if (t.circle) {
                     // Two circles: their centres' distance, without Box2D's
                     // general distance algorithm (with its tolerance).
-                    const auto* circle = static_cast<const b2CircleShape*>(other);
-                    const b2Vec2 d = b2Mul(t.body->GetTransform(), circle->m_p) - b2Mul(xf, shape.m_p);
-                    const float reach = shape.m_radius + circle->m_radius + 10.0f * b2_epsilon;
-                    if (b2Dot(d, d) < reach * reach) overlappingIndex.push_back(i);
-                    return;
+                    const b2Vec2 d = t.centre - centre;
+                    const float reach = shape.m_radius + t.radius + 10.0f * b2_epsilon;
+                    return b2Dot(d, d) < reach * reach;
                 }
-                for (int32 child = 0; child < other->GetChildCount(); ++child) {
-                    if (b2TestOverlap(&shape, 0, other, child, xf, t.body->GetTransform())) {
-                        overlappingIndex.push_back(i);
-                        break;
-                    }
+                for (int32 child = 0; child < t.shape->GetChildCount(); ++child) {
+                    if (b2TestOverlap(&shape, 0, t.shape, child, xf, t.body->GetTransform())) return true;
                 }
-            });
-            // In the order the shapes were listed, whatever cells they were
-            // found in, so runs repeat.
-            std::sort(overlappingIndex.begin(), overlappingIndex.end());
-            const b2Vec2 centre = b2Mul(xf, shape.m_p);
-            // The last step's overlaps are kept sorted by address, so each
-            // is looked up, not searched for.
-            // The addresses say where to look; the handle says whether it is
-            // still the same collider.
-            const auto before = [c](Collider2D* other) {
-                auto it = std::lower_bound(c->_touchingKeys.begin(), c->_touchingKeys.end(), other, std::less<>());
-                if (it == c->_touchingKeys.end() || *it != other) return false;
-                return c->_touching[static_cast<size_t>(it - c->_touchingKeys.begin())].Get() == other;
+                return false;
             };
-            overlapping.clear();
-            for (size_t i : overlappingIndex) {
-                Collider2D* other = grid.targets[i].collider;
-                overlapping.push_back(other);
-                if (before(other)) continue;
-                const b2Vec2 otherCentre = grid.targets[i].box.GetCenter();
-                probeBegun.push_back({c, other, {centre.x, centre.y}, {otherCentre.x, otherCentre.y}});
+            hits.clear();
+            if (direct && Finite(box)) {
+                MarkDirect(box, centre, shape.m_radius);
+                const int32_t* marked = flat.marked.data();
+                for (size_t i = 0, n = targets.size(); i < n; ++i) {
+                    if (!marked[i]) continue;
+                    const Target& t = targets[i];
+                    if (t.body == own || related(t)) continue;
+                    // A circle's distance is already part of the mark.
+                    if (t.circle || overlaps(t)) hits.push_back(i);
+                }
+            } else {
+                if (!built) {
+                    grid.Build();
+                    built = true;
+                }
+                candidates.clear();
+                grid.Query(box, [this](size_t i) { candidates.push_back(i); });
+                // In the order the shapes were listed, whatever cells they
+                // were found in, so runs repeat.
+                std::sort(candidates.begin(), candidates.end());
+                for (size_t i : candidates) {
+                    const Target& t = targets[i];
+                    if (t.body == own || related(t)) continue;
+                    if (overlaps(t)) hits.push_back(i);
+                }
             }
-            std::sort(overlapping.begin(), overlapping.end(), std::less<>());
-            // Kept as handles: one of them may be gone by the next step.
-            if (c->_touching.size() != overlapping.size() ||
-                !std::equal(overlapping.begin(), overlapping.end(), c->_touching.begin(),
-                            [](Collider2D* a, const Handle<Collider2D>& h) { return h.Get() == a; })) {
-                c->_touching.assign(overlapping.begin(), overlapping.end());
-                c->_touchingKeys.assign(overlapping.begin(), overlapping.end());
+            // The last step's overlaps, as the ids of the other colliders in
+            // the order they were met. An id names one collider for the whole
+            // run, so one found there is the same collider still overlapping,
+            // and one destroyed since is simply not met again. Most overlaps
+            // last many steps (an explosion covers the same crowd for its
+            // whole life) and the shapes keep their order, so mostly the
+            // list reads the same as at the last step and nothing begins.
+            auto& touching = c->_touching;
+            if (hits.size() == touching.size()) {
+                size_t k = 0;
+                while (k < hits.size() && targets[hits[k]].id == touching[k]) ++k;
+                if (k == hits.size()) continue;
             }
+            lastTouching.assign(touching.begin(), touching.end());
+            std::sort(lastTouching.begin(), lastTouching.end());
+            touching.clear();
+            for (size_t i : hits) {
+                const Target& t = targets[i];
+                touching.push_back(t.id);
+                if (std::binary_search(lastTouching.begin(), lastTouching.end(), t.id)) continue;
+                const b2Vec2 otherCentre = grid.boxes[i].GetCenter();
+                probeBegun.push_back({c, t.collider, {centre.x, centre.y}, {otherCentre.x, otherCentre.y}});
+            }
+        }
+    }
+
+    // Marks the targets whose boxes meet `box` (b2TestOverlap) and, for a
+    // circle, whose shape also meets the circle at `centre`, in one pass
+    // over plain arrays, four targets at a time and without a branch. Each
+    // lane does the same float operations as the one-target tests it stands
+    // for, so it comes to the same answers.
+    void MarkDirect(const b2AABB& box, b2Vec2 centre, float radius) {
+        using Floats = float __attribute__((vector_size(16)));
+        using Ints = int32_t __attribute__((vector_size(16)));
+        static_assert(sizeof(Floats) == Direct::Block * sizeof(float));
+        const auto load = [](const auto& list, size_t at) {
+            using Lanes = std::conditional_t<std::is_same_v<typename std::decay_t<decltype(list)>::value_type, float>, Floats, Ints>;
+            Lanes lanes;
+            std::memcpy(&lanes, list.data() + at, sizeof lanes);
+            return lanes;
+        };
+        const Direct& d = flat;
+        const Floats zero = {0.0f, 0.0f, 0.0f, 0.0f};
+        const Floats upperX = zero + box.upperBound.x;
+        const Floats upperY = zero + box.upperBound.y;
+        const Floats lowerX = zero + box.lowerBound.x;
+        const Floats lowerY = zero + box.lowerBound.y;
+        const Floats centreX = zero + centre.x;
+        const Floats centreY = zero + centre.y;
+        const Floats ownRadius = zero + radius;
+        const Floats reachExtra = zero + 10.0f * b2_epsilon;
+        int32_t* marked = flat.marked.data();
+        for (size_t at = 0; at < d.marked.size(); at += Direct::Block) {
+            const Ints apart = (load(d.lowerX, at) - upperX > zero) | (load(d.lowerY, at) - upperY > zero) |
+                               (lowerX - load(d.upperX, at) > zero) | (lowerY - load(d.upperY, at) > zero);
+            const Floats dx = load(d.centreX, at) - centreX;
+            const Floats dy = load(d.centreY, at) - centreY;
+            const Floats reach = ownRadius + load(d.radius, at) + reachExtra;
+            const Ints near = dx * dx + dy * dy < reach * reach;
+            const Ints mark = ~apart & (near | load(d.shape, at));
+            std::memcpy(marked + at, &mark, sizeof mark);
         }
     }
 
@@ -452,7 +624,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             probes[c._probeIndex]->_probeIndex = c._probeIndex;
             probes.pop_back();
             c._touching.clear();
-            c._touchingKeys.clear();
             c._rigidbody.Reset();
             return;
         }
@@ -777,7 +948,6 @@ PhysicsWorld::~PhysicsWorld() {
         c->_ownBody = nullptr;
         c->_probe = false;
         c->_touching.clear();
-        c->_touchingKeys.clear();
         c->_rigidbody.Reset();
         c->_physics = nullptr;
     }
