@@ -80,10 +80,12 @@ private:
     float _lastRotation = 0;
     bool _probe = false;
     size_t _probeIndex = 0;  // place in the physics world's list of probes
-    // A probe's overlaps at the last step: the other colliders' ids, sorted.
+    // A probe's overlaps at the last step: the other colliders' ids, in the
+    // order they were met.
     // On recycled blocks: a new projectile's first touch would otherwise
     // go to the heap.
-    std::vector<ObjectId, RecyclingAllocator<ObjectId>> _touching;
+    using TouchList = std::vector<ObjectId, RecyclingAllocator<ObjectId>>;
+    TouchList _touching;
     // A probe without a body: the angle it stood at last (its bits) and
     // that angle's sine and cosine.
     bool _probeTurnKnown = false;

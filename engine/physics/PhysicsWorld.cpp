@@ -89,17 +89,16 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         Vec2 otherCentre;
     };
 
-    // A shape on a dynamic body, as the probes see it this step.
+    // A shape on a dynamic body, as the probes see it this step (its box
+    // and circle are kept apart, in Direct).
     struct Target {
-        b2Vec2 centre{};     // a circle's, in the world
-        float radius = 0.0f;  // a circle's
-        bool circle = false;
-        int depth = 0;  // of its transform below the root, for Related
-        const b2Shape* shape = nullptr;
-        const b2Body* body = nullptr;
-        Collider2D* collider = nullptr;
-        const Transform* transform = nullptr;
-        ObjectId id = ObjectId::None;
+        const b2Shape* shape;
+        const b2Body* body;
+        Collider2D* collider;
+        const Transform* transform;
+        ObjectId id;
+        int depth;  // of its transform below the root, for Related
+        bool circle;
     };
 
     // The dynamic shapes' boxes sorted into a uniform grid, so every probe
@@ -206,15 +205,50 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<ProbeHit> probeBegun;
     std::vector<Target> targets;
     std::vector<size_t> candidates;  // targets whose boxes meet a probe's
-    std::vector<size_t> hits;        // those of them its shape overlaps
     std::vector<const Transform*> probeChain;  // a probe's transform and its ancestors
-    std::vector<ObjectId> lastTouching;        // a probe's overlaps at the last step, sorted
-    // The targets as plain arrays, for a pass over all of them per probe.
+    std::vector<ObjectId> met;                 // a probe's overlaps at this step, as they are listed
+    std::vector<std::pair<ObjectId, size_t>> lastTouching;  // a long list of the last step's, sorted
+    // The targets' boxes and circles as plain arrays, for a pass over all
+    // of them per probe, whole blocks of four.
     struct Direct {
         static constexpr size_t Block = 4;
         std::vector<float> lowerX, lowerY, upperX, upperY, centreX, centreY, radius;
         std::vector<int32_t> shape;   // all bits set for a shape other than a circle
         std::vector<int32_t> marked;  // per target: not zero when its box (and circle) meet the probe's
+
+        void Clear() {
+            for (auto* list : {&lowerX, &lowerY, &upperX, &upperY, &centreX, &centreY, &radius}) list->clear();
+            shape.clear();
+        }
+        void Add(const b2AABB& box, b2Vec2 centre, float r, bool circle) {
+            lowerX.push_back(box.lowerBound.x);
+            lowerY.push_back(box.lowerBound.y);
+            upperX.push_back(box.upperBound.x);
+            upperY.push_back(box.upperBound.y);
+            centreX.push_back(centre.x);
+            centreY.push_back(centre.y);
+            radius.push_back(r);
+            shape.push_back(circle ? 0 : -1);
+        }
+        // The tail up to a whole block, marked by nobody's test.
+        void Pad() {
+            b2AABB none;
+            none.lowerBound.SetZero();
+            none.upperBound.SetZero();
+            while (shape.size() % Block != 0) Add(none, b2Vec2(0.0f, 0.0f), 0.0f, false);
+            marked.resize(shape.size());
+        }
+        b2AABB Box(size_t i) const {
+            b2AABB box;
+            box.lowerBound.Set(lowerX[i], lowerY[i]);
+            box.upperBound.Set(upperX[i], upperY[i]);
+            return box;
+        }
+        // The boxes of the targets (not of the padding), for the grid.
+        void Boxes(std::vector<b2AABB>& boxes, size_t count) const {
+            boxes.resize(count);
+            for (size_t i = 0; i < count; ++i) boxes[i] = Box(i);
+        }
     };
     Direct flat;
     Grid grid;
@@ -266,7 +300,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         return box;
     }
 
-    static bool Finite(const b2AABB& box) { return box.lowerBound.IsValid() && box.upperBound.IsValid(); }
+    // Whether no bound is infinite or NaN (x - x is 0 for every other x).
+    static bool Finite(const b2AABB& box) {
+        const b2Vec2 l = box.lowerBound;
+        const b2Vec2 u = box.upperBound;
+        return (l.x - l.x) + (l.y - l.y) + (u.x - u.x) + (u.y - u.y) == 0.0f;
+    }
 
     static int Depth(const Transform& transform) {
         int depth = 0;
@@ -279,7 +318,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // always has).
     bool GatherTargets() {
         targets.clear();
-        grid.boxes.clear();
+        Direct& d = flat;
+        d.Clear();
         bool finite = true;
         for (Rigidbody2D* rb : bodies) {
             b2Body* body = rb->_body;
@@ -287,20 +327,18 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             const b2Transform& xf = body->GetTransform();
             for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
                 const b2Shape* shape = f->GetShape();
-                Target& t = targets.emplace_back();
-                t.shape = shape;
-                t.body = body;
-                t.collider = ColliderOf(f);
-                t.transform = t.collider->transform;
-                t.id = t.collider->Id();
-                t.depth = Depth(*t.transform);
-                b2AABB& box = grid.boxes.emplace_back();
-                if (shape->GetType() == b2Shape::e_circle) {
-                    const auto* circle = static_cast<const b2CircleShape*>(shape);
-                    t.circle = true;
-                    t.centre = b2Mul(xf, circle->m_p);
-                    t.radius = circle->m_radius;
-                    box = CircleBox(t.centre, t.radius);
+                Collider2D* collider = ColliderOf(f);
+                const Transform* transform = collider->transform;
+                const bool circle = shape->GetType() == b2Shape::e_circle;
+                targets.push_back({shape, body, collider, transform, collider->Id(), Depth(*transform), circle});
+                b2AABB box;
+                b2Vec2 centre(0.0f, 0.0f);
+                float radius = 0.0f;
+                if (circle) {
+                    const auto* c = static_cast<const b2CircleShape*>(shape);
+                    centre = b2Mul(xf, c->m_p);
+                    radius = c->m_radius;
+                    box = CircleBox(centre, radius);
                 } else {
                     shape->ComputeAABB(&box, xf, 0);
                     for (int32 child = 1; child < shape->GetChildCount(); ++child) {
@@ -310,28 +348,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                     }
                 }
                 finite = finite && Finite(box);
+                d.Add(box, centre, radius, circle);
             }
         }
-        // Whole blocks of four, the tail padded, for MarkDirect.
-        const size_t n = targets.size();
-        const size_t padded = (n + Direct::Block - 1) / Direct::Block * Direct::Block;
-        Direct& d = flat;
-        for (auto* list : {&d.lowerX, &d.lowerY, &d.upperX, &d.upperY, &d.centreX, &d.centreY, &d.radius}) {
-            list->resize(padded);
-        }
-        d.shape.resize(padded);
-        d.marked.resize(padded);
-        for (size_t i = 0; i < n; ++i) {
-            const b2AABB& box = grid.boxes[i];
-            d.lowerX[i] = box.lowerBound.x;
-            d.lowerY[i] = box.lowerBound.y;
-            d.upperX[i] = box.upperBound.x;
-            d.upperY[i] = box.upperBound.y;
-            d.centreX[i] = targets[i].centre.x;
-            d.centreY[i] = targets[i].centre.y;
-            d.radius[i] = targets[i].radius;
-            d.shape[i] = targets[i].circle ? 0 : -1;
-        }
+        d.Pad();
         return finite;
     }
 
@@ -355,6 +375,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // A battle of a few dozen shapes is tested probe by shape, box against
     // box, faster than the grid is built; larger ones go through the grid.
     static constexpr size_t DirectPairs = 4096;
+    // Up to this many overlaps a probe's last ones are searched one by one.
+    static constexpr size_t ShortTouching = 32;
 
     // Tests every probe where Box2D would test a sensor: at the start of the
     // step, against the shapes on dynamic bodies as they stand. An overlap
@@ -364,10 +386,14 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         probeBegun.clear();
         if (probes.empty()) return;
         const bool finite = GatherTargets();
-        const bool direct = finite && probes.size() * targets.size() <= DirectPairs;
+        const size_t count = targets.size();
+        const bool direct = finite && probes.size() * count <= DirectPairs;
+        candidates.resize(count);
+        met.resize(count);
         bool built = false;
         for (Collider2D* c : probes) {
-            if (!TakesPart(*c)) continue;
+            // Sync has just taken out every probe that takes no part.
+            assert(TakesPart(*c));
             Rigidbody2D* carrier = c->_rigidbody.Get();
             const b2Body* own = carrier ? carrier->_body : nullptr;
             if (carrier && !own) continue;
@@ -395,14 +421,15 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 for (int k = target.depth - depth; k > 0; --k) up = up->Parent();
                 return up == &transform;
             };
-            // Whether the shapes of probe and target overlap, given that
+            // Whether the shapes of probe and target `i` overlap, given that
             // their boxes do.
-            const auto overlaps = [&](const Target& t) {
+            const auto overlaps = [&](size_t i) {
+                const Target& t = targets[i];
                 if (t.circle) {
                     // Two circles: their centres' distance, without Box2D's
                     // general distance algorithm (with its tolerance).
-                    const b2Vec2 d = t.centre - centre;
-                    const float reach = shape.m_radius + t.radius + 10.0f * b2_epsilon;
+                    const b2Vec2 d = b2Vec2(flat.centreX[i], flat.centreY[i]) - centre;
+                    const float reach = shape.m_radius + flat.radius[i] + 10.0f * b2_epsilon;
                     return b2Dot(d, d) < reach * reach;
                 }
                 for (int32 child = 0; child < t.shape->GetChildCount(); ++child) {
@@ -410,57 +437,112 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 }
                 return false;
             };
-            hits.clear();
+            Touching touch(*this, *c, {centre.x, centre.y});
             if (direct && Finite(box)) {
                 MarkDirect(box, centre, shape.m_radius);
                 const int32_t* marked = flat.marked.data();
-                for (size_t i = 0, n = targets.size(); i < n; ++i) {
-                    if (!marked[i]) continue;
+                size_t* found = candidates.data();
+                size_t n = 0;
+                for (size_t i = 0; i < count; ++i) {
+                    found[n] = i;
+                    n += marked[i] != 0 ? 1 : 0;
+                }
+                for (size_t k = 0; k < n; ++k) {
+                    const size_t i = found[k];
                     const Target& t = targets[i];
                     if (t.body == own || related(t)) continue;
                     // A circle's distance is already part of the mark.
-                    if (t.circle || overlaps(t)) hits.push_back(i);
+                    if (t.circle || overlaps(i)) touch.Met(i);
                 }
             } else {
                 if (!built) {
+                    flat.Boxes(grid.boxes, count);
                     grid.Build();
                     built = true;
                 }
-                candidates.clear();
-                grid.Query(box, [this](size_t i) { candidates.push_back(i); });
+                size_t n = 0;
+                grid.Query(box, [&](size_t i) { candidates[n++] = i; });
                 // In the order the shapes were listed, whatever cells they
                 // were found in, so runs repeat.
-                std::sort(candidates.begin(), candidates.end());
-                for (size_t i : candidates) {
+                std::sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(n));
+                for (size_t k = 0; k < n; ++k) {
+                    const size_t i = candidates[k];
                     const Target& t = targets[i];
                     if (t.body == own || related(t)) continue;
-                    if (overlaps(t)) hits.push_back(i);
+                    if (overlaps(i)) touch.Met(i);
                 }
             }
-            // The last step's overlaps, as the ids of the other colliders in
-            // the order they were met. An id names one collider for the whole
-            // run, so one found there is the same collider still overlapping,
-            // and one destroyed since is simply not met again. Most overlaps
-            // last many steps (an explosion covers the same crowd for its
-            // whole life) and the shapes keep their order, so mostly the
-            // list reads the same as at the last step and nothing begins.
-            auto& touching = c->_touching;
-            if (hits.size() == touching.size()) {
-                size_t k = 0;
-                while (k < hits.size() && targets[hits[k]].id == touching[k]) ++k;
-                if (k == hits.size()) continue;
-            }
-            lastTouching.assign(touching.begin(), touching.end());
-            std::sort(lastTouching.begin(), lastTouching.end());
-            touching.clear();
-            for (size_t i : hits) {
-                const Target& t = targets[i];
-                touching.push_back(t.id);
-                if (std::binary_search(lastTouching.begin(), lastTouching.end(), t.id)) continue;
-                const b2Vec2 otherCentre = grid.boxes[i].GetCenter();
-                probeBegun.push_back({c, t.collider, {centre.x, centre.y}, {otherCentre.x, otherCentre.y}});
-            }
+            touch.End();
         }
+    }
+
+    // A probe's overlaps of this step, one by one in the order of the
+    // targets, against the last step's, kept as the ids of the other
+    // colliders in the order they were met. An id names one collider for
+    // the whole run, so one found there is the same collider still
+    // overlapping, and one destroyed since is simply not met again. Most
+    // overlaps last many steps (an explosion covers the same crowd for its
+    // whole life) and the shapes keep their order, so mostly each one
+    // stands just after the one met before it.
+    struct Touching {
+        Impl& world;
+        Collider2D& probe;
+        Vec2 centre;
+        Collider2D::TouchList& last;
+        ObjectId* met;  // this step's, room for every target
+        size_t count = 0;
+        size_t cursor = 0;
+        bool same = true;     // so far, this step's list reads as the last one
+        bool sorted = false;  // see WasTouching
+
+        Touching(Impl& w, Collider2D& c, Vec2 at) : world(w), probe(c), centre(at), last(c._touching), met(w.met.data()) {}
+
+        void Met(size_t i) {
+            const ObjectId id = world.targets[i].id;
+            met[count++] = id;
+            if (cursor < last.size() && last[cursor] == id) {
+                ++cursor;
+                return;
+            }
+            Moved(i, id);
+        }
+
+        // Out of step with the last list: a meeting that begins now, or
+        // one that lasts from further along the last list.
+        void Moved(size_t i, ObjectId id) {
+            same = false;
+            if (world.WasTouching(last, id, cursor, sorted)) return;
+            const b2Vec2 otherCentre = world.flat.Box(i).GetCenter();
+            world.probeBegun.push_back({&probe, world.targets[i].collider, centre, {otherCentre.x, otherCentre.y}});
+        }
+
+        void End() {
+            if (!same || count != last.size()) last.assign(met, met + count);
+        }
+    };
+
+    // Whether `id` is in `last`; if so, `cursor` moves just past it. A long
+    // list is searched in a sorted copy, made at the first search.
+    bool WasTouching(const Collider2D::TouchList& last, ObjectId id, size_t& cursor, bool& sorted) {
+        if (last.size() <= ShortTouching) {
+            for (size_t j = 0; j < last.size(); ++j) {
+                if (last[j] == id) {
+                    cursor = j + 1;
+                    return true;
+                }
+            }
+            return false;
+        }
+        if (!sorted) {
+            lastTouching.clear();
+            for (size_t j = 0; j < last.size(); ++j) lastTouching.emplace_back(last[j], j);
+            std::sort(lastTouching.begin(), lastTouching.end());
+            sorted = true;
+        }
+        const auto it = std::lower_bound(lastTouching.begin(), lastTouching.end(), std::pair(id, size_t{0}));
+        if (it == lastTouching.end() || it->first != id) return false;
+        cursor = it->second + 1;
+        return true;
     }
 
     // Marks the targets whose boxes meet `box` (b2TestOverlap) and, for a
