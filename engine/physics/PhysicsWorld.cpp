@@ -203,7 +203,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<Collider2D*> colliders;
     std::vector<Collider2D*> probes;  // the colliders tested by TestProbes
     std::vector<ProbeHit> probeBegun;
-    std::vector<Target> targets;
+    std::vector<Target> targets;  // the first targetCount of them, this step's
+    size_t targetCount = 0;
+    const Transform* targetRoot = nullptr;  // the root above every target, if they share one
     std::vector<size_t> candidates;  // targets whose boxes meet a probe's
     std::vector<const Transform*> probeChain;  // a probe's transform and its ancestors
     std::vector<ObjectId> met;                 // a probe's overlaps at this step, as they are listed
@@ -216,27 +218,34 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         std::vector<int32_t> shape;   // all bits set for a shape other than a circle
         std::vector<int32_t> marked;  // per target: not zero when its box (and circle) meet the probe's
 
-        void Clear() {
-            for (auto* list : {&lowerX, &lowerY, &upperX, &upperY, &centreX, &centreY, &radius}) list->clear();
-            shape.clear();
+        size_t padded = 0;  // the targets and the tail of their last block
+
+        static size_t Padded(size_t count) { return (count + Block - 1) / Block * Block; }
+        // Room for `count` targets.
+        void Fit(size_t count) {
+            const size_t size = Padded(count);
+            if (shape.size() >= size) return;
+            for (auto* list : {&lowerX, &lowerY, &upperX, &upperY, &centreX, &centreY, &radius}) list->resize(size);
+            shape.resize(size);
+            marked.resize(size);
         }
-        void Add(const b2AABB& box, b2Vec2 centre, float r, bool circle) {
-            lowerX.push_back(box.lowerBound.x);
-            lowerY.push_back(box.lowerBound.y);
-            upperX.push_back(box.upperBound.x);
-            upperY.push_back(box.upperBound.y);
-            centreX.push_back(centre.x);
-            centreY.push_back(centre.y);
-            radius.push_back(r);
-            shape.push_back(circle ? 0 : -1);
+        void Set(size_t i, const b2AABB& box, b2Vec2 centre, float r, bool circle) {
+            lowerX[i] = box.lowerBound.x;
+            lowerY[i] = box.lowerBound.y;
+            upperX[i] = box.upperBound.x;
+            upperY[i] = box.upperBound.y;
+            centreX[i] = centre.x;
+            centreY[i] = centre.y;
+            radius[i] = r;
+            shape[i] = circle ? 0 : -1;
         }
         // The tail up to a whole block, marked by nobody's test.
-        void Pad() {
+        void Pad(size_t count) {
             b2AABB none;
             none.lowerBound.SetZero();
             none.upperBound.SetZero();
-            while (shape.size() % Block != 0) Add(none, b2Vec2(0.0f, 0.0f), 0.0f, false);
-            marked.resize(shape.size());
+            padded = Padded(count);
+            for (size_t i = count; i < padded; ++i) Set(i, none, b2Vec2(0.0f, 0.0f), 0.0f, false);
         }
         b2AABB Box(size_t i) const {
             b2AABB box;
@@ -307,9 +316,14 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         return (l.x - l.x) + (l.y - l.y) + (u.x - u.x) + (u.y - u.y) == 0.0f;
     }
 
-    static int Depth(const Transform& transform) {
+    // How far below the root of its tree `transform` stands, and that root.
+    static int Depth(const Transform& transform, const Transform*& root) {
         int depth = 0;
-        for (const Transform* t = transform.Parent(); t; t = t->Parent()) ++depth;
+        root = &transform;
+        for (const Transform* t = transform.Parent(); t; t = t->Parent()) {
+            ++depth;
+            root = t;
+        }
         return depth;
     }
 
@@ -317,9 +331,14 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // when a box is not finite (which only the grid's query treats as it
     // always has).
     bool GatherTargets() {
-        targets.clear();
+        // Every shape in the world belongs to a registered collider: room
+        // for all of them, written in place.
+        const size_t room = colliders.size();
+        if (targets.size() < room) targets.resize(room);
         Direct& d = flat;
-        d.Clear();
+        d.Fit(room);
+        size_t count = 0;
+        targetRoot = nullptr;
         bool finite = true;
         for (Rigidbody2D* rb : bodies) {
             b2Body* body = rb->_body;
@@ -330,7 +349,13 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 Collider2D* collider = ColliderOf(f);
                 const Transform* transform = collider->transform;
                 const bool circle = shape->GetType() == b2Shape::e_circle;
-                targets.push_back({shape, body, collider, transform, collider->Id(), Depth(*transform), circle});
+                const Transform* root = nullptr;
+                const int depth = Depth(*transform, root);
+                // A crowd usually hangs from one object (its pool).
+                if (count == 0) targetRoot = root;
+                if (root != targetRoot) targetRoot = nullptr;
+                assert(count < room);
+                targets[count] = {shape, body, collider, transform, collider->Id(), depth, circle};
                 b2AABB box;
                 b2Vec2 centre(0.0f, 0.0f);
                 float radius = 0.0f;
@@ -348,10 +373,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                     }
                 }
                 finite = finite && Finite(box);
-                d.Add(box, centre, radius, circle);
+                d.Set(count, box, centre, radius, circle);
+                ++count;
             }
         }
-        d.Pad();
+        targetCount = count;
+        d.Pad(count);
         return finite;
     }
 
@@ -386,7 +413,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         probeBegun.clear();
         if (probes.empty()) return;
         const bool finite = GatherTargets();
-        const size_t count = targets.size();
+        const size_t count = targetCount;
         const bool direct = finite && probes.size() * count <= DirectPairs;
         candidates.resize(count);
         met.resize(count);
@@ -447,10 +474,14 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                     found[n] = i;
                     n += marked[i] != 0 ? 1 : 0;
                 }
+                // A probe in a tree of its own is related to none of them,
+                // and its body, if any, is not a dynamic one.
+                const bool apart = targetRoot != nullptr && probeChain.back() != targetRoot &&
+                                   (!own || own->GetType() != b2_dynamicBody);
                 for (size_t k = 0; k < n; ++k) {
                     const size_t i = found[k];
                     const Target& t = targets[i];
-                    if (t.body == own || related(t)) continue;
+                    if (!apart && (t.body == own || related(t))) continue;
                     // A circle's distance is already part of the mark.
                     if (t.circle || overlaps(i)) touch.Met(i);
                 }
@@ -508,8 +539,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         }
 
         // Out of step with the last list: a meeting that begins now, or
-        // one that lasts from further along the last list.
-        void Moved(size_t i, ObjectId id) {
+        // one that lasts from further along the last list. Kept out of
+        // line, so the usual case above stays small enough to inline.
+        __attribute__((noinline)) void Moved(size_t i, ObjectId id) {
             same = false;
             if (world.WasTouching(last, id, cursor, sorted)) return;
             const b2Vec2 otherCentre = world.flat.Box(i).GetCenter();
@@ -571,7 +603,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         const Floats ownRadius = zero + radius;
         const Floats reachExtra = zero + 10.0f * b2_epsilon;
         int32_t* marked = flat.marked.data();
-        for (size_t at = 0; at < d.marked.size(); at += Direct::Block) {
+        for (size_t at = 0; at < d.padded; at += Direct::Block) {
             const Ints apart = (load(d.lowerX, at) - upperX > zero) | (load(d.lowerY, at) - upperY > zero) |
                                (lowerX - load(d.upperX, at) > zero) | (lowerY - load(d.upperY, at) > zero);
             const Floats dx = load(d.centreX, at) - centreX;
@@ -768,7 +800,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             }
             // A trigger turned solid, or a body turned dynamic, goes into
             // Box2D, and the other way round.
-            if (c->IsSimulated()) {
+            // (Only a trigger can be a probe, so a solid shape that is none
+            // stays as it is.)
+            if (c->IsSimulated() && (c->isTrigger || c->_probe)) {
                 Rigidbody2D* carrier = c->_ownBody ? nullptr : c->_rigidbody.Get();
                 if ((carrier ? IsProbe(*c, *carrier) : IsStaticProbe(*c)) != c->_probe) RemoveFixture(*c);
             }

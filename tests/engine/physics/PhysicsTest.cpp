@@ -668,6 +668,40 @@ TEST_F(PhysicsTest, ProbesAmongACrowdMeetExactlyTheBodiesTheyOverlap) {
     }
 }
 
+// A blast covering a large crowd meets each body once while it stays, again
+// after it leaves and comes back, and no one else when one of them is gone
+// (which reorders the crowd).
+TEST_F(PhysicsTest, ProbeOverALargeCrowdMeetsEachBodyOncePerVisit) {
+    Actor blast = MakeCircle("blast", {0, 0}, std::nullopt, 10.0f, true);
+    std::vector<Actor> crowd;
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            crowd.push_back(MakeCircle("enemy", {-5.25f + 1.5f * static_cast<float>(column), -3.0f + 1.5f * static_cast<float>(row)},
+                                       BodyType::Dynamic, 0.3f));
+        }
+    }
+    engine.Frames(10);
+    ASSERT_EQ(blast.log->triggerOthers.size(), crowd.size());
+    for (const Actor& enemy : crowd) EXPECT_EQ(enemy.log->triggerOthers.size(), 1u);
+
+    // Every third one steps out for a while and comes back.
+    for (size_t i = 0; i < crowd.size(); i += 3) crowd[i].go->transform.SetPosition({50, 0, 0});
+    engine.Frames(5);
+    for (size_t i = 0; i < crowd.size(); i += 3) {
+        crowd[i].go->transform.SetPosition({-5.25f + 1.5f * static_cast<float>(i % 8), -3.0f + 1.5f * static_cast<float>(i / 8), 0});
+    }
+    engine.Frames(5);
+    Destroy(crowd[5].go);
+    engine.Frames(5);
+    size_t back = 0;
+    for (size_t i = 0; i < crowd.size(); ++i) {
+        if (i == 5) continue;
+        EXPECT_EQ(crowd[i].log->triggerOthers.size(), i % 3 == 0 ? 2u : 1u) << i;
+        back += i % 3 == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(blast.log->triggerOthers.size(), crowd.size() + back);
+}
+
 // A behaviour may say whom it cares about; contacts with anyone else reach
 // none of its callbacks, while the other side still hears them.
 TEST_F(PhysicsTest, ContactsReachOnlyBehavioursThatHearTheOtherObject) {
