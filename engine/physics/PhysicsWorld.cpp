@@ -208,7 +208,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     const Transform* targetRoot = nullptr;  // the root above every target, if they share one
     std::vector<size_t> candidates;  // targets whose boxes meet a probe's
     std::vector<const Transform*> probeChain;  // a probe's transform and its ancestors
-    std::vector<ObjectId> met;                 // a probe's overlaps at this step, as they are listed
+    std::vector<ObjectId> metIds;              // a probe's overlaps at this step, as they are listed
     std::vector<std::pair<ObjectId, size_t>> lastTouching;  // a long list of the last step's, sorted
     // The targets' boxes and circles as plain arrays, for a pass over all
     // of them per probe, whole blocks of four.
@@ -297,10 +297,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         return !Related(*ColliderOf(fa)->transform, *ColliderOf(fb)->transform);
     }
 
-    // Tests every probe where Box2D would test a sensor: at the start of the
-    // step, against the shapes on dynamic bodies as they stand. An overlap
-    // not there at the last step begins now; one that ended is forgotten, so
-    // it can begin again.
     // A circle's box, as b2CircleShape::ComputeAABB makes it.
     static b2AABB CircleBox(b2Vec2 centre, float radius) {
         b2AABB box;
@@ -416,7 +412,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         const size_t count = targetCount;
         const bool direct = finite && probes.size() * count <= DirectPairs;
         candidates.resize(count);
-        met.resize(count);
+        metIds.resize(count);
         bool built = false;
         for (Collider2D* c : probes) {
             // Sync has just taken out every probe that takes no part.
@@ -516,21 +512,21 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // whole life) and the shapes keep their order, so mostly each one
     // stands just after the one met before it.
     struct Touching {
-        Impl& world;
+        Impl& physics;
         Collider2D& probe;
         Vec2 centre;
         Collider2D::TouchList& last;
-        ObjectId* met;  // this step's, room for every target
+        ObjectId* ids;  // this step's, with room for every target
         size_t count = 0;
         size_t cursor = 0;
         bool same = true;     // so far, this step's list reads as the last one
         bool sorted = false;  // see WasTouching
 
-        Touching(Impl& w, Collider2D& c, Vec2 at) : world(w), probe(c), centre(at), last(c._touching), met(w.met.data()) {}
+        Touching(Impl& w, Collider2D& c, Vec2 at) : physics(w), probe(c), centre(at), last(c._touching), ids(w.metIds.data()) {}
 
         void Met(size_t i) {
-            const ObjectId id = world.targets[i].id;
-            met[count++] = id;
+            const ObjectId id = physics.targets[i].id;
+            ids[count++] = id;
             if (cursor < last.size() && last[cursor] == id) {
                 ++cursor;
                 return;
@@ -543,13 +539,13 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         // line, so the usual case above stays small enough to inline.
         __attribute__((noinline)) void Moved(size_t i, ObjectId id) {
             same = false;
-            if (world.WasTouching(last, id, cursor, sorted)) return;
-            const b2Vec2 otherCentre = world.flat.Box(i).GetCenter();
-            world.probeBegun.push_back({&probe, world.targets[i].collider, centre, {otherCentre.x, otherCentre.y}});
+            if (physics.WasTouching(last, id, cursor, sorted)) return;
+            const b2Vec2 otherCentre = physics.flat.Box(i).GetCenter();
+            physics.probeBegun.push_back({&probe, physics.targets[i].collider, centre, {otherCentre.x, otherCentre.y}});
         }
 
         void End() {
-            if (!same || count != last.size()) last.assign(met, met + count);
+            if (!same || count != last.size()) last.assign(ids, ids + count);
         }
     };
 
@@ -619,22 +615,19 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // step (each would be an island of its own, solved and timed alone): they
     // are disabled there and moved by their velocity here, after the step, as
     // Box2D would have moved them, with its limits on a step's travel.
-    void MoveParked() {
+    static void MoveParked(b2Body& body) {
+        if (body.IsEnabled() || body.GetType() != b2_kinematicBody) return;
         const float dt = Time::fixedDeltaTime;
-        for (Rigidbody2D* rb : bodies) {
-            b2Body* body = rb->_body;
-            if (!body || body->IsEnabled() || body->GetType() != b2_kinematicBody) continue;
-            b2Vec2 v = body->GetLinearVelocity();
-            float w = body->GetAngularVelocity();
-            if (v.x == 0.0f && v.y == 0.0f && w == 0.0f) continue;
-            b2Vec2 translation = dt * v;
-            if (b2Dot(translation, translation) > b2_maxTranslationSquared) {
-                translation *= b2_maxTranslation / translation.Length();
-            }
-            float rotation = dt * w;
-            if (rotation * rotation > b2_maxRotationSquared) rotation *= b2_maxRotation / std::abs(rotation);
-            body->SetTransform(body->GetPosition() + translation, body->GetAngle() + rotation);
+        b2Vec2 v = body.GetLinearVelocity();
+        float w = body.GetAngularVelocity();
+        if (v.x == 0.0f && v.y == 0.0f && w == 0.0f) return;
+        b2Vec2 translation = dt * v;
+        if (b2Dot(translation, translation) > b2_maxTranslationSquared) {
+            translation *= b2_maxTranslation / translation.Length();
         }
+        float rotation = dt * w;
+        if (rotation * rotation > b2_maxRotationSquared) rotation *= b2_maxRotation / std::abs(rotation);
+        body.SetTransform(body.GetPosition() + translation, body.GetAngle() + rotation);
     }
 
     void CreateBody(Rigidbody2D& rb) {
@@ -828,10 +821,15 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         }
     }
 
+    // After the step: parked bodies move (see MoveParked), and moving
+    // bodies write their place to their transforms, one body at a time (a
+    // parked body's move reads nothing another body's write-back changes).
     void WriteBack() {
         for (Rigidbody2D* rb : bodies) {
             b2Body* body = rb->_body;
-            if (!body || body->GetType() == b2_staticBody) continue;
+            if (!body) continue;
+            MoveParked(*body);
+            if (body->GetType() == b2_staticBody) continue;
             const b2Vec2& p = body->GetPosition();
             const float angle = body->GetAngle();
             if (p.x == rb->_bodyPosition.x && p.y == rb->_bodyPosition.y && angle == rb->_bodyAngle) continue;
@@ -1078,7 +1076,6 @@ void PhysicsWorld::OnFixedStep() {
     s.begun.clear();
     s.TestProbes();
     s.world.Step(Time::fixedDeltaTime, VelocityIterations, PositionIterations);
-    s.MoveParked();
     s.WriteBack();
     s.Collect();
     s.DeliverAll();
