@@ -588,16 +588,17 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             std::memcpy(&lanes, list.data() + at, sizeof lanes);
             return lanes;
         };
+        const auto splat = [](float v) { return Floats{v, v, v, v}; };
         const Direct& d = flat;
-        const Floats zero = {0.0f, 0.0f, 0.0f, 0.0f};
-        const Floats upperX = zero + box.upperBound.x;
-        const Floats upperY = zero + box.upperBound.y;
-        const Floats lowerX = zero + box.lowerBound.x;
-        const Floats lowerY = zero + box.lowerBound.y;
-        const Floats centreX = zero + centre.x;
-        const Floats centreY = zero + centre.y;
-        const Floats ownRadius = zero + radius;
-        const Floats reachExtra = zero + 10.0f * b2_epsilon;
+        const Floats zero = splat(0.0f);
+        const Floats upperX = splat(box.upperBound.x);
+        const Floats upperY = splat(box.upperBound.y);
+        const Floats lowerX = splat(box.lowerBound.x);
+        const Floats lowerY = splat(box.lowerBound.y);
+        const Floats centreX = splat(centre.x);
+        const Floats centreY = splat(centre.y);
+        const Floats ownRadius = splat(radius);
+        const Floats reachExtra = splat(10.0f * b2_epsilon);
         int32_t* marked = flat.marked.data();
         for (size_t at = 0; at < d.padded; at += Direct::Block) {
             const Ints apart = (load(d.lowerX, at) - upperX > zero) | (load(d.lowerY, at) - upperY > zero) |
