@@ -460,6 +460,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 }
                 return false;
             };
+            // A probe in a tree of its own is related to none of the
+            // targets, and its body, if any, is not a dynamic one.
+            const bool apart = targetRoot != nullptr && probeChain.back() != targetRoot &&
+                               (!own || own->GetType() != b2_dynamicBody);
             Touching touch(*this, *c, {centre.x, centre.y});
             if (direct && Finite(box)) {
                 MarkDirect(box, centre, shape.m_radius);
@@ -470,10 +474,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                     found[n] = i;
                     n += marked[i] != 0 ? 1 : 0;
                 }
-                // A probe in a tree of its own is related to none of them,
-                // and its body, if any, is not a dynamic one.
-                const bool apart = targetRoot != nullptr && probeChain.back() != targetRoot &&
-                                   (!own || own->GetType() != b2_dynamicBody);
                 for (size_t k = 0; k < n; ++k) {
                     const size_t i = found[k];
                     const Target& t = targets[i];
@@ -491,11 +491,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 grid.Query(box, [&](size_t i) { candidates[n++] = i; });
                 // In the order the shapes were listed, whatever cells they
                 // were found in, so runs repeat.
-                std::sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(n));
+                if (n > 1) std::sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(n));
                 for (size_t k = 0; k < n; ++k) {
                     const size_t i = candidates[k];
                     const Target& t = targets[i];
-                    if (t.body == own || related(t)) continue;
+                    if (!apart && (t.body == own || related(t))) continue;
                     if (overlaps(i)) touch.Met(i);
                 }
             }
