@@ -34,8 +34,9 @@ class Rigidbody2D;
 // re-sort every such shape on every step as game code moves it, its shape is
 // tested against the world's shapes on dynamic bodies at the start of each
 // step, with the same rules and at the same moment as Box2D would test it,
-// all probes in one pass over a grid of those shapes. A kinematic body that
-// carries nothing but probes stays out of Box2D's step too.
+// in one pass over those shapes (over a grid of them when there are many).
+// A kinematic body that carries nothing but probes stays out of Box2D's step
+// too.
 class Collider2D : public Behaviour {
 public:
     ~Collider2D() override;
