@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -216,7 +217,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         static constexpr size_t Block = 4;
         std::vector<float> lowerX, lowerY, upperX, upperY, centreX, centreY, radius;
         std::vector<int32_t> shape;   // all bits set for a shape other than a circle
-        std::vector<int32_t> marked;  // per target: not zero when its box (and circle) meet the probe's
 
         size_t padded = 0;  // the targets and the tail of their last block
 
@@ -227,7 +227,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             if (shape.size() >= size) return;
             for (auto* list : {&lowerX, &lowerY, &upperX, &upperY, &centreX, &centreY, &radius}) list->resize(size);
             shape.resize(size);
-            marked.resize(size);
         }
         void Set(size_t i, const b2AABB& box, b2Vec2 centre, float r, bool circle) {
             lowerX[i] = box.lowerBound.x;
@@ -239,13 +238,15 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             radius[i] = r;
             shape[i] = circle ? 0 : -1;
         }
-        // The tail up to a whole block, marked by nobody's test.
+        // The tail up to a whole block: circles at no place (NaN), which
+        // meet nothing.
         void Pad(size_t count) {
+            const float nowhere = std::numeric_limits<float>::quiet_NaN();
             b2AABB none;
-            none.lowerBound.SetZero();
-            none.upperBound.SetZero();
+            none.lowerBound.Set(nowhere, nowhere);
+            none.upperBound.Set(nowhere, nowhere);
             padded = Padded(count);
-            for (size_t i = count; i < padded; ++i) Set(i, none, b2Vec2(0.0f, 0.0f), 0.0f, false);
+            for (size_t i = count; i < padded; ++i) Set(i, none, b2Vec2(nowhere, nowhere), 0.0f, true);
         }
         b2AABB Box(size_t i) const {
             b2AABB box;
@@ -433,9 +434,15 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             c->ProbeShape(shape);
             const b2Vec2 centre = b2Mul(xf, shape.m_p);
             const b2AABB box = CircleBox(centre, shape.m_radius);
-            probeChain.clear();
-            for (const Transform* t = &transform; t; t = t->Parent()) probeChain.push_back(t);
-            const int depth = static_cast<int>(probeChain.size()) - 1;
+            const Transform* root = nullptr;
+            const int depth = Depth(transform, root);
+            // A probe in a tree of its own is related to none of the
+            // targets, and its body, if any, is not a dynamic one.
+            const bool apart = targetRoot != nullptr && root != targetRoot && (!own || own->GetType() != b2_dynamicBody);
+            if (!apart) {
+                probeChain.clear();
+                for (const Transform* t = &transform; t; t = t->Parent()) probeChain.push_back(t);
+            }
             // Related(transform, *target.transform), from the depths: an
             // ancestor of one stands in the other's chain at its own depth.
             const auto related = [&](const Target& target) {
@@ -460,20 +467,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 }
                 return false;
             };
-            // A probe in a tree of its own is related to none of the
-            // targets, and its body, if any, is not a dynamic one.
-            const bool apart = targetRoot != nullptr && probeChain.back() != targetRoot &&
-                               (!own || own->GetType() != b2_dynamicBody);
             Touching touch(*this, *c, {centre.x, centre.y});
             if (direct && Finite(box)) {
-                MarkDirect(box, centre, shape.m_radius);
-                const int32_t* marked = flat.marked.data();
                 size_t* found = candidates.data();
-                size_t n = 0;
-                for (size_t i = 0; i < count; ++i) {
-                    found[n] = i;
-                    n += marked[i] != 0 ? 1 : 0;
-                }
+                const size_t n = MarkDirect(box, centre, shape.m_radius, found);
                 for (size_t k = 0; k < n; ++k) {
                     const size_t i = found[k];
                     const Target& t = targets[i];
@@ -573,12 +570,13 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         return true;
     }
 
-    // Marks the targets whose boxes meet `box` (b2TestOverlap) and, for a
-    // circle, whose shape also meets the circle at `centre`, in one pass
-    // over plain arrays, four targets at a time and without a branch. Each
-    // lane does the same float operations as the one-target tests it stands
-    // for, so it comes to the same answers.
-    void MarkDirect(const b2AABB& box, b2Vec2 centre, float radius) {
+    // Lists in `found`, in order, the targets whose boxes meet `box`
+    // (b2TestOverlap) and, for a circle, whose shape also meets the circle
+    // at `centre`, in one pass over plain arrays, four targets at a time and
+    // without a branch; returns how many. Each lane does the same float
+    // operations as the one-target tests it stands for, so it comes to the
+    // same answers.
+    size_t MarkDirect(const b2AABB& box, b2Vec2 centre, float radius, size_t* found) {
         using Floats = float __attribute__((vector_size(16)));
         using Ints = int32_t __attribute__((vector_size(16)));
         static_assert(sizeof(Floats) == Direct::Block * sizeof(float));
@@ -599,7 +597,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         const Floats centreY = splat(centre.y);
         const Floats ownRadius = splat(radius);
         const Floats reachExtra = splat(10.0f * b2_epsilon);
-        int32_t* marked = flat.marked.data();
+        size_t n = 0;
         for (size_t at = 0; at < d.padded; at += Direct::Block) {
             const Ints apart = (load(d.lowerX, at) - upperX > zero) | (load(d.lowerY, at) - upperY > zero) |
                                (lowerX - load(d.upperX, at) > zero) | (lowerY - load(d.upperY, at) > zero);
@@ -607,9 +605,15 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             const Floats dy = load(d.centreY, at) - centreY;
             const Floats reach = ownRadius + load(d.radius, at) + reachExtra;
             const Ints near = dx * dx + dy * dy < reach * reach;
-            const Ints mark = ~apart & (near | load(d.shape, at));
-            std::memcpy(marked + at, &mark, sizeof mark);
+            const Ints mark = ~apart & (near | load(d.shape, at)) & Ints{1, 1, 1, 1};
+            int32_t lanes[Direct::Block];
+            std::memcpy(lanes, &mark, sizeof lanes);
+            for (size_t lane = 0; lane < Direct::Block; ++lane) {
+                found[n] = at + lane;
+                n += static_cast<size_t>(lanes[lane]);
+            }
         }
+        return n;
     }
 
     // Kinematic bodies that carry nothing but probes take no part in Box2D's
