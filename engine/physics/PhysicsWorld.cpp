@@ -412,7 +412,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         const bool finite = GatherTargets();
         const size_t count = targetCount;
         const bool direct = finite && probes.size() * count <= DirectPairs;
-        candidates.resize(count);
+        // The flat pass writes a place for every lane of its last block.
+        candidates.resize(flat.padded);
         metIds.resize(count);
         bool built = false;
         for (Collider2D* c : probes) {
