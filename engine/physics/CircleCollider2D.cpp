@@ -11,21 +11,20 @@ namespace engine {
 
 namespace {
 
-b2Vec2 ScaledOffset(const Transform& transform, Vec2 offset) {
-    Vec3 scale = transform.LossyScale();
-    return {offset.x * scale.x, offset.y * scale.y};
-}
+// The radius and centre of a circle at `scale` (the object's lossy scale,
+// read once for both).
+float ScaledRadius(float radius, Vec3 scale) { return radius * std::max(std::abs(scale.x), std::abs(scale.y)); }
+
+b2Vec2 ScaledOffset(Vec2 offset, Vec3 scale) { return {offset.x * scale.x, offset.y * scale.y}; }
 
 }  // namespace
 
-float CircleCollider2D::WorldRadius() const {
-    Vec3 scale = transform->LossyScale();
-    return radius * std::max(std::abs(scale.x), std::abs(scale.y));
-}
+float CircleCollider2D::WorldRadius() const { return ScaledRadius(radius, transform->LossyScale()); }
 
 void CircleCollider2D::ProbeShape(b2CircleShape& shape) const {
-    shape.m_radius = WorldRadius();
-    shape.m_p = ScaledOffset(*transform, offset);
+    const Vec3 scale = transform->LossyScale();
+    shape.m_radius = ScaledRadius(radius, scale);
+    shape.m_p = ScaledOffset(offset, scale);
 }
 
 b2Fixture* CircleCollider2D::CreateFixture(b2Body& body) {
@@ -40,8 +39,9 @@ b2Fixture* CircleCollider2D::CreateFixture(b2Body& body) {
 bool CircleCollider2D::UpdateFixture(b2Fixture& fixture) {
     if (fixture.IsSensor() != isTrigger) fixture.SetSensor(isTrigger);
     auto* shape = static_cast<b2CircleShape*>(fixture.GetShape());
-    const float r = WorldRadius();
-    const b2Vec2 p = ScaledOffset(*transform, offset);
+    const Vec3 scale = transform->LossyScale();
+    const float r = ScaledRadius(radius, scale);
+    const b2Vec2 p = ScaledOffset(offset, scale);
     if (shape->m_radius == r && shape->m_p.x == p.x && shape->m_p.y == p.y) return false;
     shape->m_radius = r;
     shape->m_p = p;

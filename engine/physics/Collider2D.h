@@ -6,6 +6,7 @@
 #include "engine/core/Vec2.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class b2Body;
@@ -33,8 +34,9 @@ class Rigidbody2D;
 // re-sort every such shape on every step as game code moves it, its shape is
 // tested against the world's shapes on dynamic bodies at the start of each
 // step, with the same rules and at the same moment as Box2D would test it,
-// all probes in one pass over a grid of those shapes. A kinematic body that
-// carries nothing but probes stays out of Box2D's step too.
+// in one pass over those shapes (over a grid of them when there are many).
+// A kinematic body that carries nothing but probes stays out of Box2D's step
+// too.
 class Collider2D : public Behaviour {
 public:
     ~Collider2D() override;
@@ -79,12 +81,18 @@ private:
     float _lastRotation = 0;
     bool _probe = false;
     size_t _probeIndex = 0;  // place in the physics world's list of probes
-    // A probe's overlaps at the last step, sorted by address, and those
-    // addresses (which stay put when one of them goes).
+    // A probe's overlaps at the last step: the other colliders' ids, in the
+    // order they were met.
     // On recycled blocks: a new projectile's first touch would otherwise
-    // go to the heap for both lists.
-    std::vector<Handle<Collider2D>, RecyclingAllocator<Handle<Collider2D>>> _touching;
-    std::vector<Collider2D*, RecyclingAllocator<Collider2D*>> _touchingKeys;
+    // go to the heap.
+    using TouchList = std::vector<ObjectId, RecyclingAllocator<ObjectId>>;
+    TouchList _touching;
+    // A probe without a body: the angle it stood at last (its bits) and
+    // that angle's sine and cosine.
+    bool _probeTurnKnown = false;
+    uint32_t _probeAngle = 0;
+    float _probeSin = 0.0f;
+    float _probeCos = 1.0f;
     // Who hears contacts with whom, kept so the pairs nobody listens to are
     // dropped without visiting either side's behaviours: this object's tag
     // as one bit of the physics world's table (taken when the collider

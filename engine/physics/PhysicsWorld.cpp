@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/BitCast.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
@@ -17,8 +18,11 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // Box2D 2.4 times every island of every step for its profile (b2Profile),
@@ -86,19 +90,23 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         Vec2 otherCentre;
     };
 
-    // A shape on a dynamic body, as the probes see it this step.
+    // A shape on a dynamic body, as the probes see it this step (its box
+    // and circle are kept apart, in Direct).
     struct Target {
-        b2AABB box;
-        b2Fixture* fixture;
-        Collider2D* collider;
+        const b2Shape* shape;
         const b2Body* body;
+        Collider2D* collider;
+        const Transform* transform;
+        ObjectId id;
+        int depth;  // of its transform below the root, for Related
+        bool circle;
     };
 
-    // The dynamic shapes sorted into a uniform grid once per step, so every
-    // probe looks only at the cells its box covers: one pass for all of
-    // them instead of one tree query each.
+    // The dynamic shapes' boxes sorted into a uniform grid, so every probe
+    // of a large battle looks only at the cells its box covers: one pass
+    // for all of them instead of one tree query each.
     struct Grid {
-        std::vector<Target> targets;
+        std::vector<b2AABB> boxes;  // the targets' boxes, in their order
         std::vector<int> cellStart;  // targets of cell k: items[cellStart[k] .. cellStart[k + 1])
         std::vector<int> items;
         std::vector<int> cursor;
@@ -124,14 +132,14 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             columns = rows = 0;
             items.clear();
             cellStart.clear();
-            if (targets.empty()) return;
-            b2AABB bounds = targets[0].box;
+            if (boxes.empty()) return;
+            b2AABB bounds = boxes[0];
             float extent = 0.0f;
-            for (const Target& t : targets) {
-                bounds.Combine(t.box);
-                extent += std::max(t.box.upperBound.x - t.box.lowerBound.x, t.box.upperBound.y - t.box.lowerBound.y);
+            for (const b2AABB& box : boxes) {
+                bounds.Combine(box);
+                extent += std::max(box.upperBound.x - box.lowerBound.x, box.upperBound.y - box.lowerBound.y);
             }
-            const auto n = static_cast<float>(targets.size());
+            const auto n = static_cast<float>(boxes.size());
             const float width = bounds.upperBound.x - bounds.lowerBound.x;
             const float height = bounds.upperBound.y - bounds.lowerBound.y;
             // Cells about twice a shape across, and never many more cells
@@ -145,9 +153,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             const auto cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
             Fit(cellStart, cells + 1);
             cellStart.assign(cells + 1, 0);
-            for (const Target& t : targets) {
-                for (int y = Row(t.box.lowerBound.y); y <= Row(t.box.upperBound.y); ++y) {
-                    for (int x = Column(t.box.lowerBound.x); x <= Column(t.box.upperBound.x); ++x) {
+            for (const b2AABB& box : boxes) {
+                for (int y = Row(box.lowerBound.y); y <= Row(box.upperBound.y); ++y) {
+                    for (int x = Column(box.lowerBound.x); x <= Column(box.upperBound.x); ++x) {
                         ++cellStart[static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x) + 1];
                     }
                 }
@@ -157,16 +165,16 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             items.resize(static_cast<size_t>(cellStart[cells]));
             Fit(cursor, cells);
             cursor.assign(cellStart.begin(), cellStart.end() - 1);
-            for (size_t i = 0; i < targets.size(); ++i) {
-                const Target& t = targets[i];
-                for (int y = Row(t.box.lowerBound.y); y <= Row(t.box.upperBound.y); ++y) {
-                    for (int x = Column(t.box.lowerBound.x); x <= Column(t.box.upperBound.x); ++x) {
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                const b2AABB& box = boxes[i];
+                for (int y = Row(box.lowerBound.y); y <= Row(box.upperBound.y); ++y) {
+                    for (int x = Column(box.lowerBound.x); x <= Column(box.upperBound.x); ++x) {
                         items[static_cast<size_t>(cursor[static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x)]++)] = static_cast<int>(i);
                     }
                 }
             }
-            Fit(seen, targets.size());
-            seen.assign(targets.size(), 0);
+            Fit(seen, boxes.size());
+            seen.assign(boxes.size(), 0);
             visit = 0;
         }
 
@@ -184,7 +192,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                         const auto i = static_cast<size_t>(items[static_cast<size_t>(at)]);
                         if (seen[i] == visit) continue;
                         seen[i] = visit;
-                        if (b2TestOverlap(box, targets[i].box)) visitTarget(i);
+                        if (b2TestOverlap(box, boxes[i])) visitTarget(i);
                     }
                 }
             }
@@ -196,8 +204,63 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<Collider2D*> colliders;
     std::vector<Collider2D*> probes;  // the colliders tested by TestProbes
     std::vector<ProbeHit> probeBegun;
-    std::vector<Collider2D*> overlapping;
-    std::vector<size_t> overlappingIndex;
+    std::vector<Target> targets;  // the first targetCount of them, this step's
+    size_t targetCount = 0;
+    const Transform* targetRoot = nullptr;  // the root above every target, if they share one
+    std::vector<size_t> candidates;  // targets whose boxes meet a probe's
+    std::vector<const Transform*> probeChain;  // a probe's transform and its ancestors
+    std::vector<ObjectId> metIds;              // a probe's overlaps at this step, as they are listed
+    std::vector<std::pair<ObjectId, size_t>> lastTouching;  // a long list of the last step's, sorted
+    // The targets' boxes and circles as plain arrays, for a pass over all
+    // of them per probe, whole blocks of four.
+    struct Direct {
+        static constexpr size_t Block = 4;
+        std::vector<float> lowerX, lowerY, upperX, upperY, centreX, centreY, radius;
+        std::vector<int32_t> shape;   // all bits set for a shape other than a circle
+
+        size_t padded = 0;  // the targets and the tail of their last block
+
+        static size_t Padded(size_t count) { return (count + Block - 1) / Block * Block; }
+        // Room for `count` targets.
+        void Fit(size_t count) {
+            const size_t size = Padded(count);
+            if (shape.size() >= size) return;
+            for (auto* list : {&lowerX, &lowerY, &upperX, &upperY, &centreX, &centreY, &radius}) list->resize(size);
+            shape.resize(size);
+        }
+        void Set(size_t i, const b2AABB& box, b2Vec2 centre, float r, bool circle) {
+            lowerX[i] = box.lowerBound.x;
+            lowerY[i] = box.lowerBound.y;
+            upperX[i] = box.upperBound.x;
+            upperY[i] = box.upperBound.y;
+            centreX[i] = centre.x;
+            centreY[i] = centre.y;
+            radius[i] = r;
+            shape[i] = circle ? 0 : -1;
+        }
+        // The tail up to a whole block: circles at no place (NaN), which
+        // meet nothing.
+        void Pad(size_t count) {
+            const float nowhere = std::numeric_limits<float>::quiet_NaN();
+            b2AABB none;
+            none.lowerBound.Set(nowhere, nowhere);
+            none.upperBound.Set(nowhere, nowhere);
+            padded = Padded(count);
+            for (size_t i = count; i < padded; ++i) Set(i, none, b2Vec2(nowhere, nowhere), 0.0f, true);
+        }
+        b2AABB Box(size_t i) const {
+            b2AABB box;
+            box.lowerBound.Set(lowerX[i], lowerY[i]);
+            box.upperBound.Set(upperX[i], upperY[i]);
+            return box;
+        }
+        // The boxes of the targets (not of the padding), for the grid.
+        void Boxes(std::vector<b2AABB>& boxes, size_t count) const {
+            boxes.resize(count);
+            for (size_t i = 0; i < count; ++i) boxes[i] = Box(i);
+        }
+    };
+    Direct flat;
     Grid grid;
     // Reused from step to step so a running battle does not allocate.
     std::vector<b2Contact*> begun;
@@ -235,6 +298,110 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         return !Related(*ColliderOf(fa)->transform, *ColliderOf(fb)->transform);
     }
 
+    // A circle's box, as b2CircleShape::ComputeAABB makes it.
+    static b2AABB CircleBox(b2Vec2 centre, float radius) {
+        b2AABB box;
+        box.lowerBound.Set(centre.x - radius, centre.y - radius);
+        box.upperBound.Set(centre.x + radius, centre.y + radius);
+        return box;
+    }
+
+    // Whether no bound is infinite or NaN (x - x is 0 for every other x).
+    static bool Finite(const b2AABB& box) {
+        const b2Vec2 l = box.lowerBound;
+        const b2Vec2 u = box.upperBound;
+        return (l.x - l.x) + (l.y - l.y) + (u.x - u.x) + (u.y - u.y) == 0.0f;
+    }
+
+    // How far below the root of its tree `transform` stands, and that root.
+    static int Depth(const Transform& transform, const Transform*& root) {
+        int depth = 0;
+        root = &transform;
+        for (const Transform* t = transform.Parent(); t; t = t->Parent()) {
+            ++depth;
+            root = t;
+        }
+        return depth;
+    }
+
+    // The shapes on dynamic bodies, in the order of the bodies' list; false
+    // when a box is not finite (which only the grid's query treats as it
+    // always has).
+    bool GatherTargets() {
+        // Every shape in the world belongs to a registered collider: room
+        // for all of them, written in place.
+        const size_t room = colliders.size();
+        if (targets.size() < room) targets.resize(room);
+        Direct& d = flat;
+        d.Fit(room);
+        size_t count = 0;
+        targetRoot = nullptr;
+        bool finite = true;
+        for (Rigidbody2D* rb : bodies) {
+            b2Body* body = rb->_body;
+            if (!body || body->GetType() != b2_dynamicBody || !body->IsEnabled()) continue;
+            const b2Transform& xf = body->GetTransform();
+            for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+                const b2Shape* shape = f->GetShape();
+                Collider2D* collider = ColliderOf(f);
+                const Transform* transform = collider->transform;
+                const bool circle = shape->GetType() == b2Shape::e_circle;
+                const Transform* root = nullptr;
+                const int depth = Depth(*transform, root);
+                // A crowd usually hangs from one object (its pool).
+                if (count == 0) targetRoot = root;
+                if (root != targetRoot) targetRoot = nullptr;
+                assert(count < room);
+                targets[count] = {shape, body, collider, transform, collider->Id(), depth, circle};
+                b2AABB box;
+                b2Vec2 centre(0.0f, 0.0f);
+                float radius = 0.0f;
+                if (circle) {
+                    const auto* c = static_cast<const b2CircleShape*>(shape);
+                    centre = b2Mul(xf, c->m_p);
+                    radius = c->m_radius;
+                    box = CircleBox(centre, radius);
+                } else {
+                    shape->ComputeAABB(&box, xf, 0);
+                    for (int32 child = 1; child < shape->GetChildCount(); ++child) {
+                        b2AABB more;
+                        shape->ComputeAABB(&more, xf, child);
+                        box.Combine(more);
+                    }
+                }
+                finite = finite && Finite(box);
+                d.Set(count, box, centre, radius, circle);
+                ++count;
+            }
+        }
+        targetCount = count;
+        d.Pad(count);
+        return finite;
+    }
+
+    // The turn of a probe without a body: an explosion stands at one angle
+    // for its whole life, so its sine and cosine are worked out once.
+    static b2Rot ProbeTurn(Collider2D& c, float angle) {
+        const auto bits = BitCast<uint32_t>(angle);
+        if (!c._probeTurnKnown || bits != c._probeAngle) {
+            const b2Rot q(angle);
+            c._probeSin = q.s;
+            c._probeCos = q.c;
+            c._probeAngle = bits;
+            c._probeTurnKnown = true;
+        }
+        b2Rot q;
+        q.s = c._probeSin;
+        q.c = c._probeCos;
+        return q;
+    }
+
+    // A battle of a few dozen shapes is tested probe by shape, box against
+    // box, faster than the grid is built; larger ones go through the grid.
+    static constexpr size_t DirectPairs = 4096;
+    // Up to this many overlaps a probe's last ones are searched one by one.
+    static constexpr size_t ShortTouching = 32;
+
     // Tests every probe where Box2D would test a sensor: at the start of the
     // step, against the shapes on dynamic bodies as they stand. An overlap
     // not there at the last step begins now; one that ended is forgotten, so
@@ -242,113 +409,231 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     void TestProbes() {
         probeBegun.clear();
         if (probes.empty()) return;
-        grid.targets.clear();
-        for (Rigidbody2D* rb : bodies) {
-            b2Body* body = rb->_body;
-            if (!body || body->GetType() != b2_dynamicBody || !body->IsEnabled()) continue;
-            for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-                const b2Shape* shape = f->GetShape();
-                Target t{{}, f, ColliderOf(f), body};
-                shape->ComputeAABB(&t.box, body->GetTransform(), 0);
-                for (int32 child = 1; child < shape->GetChildCount(); ++child) {
-                    b2AABB more;
-                    shape->ComputeAABB(&more, body->GetTransform(), child);
-                    t.box.Combine(more);
-                }
-                grid.targets.push_back(t);
-            }
-        }
-        grid.Build();
+        const bool finite = GatherTargets();
+        const size_t count = targetCount;
+        const bool direct = finite && probes.size() * count <= DirectPairs;
+        // The flat pass writes a place for every lane of its last block.
+        candidates.resize(flat.padded);
+        metIds.resize(count);
+        bool built = false;
         for (Collider2D* c : probes) {
-            if (!TakesPart(*c)) continue;
+            // Sync has just taken out every probe that takes no part.
+            assert(TakesPart(*c));
             Rigidbody2D* carrier = c->_rigidbody.Get();
             const b2Body* own = carrier ? carrier->_body : nullptr;
             if (carrier && !own) continue;
+            const Transform& transform = *c->transform;
             b2Transform xf;
             if (own) {
                 xf = own->GetTransform();
             } else {
-                const Vec2 p = c->transform->Position().XY();
-                xf.Set(b2Vec2(p.x, p.y), c->transform->Rotation() * box2d::DegToRad);
+                const Vec2 p = transform.Position().XY();
+                xf.p.Set(p.x, p.y);
+                xf.q = ProbeTurn(*c, transform.Rotation() * box2d::DegToRad);
             }
             b2CircleShape shape;
             c->ProbeShape(shape);
-            b2AABB box;
-            shape.ComputeAABB(&box, xf, 0);
-            overlappingIndex.clear();
-            const Transform& transform = *c->transform;
-            grid.Query(box, [&](size_t i) {
-                const Target& t = grid.targets[i];
-                if (t.body == own || Related(transform, *t.collider->transform)) return;
-                const b2Shape* other = t.fixture->GetShape();
-                if (other->GetType() == b2Shape::e_circle) {
+            const b2Vec2 centre = b2Mul(xf, shape.m_p);
+            const b2AABB box = CircleBox(centre, shape.m_radius);
+            const Transform* root = nullptr;
+            const int depth = Depth(transform, root);
+            // A probe in a tree of its own is related to none of the
+            // targets, and its body, if any, is not a dynamic one.
+            const bool apart = targetRoot != nullptr && root != targetRoot && (!own || own->GetType() != b2_dynamicBody);
+            if (!apart) {
+                probeChain.clear();
+                for (const Transform* t = &transform; t; t = t->Parent()) probeChain.push_back(t);
+            }
+            // Related(transform, *target.transform), from the depths: an
+            // ancestor of one stands in the other's chain at its own depth.
+            const auto related = [&](const Target& target) {
+                if (target.depth <= depth) return probeChain[static_cast<size_t>(depth - target.depth)] == target.transform;
+                const Transform* up = target.transform;
+                for (int k = target.depth - depth; k > 0; --k) up = up->Parent();
+                return up == &transform;
+            };
+            // Whether the shapes of probe and target `i` overlap, given that
+            // their boxes do.
+            const auto overlaps = [&](size_t i) {
+                const Target& t = targets[i];
+                if (t.circle) {
                     // Two circles: their centres' distance, without Box2D's
                     // general distance algorithm (with its tolerance).
-                    const auto* circle = static_cast<const b2CircleShape*>(other);
-                    const b2Vec2 d = b2Mul(t.body->GetTransform(), circle->m_p) - b2Mul(xf, shape.m_p);
-                    const float reach = shape.m_radius + circle->m_radius + 10.0f * b2_epsilon;
-                    if (b2Dot(d, d) < reach * reach) overlappingIndex.push_back(i);
-                    return;
+                    const b2Vec2 d = b2Vec2(flat.centreX[i], flat.centreY[i]) - centre;
+                    const float reach = shape.m_radius + flat.radius[i] + 10.0f * b2_epsilon;
+                    return b2Dot(d, d) < reach * reach;
                 }
-                for (int32 child = 0; child < other->GetChildCount(); ++child) {
-                    if (b2TestOverlap(&shape, 0, other, child, xf, t.body->GetTransform())) {
-                        overlappingIndex.push_back(i);
-                        break;
-                    }
+                for (int32 child = 0; child < t.shape->GetChildCount(); ++child) {
+                    if (b2TestOverlap(&shape, 0, t.shape, child, xf, t.body->GetTransform())) return true;
                 }
-            });
-            // In the order the shapes were listed, whatever cells they were
-            // found in, so runs repeat.
-            std::sort(overlappingIndex.begin(), overlappingIndex.end());
-            const b2Vec2 centre = b2Mul(xf, shape.m_p);
-            // The last step's overlaps are kept sorted by address, so each
-            // is looked up, not searched for.
-            // The addresses say where to look; the handle says whether it is
-            // still the same collider.
-            const auto before = [c](Collider2D* other) {
-                auto it = std::lower_bound(c->_touchingKeys.begin(), c->_touchingKeys.end(), other, std::less<>());
-                if (it == c->_touchingKeys.end() || *it != other) return false;
-                return c->_touching[static_cast<size_t>(it - c->_touchingKeys.begin())].Get() == other;
+                return false;
             };
-            overlapping.clear();
-            for (size_t i : overlappingIndex) {
-                Collider2D* other = grid.targets[i].collider;
-                overlapping.push_back(other);
-                if (before(other)) continue;
-                const b2Vec2 otherCentre = grid.targets[i].box.GetCenter();
-                probeBegun.push_back({c, other, {centre.x, centre.y}, {otherCentre.x, otherCentre.y}});
+            Touching touch(*this, *c, {centre.x, centre.y});
+            if (direct && Finite(box)) {
+                size_t* found = candidates.data();
+                const size_t n = MarkDirect(box, centre, shape.m_radius, found);
+                for (size_t k = 0; k < n; ++k) {
+                    const size_t i = found[k];
+                    const Target& t = targets[i];
+                    if (!apart && (t.body == own || related(t))) continue;
+                    // A circle's distance is already part of the mark.
+                    if (t.circle || overlaps(i)) touch.Met(i);
+                }
+            } else {
+                if (!built) {
+                    flat.Boxes(grid.boxes, count);
+                    grid.Build();
+                    built = true;
+                }
+                size_t n = 0;
+                grid.Query(box, [&](size_t i) { candidates[n++] = i; });
+                // In the order the shapes were listed, whatever cells they
+                // were found in, so runs repeat.
+                if (n > 1) std::sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(n));
+                for (size_t k = 0; k < n; ++k) {
+                    const size_t i = candidates[k];
+                    const Target& t = targets[i];
+                    if (!apart && (t.body == own || related(t))) continue;
+                    if (overlaps(i)) touch.Met(i);
+                }
             }
-            std::sort(overlapping.begin(), overlapping.end(), std::less<>());
-            // Kept as handles: one of them may be gone by the next step.
-            if (c->_touching.size() != overlapping.size() ||
-                !std::equal(overlapping.begin(), overlapping.end(), c->_touching.begin(),
-                            [](Collider2D* a, const Handle<Collider2D>& h) { return h.Get() == a; })) {
-                c->_touching.assign(overlapping.begin(), overlapping.end());
-                c->_touchingKeys.assign(overlapping.begin(), overlapping.end());
+            touch.End();
+        }
+    }
+
+    // A probe's overlaps of this step, one by one in the order of the
+    // targets, against the last step's, kept as the ids of the other
+    // colliders in the order they were met. An id names one collider for
+    // the whole run, so one found there is the same collider still
+    // overlapping, and one destroyed since is simply not met again. Most
+    // overlaps last many steps (an explosion covers the same crowd for its
+    // whole life) and the shapes keep their order, so mostly each one
+    // stands just after the one met before it.
+    struct Touching {
+        Impl& physics;
+        Collider2D& probe;
+        Vec2 centre;
+        Collider2D::TouchList& last;
+        ObjectId* ids;  // this step's, with room for every target
+        size_t count = 0;
+        size_t cursor = 0;
+        bool same = true;     // so far, this step's list reads as the last one
+        bool sorted = false;  // see WasTouching
+
+        Touching(Impl& w, Collider2D& c, Vec2 at) : physics(w), probe(c), centre(at), last(c._touching), ids(w.metIds.data()) {}
+
+        void Met(size_t i) {
+            const ObjectId id = physics.targets[i].id;
+            ids[count++] = id;
+            if (cursor < last.size() && last[cursor] == id) {
+                ++cursor;
+                return;
+            }
+            Moved(i, id);
+        }
+
+        // Out of step with the last list: a meeting that begins now, or
+        // one that lasts from further along the last list. Kept out of
+        // line, so the usual case above stays small enough to inline.
+        __attribute__((noinline)) void Moved(size_t i, ObjectId id) {
+            same = false;
+            if (physics.WasTouching(last, id, cursor, sorted)) return;
+            const b2Vec2 otherCentre = physics.flat.Box(i).GetCenter();
+            physics.probeBegun.push_back({&probe, physics.targets[i].collider, centre, {otherCentre.x, otherCentre.y}});
+        }
+
+        void End() {
+            if (!same || count != last.size()) last.assign(ids, ids + count);
+        }
+    };
+
+    // Whether `id` is in `last`; if so, `cursor` moves just past it. A long
+    // list is searched in a sorted copy, made at the first search.
+    bool WasTouching(const Collider2D::TouchList& last, ObjectId id, size_t& cursor, bool& sorted) {
+        if (last.size() <= ShortTouching) {
+            for (size_t j = 0; j < last.size(); ++j) {
+                if (last[j] == id) {
+                    cursor = j + 1;
+                    return true;
+                }
+            }
+            return false;
+        }
+        if (!sorted) {
+            lastTouching.clear();
+            for (size_t j = 0; j < last.size(); ++j) lastTouching.emplace_back(last[j], j);
+            std::sort(lastTouching.begin(), lastTouching.end());
+            sorted = true;
+        }
+        const auto it = std::lower_bound(lastTouching.begin(), lastTouching.end(), std::pair(id, size_t{0}));
+        if (it == lastTouching.end() || it->first != id) return false;
+        cursor = it->second + 1;
+        return true;
+    }
+
+    // Lists in `found`, in order, the targets whose boxes meet `box`
+    // (b2TestOverlap) and, for a circle, whose shape also meets the circle
+    // at `centre`, in one pass over plain arrays, four targets at a time and
+    // without a branch; returns how many. Each lane does the same float
+    // operations as the one-target tests it stands for, so it comes to the
+    // same answers.
+    size_t MarkDirect(const b2AABB& box, b2Vec2 centre, float radius, size_t* found) {
+        using Floats = float __attribute__((vector_size(16)));
+        using Ints = int32_t __attribute__((vector_size(16)));
+        static_assert(sizeof(Floats) == Direct::Block * sizeof(float));
+        const auto load = [](const auto& list, size_t at) {
+            using Lanes = std::conditional_t<std::is_same_v<typename std::decay_t<decltype(list)>::value_type, float>, Floats, Ints>;
+            Lanes lanes;
+            std::memcpy(&lanes, list.data() + at, sizeof lanes);
+            return lanes;
+        };
+        const auto splat = [](float v) { return Floats{v, v, v, v}; };
+        const Direct& d = flat;
+        const Floats zero = splat(0.0f);
+        const Floats upperX = splat(box.upperBound.x);
+        const Floats upperY = splat(box.upperBound.y);
+        const Floats lowerX = splat(box.lowerBound.x);
+        const Floats lowerY = splat(box.lowerBound.y);
+        const Floats centreX = splat(centre.x);
+        const Floats centreY = splat(centre.y);
+        const Floats ownRadius = splat(radius);
+        const Floats reachExtra = splat(10.0f * b2_epsilon);
+        size_t n = 0;
+        for (size_t at = 0; at < d.padded; at += Direct::Block) {
+            const Ints apart = (load(d.lowerX, at) - upperX > zero) | (load(d.lowerY, at) - upperY > zero) |
+                               (lowerX - load(d.upperX, at) > zero) | (lowerY - load(d.upperY, at) > zero);
+            const Floats dx = load(d.centreX, at) - centreX;
+            const Floats dy = load(d.centreY, at) - centreY;
+            const Floats reach = ownRadius + load(d.radius, at) + reachExtra;
+            const Ints near = dx * dx + dy * dy < reach * reach;
+            const Ints mark = ~apart & (near | load(d.shape, at)) & Ints{1, 1, 1, 1};
+            int32_t lanes[Direct::Block];
+            std::memcpy(lanes, &mark, sizeof lanes);
+            for (size_t lane = 0; lane < Direct::Block; ++lane) {
+                found[n] = at + lane;
+                n += static_cast<size_t>(lanes[lane]);
             }
         }
+        return n;
     }
 
     // Kinematic bodies that carry nothing but probes take no part in Box2D's
     // step (each would be an island of its own, solved and timed alone): they
     // are disabled there and moved by their velocity here, after the step, as
     // Box2D would have moved them, with its limits on a step's travel.
-    void MoveParked() {
+    static void MoveParked(b2Body& body) {
+        if (body.IsEnabled() || body.GetType() != b2_kinematicBody) return;
         const float dt = Time::fixedDeltaTime;
-        for (Rigidbody2D* rb : bodies) {
-            b2Body* body = rb->_body;
-            if (!body || body->IsEnabled() || body->GetType() != b2_kinematicBody) continue;
-            b2Vec2 v = body->GetLinearVelocity();
-            float w = body->GetAngularVelocity();
-            if (v.x == 0.0f && v.y == 0.0f && w == 0.0f) continue;
-            b2Vec2 translation = dt * v;
-            if (b2Dot(translation, translation) > b2_maxTranslationSquared) {
-                translation *= b2_maxTranslation / translation.Length();
-            }
-            float rotation = dt * w;
-            if (rotation * rotation > b2_maxRotationSquared) rotation *= b2_maxRotation / std::abs(rotation);
-            body->SetTransform(body->GetPosition() + translation, body->GetAngle() + rotation);
+        b2Vec2 v = body.GetLinearVelocity();
+        float w = body.GetAngularVelocity();
+        if (v.x == 0.0f && v.y == 0.0f && w == 0.0f) return;
+        b2Vec2 translation = dt * v;
+        if (b2Dot(translation, translation) > b2_maxTranslationSquared) {
+            translation *= b2_maxTranslation / translation.Length();
         }
+        float rotation = dt * w;
+        if (rotation * rotation > b2_maxRotationSquared) rotation *= b2_maxRotation / std::abs(rotation);
+        body.SetTransform(body.GetPosition() + translation, body.GetAngle() + rotation);
     }
 
     void CreateBody(Rigidbody2D& rb) {
@@ -452,7 +737,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             probes[c._probeIndex]->_probeIndex = c._probeIndex;
             probes.pop_back();
             c._touching.clear();
-            c._touchingKeys.clear();
             c._rigidbody.Reset();
             return;
         }
@@ -515,7 +799,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             }
             // A trigger turned solid, or a body turned dynamic, goes into
             // Box2D, and the other way round.
-            if (c->IsSimulated()) {
+            // (Only a trigger can be a probe, so a solid shape that is none
+            // stays as it is.)
+            if (c->IsSimulated() && (c->isTrigger || c->_probe)) {
                 Rigidbody2D* carrier = c->_ownBody ? nullptr : c->_rigidbody.Get();
                 if ((carrier ? IsProbe(*c, *carrier) : IsStaticProbe(*c)) != c->_probe) RemoveFixture(*c);
             }
@@ -541,10 +827,15 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         }
     }
 
+    // After the step: parked bodies move (see MoveParked), and moving
+    // bodies write their place to their transforms, one body at a time (a
+    // parked body's move reads nothing another body's write-back changes).
     void WriteBack() {
         for (Rigidbody2D* rb : bodies) {
             b2Body* body = rb->_body;
-            if (!body || body->GetType() == b2_staticBody) continue;
+            if (!body) continue;
+            MoveParked(*body);
+            if (body->GetType() == b2_staticBody) continue;
             const b2Vec2& p = body->GetPosition();
             const float angle = body->GetAngle();
             if (p.x == rb->_bodyPosition.x && p.y == rb->_bodyPosition.y && angle == rb->_bodyAngle) continue;
@@ -777,7 +1068,6 @@ PhysicsWorld::~PhysicsWorld() {
         c->_ownBody = nullptr;
         c->_probe = false;
         c->_touching.clear();
-        c->_touchingKeys.clear();
         c->_rigidbody.Reset();
         c->_physics = nullptr;
     }
@@ -792,7 +1082,6 @@ void PhysicsWorld::OnFixedStep() {
     s.begun.clear();
     s.TestProbes();
     s.world.Step(Time::fixedDeltaTime, VelocityIterations, PositionIterations);
-    s.MoveParked();
     s.WriteBack();
     s.Collect();
     s.DeliverAll();

@@ -614,42 +614,92 @@ TEST_F(PhysicsTest, TriggerWithoutBodyMeetsTheDynamicBodiesItCovers) {
     EXPECT_EQ(far.log->triggerOthers.size(), 2u);
 }
 
-// Many projectiles among a crowd of mixed sizes: each meets exactly the
-// bodies its circle overlaps, whatever cells of the engine's grid they share.
+// Projectiles among a crowd of mixed sizes: each meets exactly the bodies
+// its circle overlaps, whether the battle is small enough for every pair to
+// be tried or large enough for the engine's grid and its cells.
 TEST_F(PhysicsTest, ProbesAmongACrowdMeetExactlyTheBodiesTheyOverlap) {
-    Rng rng(17);
-    struct Placed {
-        Actor actor;
-        Vec2 at;
-        float radius;
+    struct Size {
+        int crowd;
+        int shots;
+        float spread;
     };
-    std::vector<Placed> crowd;
-    for (int i = 0; i < 60; ++i) {
-        const Vec2 at{rng.Range(-10.0f, 10.0f), rng.Range(-10.0f, 10.0f)};
-        const float radius = i % 10 == 0 ? 3.0f : rng.Range(0.2f, 0.6f);
-        crowd.push_back({MakeCircle("enemy", at, BodyType::Dynamic, radius), at, radius});
-        crowd.back().actor.body->mass = 1000.0f;
-    }
-    std::vector<Placed> shots;
-    for (int i = 0; i < 150; ++i) {
-        const Vec2 at{rng.Range(-12.0f, 12.0f), rng.Range(-12.0f, 12.0f)};
-        shots.push_back({MakeCircle("shot", at, BodyType::Kinematic, 0.3f, true), at, 0.3f});
-    }
-    // One step: the crowd's own overlaps have moved nobody yet when the
-    // projectiles are tested.
-    engine.Frames(2);
-    ASSERT_EQ(engine.FixedStepCount(), 1);
-    for (const Placed& shot : shots) {
-        std::vector<Collider2D*> expected;
-        for (const Placed& enemy : crowd) {
-            const float reach = shot.radius + enemy.radius;
-            if ((shot.at - enemy.at).SqrLength() < reach * reach) expected.push_back(enemy.actor.collider);
+    SceneManager::Register("physics-empty", [] {});
+    for (const Size size : {Size{60, 150, 10.0f}, Size{12, 20, 3.0f}}) {
+        SCOPED_TRACE(size.crowd);
+        SceneManager::LoadSceneImmediately("physics-empty");
+        Rng rng(17);
+        struct Placed {
+            Actor actor;
+            Vec2 at;
+            float radius;
+        };
+        std::vector<Placed> crowd;
+        for (int i = 0; i < size.crowd; ++i) {
+            const Vec2 at{rng.Range(-size.spread, size.spread), rng.Range(-size.spread, size.spread)};
+            const float radius = i % 10 == 0 ? 3.0f : rng.Range(0.2f, 0.6f);
+            crowd.push_back({MakeCircle("enemy", at, BodyType::Dynamic, radius), at, radius});
+            crowd.back().actor.body->mass = 1000.0f;
         }
-        std::vector<Collider2D*> met = shot.actor.log->triggerOthers;
-        std::sort(met.begin(), met.end());
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(met, expected);
+        std::vector<Placed> shots;
+        for (int i = 0; i < size.shots; ++i) {
+            const float reach = size.spread * 1.2f;
+            const Vec2 at{rng.Range(-reach, reach), rng.Range(-reach, reach)};
+            shots.push_back({MakeCircle("shot", at, BodyType::Kinematic, 0.3f, true), at, 0.3f});
+        }
+        // One step: the crowd's own overlaps have moved nobody yet when the
+        // projectiles are tested.
+        const int64_t step = engine.FixedStepCount();
+        while (engine.FixedStepCount() == step) engine.Frames(1);
+        ASSERT_EQ(engine.FixedStepCount(), step + 1);
+        size_t meetings = 0;
+        for (const Placed& shot : shots) {
+            std::vector<Collider2D*> expected;
+            for (const Placed& enemy : crowd) {
+                const float reach = shot.radius + enemy.radius;
+                if ((shot.at - enemy.at).SqrLength() < reach * reach) expected.push_back(enemy.actor.collider);
+            }
+            std::vector<Collider2D*> met = shot.actor.log->triggerOthers;
+            std::sort(met.begin(), met.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(met, expected);
+            meetings += met.size();
+        }
+        EXPECT_GT(meetings, 0u);
     }
+}
+
+// A blast covering a large crowd meets each body once while it stays, again
+// after it leaves and comes back, and no one else when one of them is gone
+// (which reorders the crowd).
+TEST_F(PhysicsTest, ProbeOverALargeCrowdMeetsEachBodyOncePerVisit) {
+    Actor blast = MakeCircle("blast", {0, 0}, std::nullopt, 10.0f, true);
+    std::vector<Actor> crowd;
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            crowd.push_back(MakeCircle("enemy", {-5.25f + 1.5f * static_cast<float>(column), -3.0f + 1.5f * static_cast<float>(row)},
+                                       BodyType::Dynamic, 0.3f));
+        }
+    }
+    engine.Frames(10);
+    ASSERT_EQ(blast.log->triggerOthers.size(), crowd.size());
+    for (const Actor& enemy : crowd) EXPECT_EQ(enemy.log->triggerOthers.size(), 1u);
+
+    // Every third one steps out for a while and comes back.
+    for (size_t i = 0; i < crowd.size(); i += 3) crowd[i].go->transform.SetPosition({50, 0, 0});
+    engine.Frames(5);
+    for (size_t i = 0; i < crowd.size(); i += 3) {
+        crowd[i].go->transform.SetPosition({-5.25f + 1.5f * static_cast<float>(i % 8), -3.0f + 1.5f * static_cast<float>(i / 8), 0});
+    }
+    engine.Frames(5);
+    Destroy(crowd[5].go);
+    engine.Frames(5);
+    size_t back = 0;
+    for (size_t i = 0; i < crowd.size(); ++i) {
+        if (i == 5) continue;
+        EXPECT_EQ(crowd[i].log->triggerOthers.size(), i % 3 == 0 ? 2u : 1u) << i;
+        back += i % 3 == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(blast.log->triggerOthers.size(), crowd.size() + back);
 }
 
 // A behaviour may say whom it cares about; contacts with anyone else reach
