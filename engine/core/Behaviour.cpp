@@ -8,8 +8,6 @@ namespace engine {
 
 void Behaviour::SetEnabled(bool enabled) { World::Current().SetBehaviourEnabled(*this, enabled); }
 
-bool Behaviour::IsActiveAndEnabled() const { return _enabled && gameObject && gameObject->ActiveInHierarchy(); }
-
 RoutineId Behaviour::StartCoroutine(Routine routine) {
     return World::Current().Routines().Start(*this, std::move(routine));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 
@@ -25,7 +26,7 @@ public:
 
     bool IsEnabled() const { return _enabled; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const { return _enabled && gameObject && gameObject->ActiveInHierarchy(); }
 
     // Runs the routine until its first wait, then resumes it every frame in
     // game time until it ends, its object is deactivated or this is destroyed.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace engine {
 
@@ -54,6 +55,7 @@ GameObject* World::CreateObject(std::string_view name, Transform* parent) {
         // list takes the next object's without growing.
         raw->_components.reserve(ComponentsReserved);
     }
+    raw->_order = _nextObjectOrder++;
     _objects.push_back(std::move(object));
     if (parent) {
         raw->transform._parent = parent;
@@ -153,8 +155,9 @@ void World::Destroy(Object* target, float delay) {
         MarkDestroying(*object);
     } else {
         target->BeginDestroy();
-        if (auto* behaviour = dynamic_cast<Behaviour*>(target); behaviour && behaviour->gameObject) {
-            behaviour->gameObject->ForgetComponents();
+        if (auto* behaviour = dynamic_cast<Behaviour*>(target)) {
+            NoteMarked(*behaviour);
+            if (behaviour->gameObject) behaviour->gameObject->ForgetComponents();
         }
     }
     _destroyQueue.push_back(target);
@@ -163,9 +166,24 @@ void World::Destroy(Object* target, float delay) {
 
 void World::MarkDestroying(GameObject& object) {
     object.BeginDestroy();
+    NoteMarked(object);
     object.ForgetComponents();
-    for (auto& c : object._components) c->BeginDestroy();
+    for (auto& c : object._components) {
+        c->BeginDestroy();
+        NoteMarked(*c);
+    }
     for (Transform* child : object.transform._children) MarkDestroying(*child->gameObject);
+}
+
+void World::NoteMarked(const Behaviour& b) { _lowestMarkedBehaviour = std::min(_lowestMarkedBehaviour, b._order); }
+
+void World::NoteMarked(const GameObject& object) { _lowestMarkedObject = std::min(_lowestMarkedObject, object._order); }
+
+template <class List, class OrderOf>
+void World::SweepFrom(List& list, uint64_t from, OrderOf&& orderOf) {
+    auto first = std::lower_bound(list.begin(), list.end(), from,
+                                  [&orderOf](const auto& entry, uint64_t order) { return orderOf(entry) < order; });
+    list.erase(std::remove_if(first, list.end(), [](const auto& entry) { return entry->IsDestroying(); }), list.end());
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {
@@ -208,9 +226,12 @@ void World::RunStepHook(std::vector<Behaviour*>& list, std::vector<Behaviour*>& 
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = list[i];
-        if (b->_started && IsLive(*b) && b->IsActiveAndEnabled()) call(*b);
+        GameObject* object = b->gameObject;
+        if (b->_started && b->_enabled && !b->IsDestroying() && !object->IsDestroying() && object->_activeInHierarchy) {
+            call(*b);
+        }
         // Asleep: off the list until its object wakes (see SetActiveInHierarchy).
-        if (!b->IsDestroying() && !b->gameObject->ActiveInHierarchy()) {
+        if (!b->IsDestroying() && !object->_activeInHierarchy) {
             b->_parkedHooks |= which;
             continue;
         }
@@ -293,9 +314,11 @@ void World::RemoveDestroyed() {
             if (b->_awoken) b->OnDestroy();
             _routines->StopAll(*b);
         }
-        std::erase_if(_behaviours, [](Behaviour* b) { return b->IsDestroying(); });
-        std::erase_if(_fixedUpdaters, [](Behaviour* b) { return b->IsDestroying(); });
-        std::erase_if(_updaters, [](Behaviour* b) { return b->IsDestroying(); });
+        const uint64_t behavioursFrom = std::exchange(_lowestMarkedBehaviour, NoneMarked);
+        const auto behaviourOrder = [](const Behaviour* b) { return b->_order; };
+        SweepFrom(_behaviours, behavioursFrom, behaviourOrder);
+        SweepFrom(_fixedUpdaters, behavioursFrom, behaviourOrder);
+        SweepFrom(_updaters, behavioursFrom, behaviourOrder);
         std::erase_if(_wokenFixedUpdaters, [](Behaviour* b) { return b->IsDestroying(); });
         std::erase_if(_wokenUpdaters, [](Behaviour* b) { return b->IsDestroying(); });
         std::erase_if(_pendingStart, [](Behaviour* b) { return b && b->IsDestroying(); });
@@ -313,11 +336,17 @@ void World::RemoveDestroyed() {
                 parent->DetachChild(&object->transform);
             }
         }
-        std::erase_if(_objects, [this](const std::unique_ptr<GameObject>& o) {
-            if (!o->IsDestroying()) return false;
-            KeepStorage(*o);
-            return true;
-        });
+        const uint64_t objectsFrom = std::exchange(_lowestMarkedObject, NoneMarked);
+        auto firstObject = std::lower_bound(
+            _objects.begin(), _objects.end(), objectsFrom,
+            [](const std::unique_ptr<GameObject>& o, uint64_t order) { return o->_order < order; });
+        _objects.erase(std::remove_if(firstObject, _objects.end(),
+                                      [this](const std::unique_ptr<GameObject>& o) {
+                                          if (!o->IsDestroying()) return false;
+                                          KeepStorage(*o);
+                                          return true;
+                                      }),
+                       _objects.end());
     }
     queue.clear();
     _removalLists = std::move(lists);

@@ -102,6 +102,19 @@ private:
     std::vector<Behaviour*> _wokenFixedUpdaters;
     std::vector<Behaviour*> _wokenUpdaters;
     uint64_t _nextOrder = 0;
+    uint64_t _nextObjectOrder = 0;
+    // The lowest creation order among the behaviours and objects marked for
+    // removal since the last sweep: the lists are kept in creation order, so
+    // a sweep starts there instead of visiting the long-lived scene before it.
+    static constexpr uint64_t NoneMarked = UINT64_MAX;
+    uint64_t _lowestMarkedBehaviour = NoneMarked;
+    uint64_t _lowestMarkedObject = NoneMarked;
+    void NoteMarked(const Behaviour& b);
+    void NoteMarked(const GameObject& object);
+    // Drops the entries being removed from a list kept in creation order,
+    // from the first entry at or after `from` on.
+    template <class List, class OrderOf>
+    static void SweepFrom(List& list, uint64_t from, OrderOf&& orderOf);
     std::vector<Behaviour*> _pendingStart;
     std::vector<Behaviour*> _pendingAwake;     // inside a build scope
     std::vector<Object*> _destroyQueue;

@@ -102,15 +102,8 @@ void ParticleSystem::EmitOne(Vec3 origin, float baseAngle, float scale) {
     p.size = std::max(Draw(startSize), 0.0f) * scale;
     p.rotation = Draw(startRotation);
     p.angularVelocity = Draw(angularVelocity);
-    ApplyLook(p);
+    ApplyLook(p, EndColor());
     _particles.push_back(p);
-}
-
-void ParticleSystem::ApplyLook(Particle& p) const {
-    const float t = std::clamp(p.NormalizedAge(), 0.0f, 1.0f);
-    const Color end = endColor.value_or(startColor.WithAlpha(0.0f));
-    p.color = Color::Lerp(startColor, end, t);
-    p.sizeFactor = 1.0f + (endSizeFactor - 1.0f) * t;
 }
 
 void ParticleSystem::Simulate(float dt) {
@@ -119,14 +112,20 @@ void ParticleSystem::Simulate(float dt) {
     // Age what is already out first, so new particles start at age 0.
     if (!_particles.empty()) {
         const float keep = damping > 0.0f ? std::exp(-damping * dt) : 1.0f;
+        const Color end = EndColor();
+        // One pass: those that outlive their lifetime are dropped as it goes
+        // (their look is never seen), the rest close up in order.
+        size_t kept = 0;
         for (Particle& p : _particles) {
             p.age += dt;
+            if (p.age >= p.lifetime) continue;
             p.velocity *= keep;
             p.position += Vec3(p.velocity * dt);
             p.rotation += p.angularVelocity * dt;
-            ApplyLook(p);
+            ApplyLook(p, end);
+            _particles[kept++] = p;
         }
-        std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
+        _particles.resize(kept);
     }
 
     if (!_playing) return;

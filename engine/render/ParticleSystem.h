@@ -7,6 +7,7 @@
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -109,7 +110,13 @@ private:
     template <class F>
     void ForEach(bool withChildren, F&& f);
     void EmitOne(Vec3 origin, float baseAngle, float scale);
-    void ApplyLook(Particle& p) const;
+    // The colour a particle ends its life with.
+    Color EndColor() const { return endColor.value_or(startColor.WithAlpha(0.0f)); }
+    void ApplyLook(Particle& p, Color end) const {
+        const float t = std::clamp(p.NormalizedAge(), 0.0f, 1.0f);
+        p.color = Color::Lerp(startColor, end, t);
+        p.sizeFactor = 1.0f + (endSizeFactor - 1.0f) * t;
+    }
 
     ParticleList _particles;
     bool _playing = false;
