@@ -8,6 +8,14 @@ namespace engine {
 
 void Behaviour::SetEnabled(bool enabled) { World::Current().SetBehaviourEnabled(*this, enabled); }
 
+void Behaviour::ChangeUpdateIdle(bool idle) {
+    if (World::HasCurrent()) {
+        World::Current().SetUpdateIdle(*this, idle);
+    } else {
+        _updateIdle = idle;
+    }
+}
+
 RoutineId Behaviour::StartCoroutine(Routine routine) {
     return World::Current().Routines().Start(*this, std::move(routine));
 }

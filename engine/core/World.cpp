@@ -70,8 +70,8 @@ bool World::IsLive(const Behaviour& b) { return !b.IsDestroying() && !b.gameObje
 void World::OnComponentAdded(Behaviour& b) {
     b._order = _nextOrder++;
     _behaviours.push_back(&b);
-    if (b.Declares(Behaviour::HookFixedUpdate)) _fixedUpdaters.push_back(&b);
-    if (b.Declares(Behaviour::HookUpdate)) _updaters.push_back(&b);
+    if (b.Declares(Behaviour::HookFixedUpdate)) _fixedUpdaters.push_back({&b, b._order});
+    if (b.Declares(Behaviour::HookUpdate)) _updaters.push_back({&b, b._order, b._updateIdle});
     if (_buildDepth > 0) {
         _pendingAwake.push_back(&b);
     } else if (b.gameObject->ActiveInHierarchy()) {
@@ -111,6 +111,16 @@ void World::SetBehaviourEnabled(Behaviour& b, bool enabled) {
         b._onEnableCalled = false;
         b.OnDisable();
     }
+}
+
+void World::SetUpdateIdle(Behaviour& b, bool idle) {
+    if (b._updateIdle == idle) return;
+    b._updateIdle = idle;
+    // The list is in creation order all through a pass too: a pass closes up
+    // the entries it parks only once it is over.
+    auto it = std::lower_bound(_updaters.begin(), _updaters.end(), b._order,
+                               [](const StepEntry& e, uint64_t order) { return e.order < order; });
+    if (it != _updaters.end() && it->behaviour == &b) it->idle = idle;
 }
 
 void World::RefreshActive(GameObject& object) {
@@ -179,11 +189,12 @@ void World::NoteMarked(const Behaviour& b) { _lowestMarkedBehaviour = std::min(_
 
 void World::NoteMarked(const GameObject& object) { _lowestMarkedObject = std::min(_lowestMarkedObject, object._order); }
 
-template <class List, class OrderOf>
-void World::SweepFrom(List& list, uint64_t from, OrderOf&& orderOf) {
+template <class List, class OrderOf, class ObjectOf>
+void World::SweepFrom(List& list, uint64_t from, OrderOf&& orderOf, ObjectOf&& objectOf) {
     auto first = std::lower_bound(list.begin(), list.end(), from,
                                   [&orderOf](const auto& entry, uint64_t order) { return orderOf(entry) < order; });
-    list.erase(std::remove_if(first, list.end(), [](const auto& entry) { return entry->IsDestroying(); }), list.end());
+    list.erase(std::remove_if(first, list.end(), [&objectOf](const auto& entry) { return objectOf(entry)->IsDestroying(); }),
+               list.end());
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {
@@ -212,20 +223,25 @@ void World::RunStarts() {
 }
 
 template <class Call>
-void World::RunStepHook(std::vector<Behaviour*>& list, std::vector<Behaviour*>& woken, uint8_t hook, Call&& call) {
+void World::RunStepHook(StepList& list, std::vector<Behaviour*>& woken, uint8_t hook, Call&& call) {
     const auto which = static_cast<Behaviour::Hook>(hook);
+    const bool idleApplies = which == Behaviour::HookUpdate;
     for (Behaviour* b : woken) {
         if (b->IsDestroying()) continue;
-        list.insert(std::lower_bound(list.begin(), list.end(), b,
-                                     [](const Behaviour* x, const Behaviour* y) { return x->_order < y->_order; }),
-                    b);
+        const StepEntry entry{b, b->_order, idleApplies && b->_updateIdle};
+        list.insert(std::lower_bound(list.begin(), list.end(), entry,
+                                     [](const StepEntry& x, const StepEntry& y) { return x.order < y.order; }),
+                    entry);
     }
     woken.clear();
-    // Behaviours added during the pass wait for the next one.
+    // Behaviours added during the pass wait for the next one. The list may
+    // grow during a call, so entries are read by index each time.
     const size_t count = list.size();
-    size_t kept = 0;
+    bool anyLeaving = false;
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = list[i];
+        // An idle behaviour's Update would do nothing: it is not visited.
+        if (list[i].idle) continue;
+        Behaviour* b = list[i].behaviour;
         GameObject* object = b->gameObject;
         if (b->_started && b->_enabled && !b->IsDestroying() && !object->IsDestroying() && object->_activeInHierarchy) {
             call(*b);
@@ -233,12 +249,11 @@ void World::RunStepHook(std::vector<Behaviour*>& list, std::vector<Behaviour*>& 
         // Asleep: off the list until its object wakes (see SetActiveInHierarchy).
         if (!b->IsDestroying() && !object->_activeInHierarchy) {
             b->_parkedHooks |= which;
-            continue;
+            list[i].leaving = true;
+            anyLeaving = true;
         }
-        list[kept++] = b;
     }
-    // Those added during the pass follow the kept ones.
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(count));
+    if (anyLeaving) std::erase_if(list, [](const StepEntry& e) { return e.leaving; });
 }
 
 void World::RunFixedUpdates() {
@@ -316,9 +331,12 @@ void World::RemoveDestroyed() {
         }
         const uint64_t behavioursFrom = std::exchange(_lowestMarkedBehaviour, NoneMarked);
         const auto behaviourOrder = [](const Behaviour* b) { return b->_order; };
-        SweepFrom(_behaviours, behavioursFrom, behaviourOrder);
-        SweepFrom(_fixedUpdaters, behavioursFrom, behaviourOrder);
-        SweepFrom(_updaters, behavioursFrom, behaviourOrder);
+        const auto itself = [](Behaviour* b) { return b; };
+        SweepFrom(_behaviours, behavioursFrom, behaviourOrder, itself);
+        const auto entryOrder = [](const StepEntry& e) { return e.order; };
+        const auto entryBehaviour = [](const StepEntry& e) { return e.behaviour; };
+        SweepFrom(_fixedUpdaters, behavioursFrom, entryOrder, entryBehaviour);
+        SweepFrom(_updaters, behavioursFrom, entryOrder, entryBehaviour);
         std::erase_if(_wokenFixedUpdaters, [](Behaviour* b) { return b->IsDestroying(); });
         std::erase_if(_wokenUpdaters, [](Behaviour* b) { return b->IsDestroying(); });
         std::erase_if(_pendingStart, [](Behaviour* b) { return b && b->IsDestroying(); });

@@ -37,6 +37,7 @@ void ParticleSystem::Play(bool withChildren) {
     ForEach(withChildren, [](ParticleSystem& ps) {
         ps._autoPlayPending = false;
         if (ps._playing) return;
+        ps.SetUpdateIdle(false);
         if (ps.time >= ps.duration) ps.time = 0.0f;  // a finished one-shot starts over
         ps._playing = true;
         ps._emitting = true;
@@ -63,10 +64,18 @@ void ParticleSystem::Clear(bool withChildren) {
 void ParticleSystem::OnEnable() {
     // Decided at the first Update, so fields set right after AddComponent
     // (playOnAwake = false) still count.
-    if (!_playing) _autoPlayPending = true;
+    if (!_playing) {
+        _autoPlayPending = true;
+        SetUpdateIdle(false);
+    }
 }
 
 void ParticleSystem::Update() {
+    // Nothing out, nothing to emit: idle until Play, Emit or OnEnable.
+    if (!_autoPlayPending && !_playing && _particles.empty()) {
+        SetUpdateIdle(true);
+        return;
+    }
     if (_autoPlayPending) {
         _autoPlayPending = false;
         if (playOnAwake) Play();
@@ -76,6 +85,7 @@ void ParticleSystem::Update() {
 
 void ParticleSystem::Emit(int count) {
     if (count <= 0 || !transform) return;
+    SetUpdateIdle(false);
     const Vec3 origin = transform->Position();
     const float baseAngle = direction + transform->Rotation();
     const float scale = std::abs(transform->LossyScale().x);
@@ -115,8 +125,10 @@ void ParticleSystem::Simulate(float dt) {
         const Color end = EndColor();
         // One pass: those that outlive their lifetime are dropped as it goes
         // (their look is never seen), the rest close up in order.
+        // Each is worked on in a copy and stored once, whole.
         size_t kept = 0;
-        for (Particle& p : _particles) {
+        for (size_t i = 0; i < _particles.size(); ++i) {
+            Particle p = _particles[i];
             p.age += dt;
             if (p.age >= p.lifetime) continue;
             p.velocity *= keep;

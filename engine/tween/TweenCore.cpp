@@ -19,6 +19,11 @@ void TweenCore::Capture() {
     }
 }
 
+void TweenCore::ApplyAt(float progress) {
+    // A tween that only waits (a delayed call) has nothing to ease.
+    if (vec3.target || apply) Apply(Evaluate(ease, progress));
+}
+
 void TweenCore::Apply(float eased) {
     if (vec3.target) {
         vec3.set(*vec3.target, Vec3::Lerp(vec3.from, vec3.to, eased));
@@ -69,7 +74,7 @@ bool TweenCore::GoTo(float time) {
         if (loops < 0 || passes < loops) {
             float frac = pass - static_cast<float>(passes);
             bool backwards = loopType == LoopType::Yoyo && (passes % 2 == 1);
-            Apply(Evaluate(ease, backwards ? 1.0f - frac : frac));
+            ApplyAt(backwards ? 1.0f - frac : frac);
             return false;
         }
         bool endsBackwards = loopType == LoopType::Yoyo && (loops % 2 == 0);
@@ -77,7 +82,7 @@ bool TweenCore::GoTo(float time) {
         Complete();
         return true;
     }
-    Apply(Evaluate(ease, std::min(pass, 1.0f)));
+    ApplyAt(std::min(pass, 1.0f));
     if (pass >= 1.0f) {
         Complete();
         return true;
