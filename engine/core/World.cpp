@@ -116,11 +116,23 @@ void World::SetBehaviourEnabled(Behaviour& b, bool enabled) {
 void World::SetUpdateIdle(Behaviour& b, bool idle) {
     if (b._updateIdle == idle) return;
     b._updateIdle = idle;
-    // The list is in creation order all through a pass too: a pass closes up
-    // the entries it parks only once it is over.
-    auto it = std::lower_bound(_updaters.begin(), _updaters.end(), b._order,
+    if (StepEntry* entry = FindEntry(_updaters, b)) entry->idle = idle;
+}
+
+World::StepEntry* World::FindEntry(StepList& list, const Behaviour& b) {
+    // The list is in creation order all through a pass too: entries that
+    // leave it are only marked until the pass is over.
+    auto it = std::lower_bound(list.begin(), list.end(), b._order,
                                [](const StepEntry& e, uint64_t order) { return e.order < order; });
-    if (it != _updaters.end() && it->behaviour == &b) it->idle = idle;
+    return it != list.end() && it->behaviour == &b ? &*it : nullptr;
+}
+
+void World::Unpark(StepList& list, std::vector<Behaviour*>& woken, Behaviour& b) {
+    if (StepEntry* entry = FindEntry(list, b)) {
+        entry->leaving = false;
+    } else {
+        woken.push_back(&b);
+    }
 }
 
 void World::RefreshActive(GameObject& object) {
@@ -138,14 +150,25 @@ void World::SetActiveInHierarchy(GameObject& object, bool active) {
         for (size_t i = 0; i < object._components.size(); ++i) {
             Behaviour& b = *object._components[i];
             if (active) {
-                if (b._parkedHooks & Behaviour::HookFixedUpdate) _wokenFixedUpdaters.push_back(&b);
-                if (b._parkedHooks & Behaviour::HookUpdate) _wokenUpdaters.push_back(&b);
+                if (b._parkedHooks & Behaviour::HookFixedUpdate) Unpark(_fixedUpdaters, _wokenFixedUpdaters, b);
+                if (b._parkedHooks & Behaviour::HookUpdate) Unpark(_updaters, _wokenUpdaters, b);
                 b._parkedHooks = 0;
                 if (_buildDepth > 0 && !b._awoken) continue;  // woken when the scope closes
                 Wake(b);
-            } else if (b._onEnableCalled) {
-                b._onEnableCalled = false;
-                b.OnDisable();
+            } else {
+                // The pass parks the behaviours of inactive objects as it
+                // visits them, but it does not visit an idle one: parked here.
+                if (b._updateIdle && !(b._parkedHooks & Behaviour::HookUpdate)) {
+                    if (StepEntry* entry = FindEntry(_updaters, b)) {
+                        entry->leaving = true;
+                        b._parkedHooks |= Behaviour::HookUpdate;
+                        _updatersLeaving = true;
+                    }
+                }
+                if (b._onEnableCalled) {
+                    b._onEnableCalled = false;
+                    b.OnDisable();
+                }
             }
         }
     }
@@ -223,9 +246,15 @@ void World::RunStarts() {
 }
 
 template <class Call>
-void World::RunStepHook(StepList& list, std::vector<Behaviour*>& woken, uint8_t hook, Call&& call) {
+void World::RunStepHook(StepList& list, std::vector<Behaviour*>& woken, bool& anyLeaving, uint8_t hook, Call&& call) {
     const auto which = static_cast<Behaviour::Hook>(hook);
     const bool idleApplies = which == Behaviour::HookUpdate;
+    const auto closeUp = [&list, &anyLeaving] {
+        if (!anyLeaving) return;
+        std::erase_if(list, [](const StepEntry& e) { return e.leaving; });
+        anyLeaving = false;
+    };
+    closeUp();
     for (Behaviour* b : woken) {
         if (b->IsDestroying()) continue;
         const StepEntry entry{b, b->_order, idleApplies && b->_updateIdle};
@@ -237,10 +266,10 @@ void World::RunStepHook(StepList& list, std::vector<Behaviour*>& woken, uint8_t 
     // Behaviours added during the pass wait for the next one. The list may
     // grow during a call, so entries are read by index each time.
     const size_t count = list.size();
-    bool anyLeaving = false;
     for (size_t i = 0; i < count; ++i) {
-        // An idle behaviour's Update would do nothing: it is not visited.
-        if (list[i].idle) continue;
+        // An idle behaviour's Update would do nothing, and one marked
+        // leaving is asleep: neither is visited.
+        if (list[i].idle || list[i].leaving) continue;
         Behaviour* b = list[i].behaviour;
         GameObject* object = b->gameObject;
         if (b->_started && b->_enabled && !b->IsDestroying() && !object->IsDestroying() && object->_activeInHierarchy) {
@@ -253,15 +282,15 @@ void World::RunStepHook(StepList& list, std::vector<Behaviour*>& woken, uint8_t 
             anyLeaving = true;
         }
     }
-    if (anyLeaving) std::erase_if(list, [](const StepEntry& e) { return e.leaving; });
+    closeUp();
 }
 
 void World::RunFixedUpdates() {
-    RunStepHook(_fixedUpdaters, _wokenFixedUpdaters, Behaviour::HookFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
+    RunStepHook(_fixedUpdaters, _wokenFixedUpdaters, _fixedUpdatersLeaving, Behaviour::HookFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
 }
 
 void World::RunUpdates() {
-    RunStepHook(_updaters, _wokenUpdaters, Behaviour::HookUpdate, [](Behaviour& b) { b.Update(); });
+    RunStepHook(_updaters, _wokenUpdaters, _updatersLeaving, Behaviour::HookUpdate, [](Behaviour& b) { b.Update(); });
 }
 
 void World::AdvanceDelayedDestroys(float dt) {

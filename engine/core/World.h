@@ -97,7 +97,11 @@ private:
     };
     using StepList = std::vector<StepEntry>;
     template <class Call>
-    void RunStepHook(StepList& list, std::vector<Behaviour*>& woken, uint8_t hook, Call&& call);
+    void RunStepHook(StepList& list, std::vector<Behaviour*>& woken, bool& anyLeaving, uint8_t hook, Call&& call);
+    static StepEntry* FindEntry(StepList& list, const Behaviour& b);
+    // Back on its list for the next pass: its entry is kept if it is still
+    // there, or it waits among the woken.
+    static void Unpark(StepList& list, std::vector<Behaviour*>& woken, Behaviour& b);
 
     std::unique_ptr<RoutineScheduler> _routines;
     std::vector<std::unique_ptr<GameObject>> _objects;
@@ -107,6 +111,9 @@ private:
     // not visited each step.
     StepList _fixedUpdaters;
     StepList _updaters;
+    // Some entry of the list is marked leaving and waits to be closed up.
+    bool _fixedUpdatersLeaving = false;
+    bool _updatersLeaving = false;
     // Behaviours of inactive objects leave those lists (a pool's sleeping
     // copies would otherwise be visited every step); woken again, they wait
     // here and go back in their creation place before the next pass.
