@@ -249,12 +249,6 @@ template <class Call>
 void World::RunStepHook(StepList& list, std::vector<Behaviour*>& woken, bool& anyLeaving, uint8_t hook, Call&& call) {
     const auto which = static_cast<Behaviour::Hook>(hook);
     const bool idleApplies = which == Behaviour::HookUpdate;
-    const auto closeUp = [&list, &anyLeaving] {
-        if (!anyLeaving) return;
-        std::erase_if(list, [](const StepEntry& e) { return e.leaving; });
-        anyLeaving = false;
-    };
-    closeUp();
     for (Behaviour* b : woken) {
         if (b->IsDestroying()) continue;
         const StepEntry entry{b, b->_order, idleApplies && b->_updateIdle};
@@ -282,7 +276,12 @@ void World::RunStepHook(StepList& list, std::vector<Behaviour*>& woken, bool& an
             anyLeaving = true;
         }
     }
-    closeUp();
+    // Closed up only now: one marked between passes may be woken during
+    // this one before its turn, and then runs in it, in its place.
+    if (anyLeaving) {
+        std::erase_if(list, [](const StepEntry& e) { return e.leaving; });
+        anyLeaving = false;
+    }
 }
 
 void World::RunFixedUpdates() {
