@@ -58,13 +58,6 @@ void Transform::SetAsLastSibling() {
     if (_parent) SetSiblingIndex(static_cast<int>(_parent->_children.size()));
 }
 
-bool Transform::IsChildOf(const Transform* ancestor) const {
-    for (const Transform* t = this; t; t = t->_parent) {
-        if (t == ancestor) return true;
-    }
-    return false;
-}
-
 Transform* Transform::Find(std::string_view path) const {
     const Transform* current = this;
     while (!path.empty()) {

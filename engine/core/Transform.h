@@ -62,7 +62,12 @@ public:
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
     void SetAsFirstSibling() { SetSiblingIndex(0); }
-    bool IsChildOf(const Transform* ancestor) const;
+    bool IsChildOf(const Transform* ancestor) const {
+        for (const Transform* t = this; t; t = t->_parent) {
+            if (t == ancestor) return true;
+        }
+        return false;
+    }
 
     // Walks child names separated by "/"; skips objects being destroyed.
     Transform* Find(std::string_view path) const;

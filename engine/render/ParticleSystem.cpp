@@ -58,7 +58,10 @@ void ParticleSystem::Stop(bool withChildren) {
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    ForEach(withChildren, [](ParticleSystem& ps) { ps._particles.clear(); });
+    ForEach(withChildren, [](ParticleSystem& ps) {
+        ps._particles.clear();
+        ps._agedLooks = 0;
+    });
 }
 
 void ParticleSystem::OnEnable() {
@@ -112,8 +115,13 @@ void ParticleSystem::EmitOne(Vec3 origin, float baseAngle, float scale) {
     p.size = std::max(Draw(startSize), 0.0f) * scale;
     p.rotation = Draw(startRotation);
     p.angularVelocity = Draw(angularVelocity);
-    ApplyLook(p, EndColor());
+    ApplyLook(p, startColor, EndColor(), endSizeFactor);
     _particles.push_back(p);
+}
+
+void ParticleSystem::ApplyAgedLooks() const {
+    for (size_t i = 0; i < _agedLooks; ++i) ApplyLook(_particles[i], _agedStart, _agedEnd, _agedEndSizeFactor);
+    _agedLooks = 0;
 }
 
 void ParticleSystem::Simulate(float dt) {
@@ -122,22 +130,24 @@ void ParticleSystem::Simulate(float dt) {
     // Age what is already out first, so new particles start at age 0.
     if (!_particles.empty()) {
         const float keep = damping > 0.0f ? std::exp(-damping * dt) : 1.0f;
-        const Color end = EndColor();
-        // One pass: those that outlive their lifetime are dropped as it goes
-        // (their look is never seen), the rest close up in order.
-        // Each is worked on in a copy and stored once, whole.
-        size_t kept = 0;
-        for (size_t i = 0; i < _particles.size(); ++i) {
-            Particle p = _particles[i];
+        bool anySpent = false;
+        for (Particle& p : _particles) {
             p.age += dt;
-            if (p.age >= p.lifetime) continue;
+            // A spent one is dropped below; where it would have moved to is never seen.
+            if (p.age >= p.lifetime) {
+                anySpent = true;
+                continue;
+            }
             p.velocity *= keep;
             p.position += Vec3(p.velocity * dt);
             p.rotation += p.angularVelocity * dt;
-            ApplyLook(p, end);
-            _particles[kept++] = p;
         }
-        _particles.resize(kept);
+        if (anySpent) std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
+        // Their looks follow from their ages: worked out when someone looks.
+        _agedLooks = _particles.size();
+        _agedStart = startColor;
+        _agedEnd = EndColor();
+        _agedEndSizeFactor = endSizeFactor;
     }
 
     if (!_playing) return;

@@ -98,7 +98,12 @@ public:
     bool IsPlaying() const { return _playing; }
     bool IsEmitting() const { return _playing && _emitting; }
     int ParticleCount() const { return static_cast<int>(_particles.size()); }
-    const ParticleList& Particles() const { return _particles; }
+    // Colour and size factor are brought up to date here, as the last
+    // Simulate left them, when someone looks: a headless game never does.
+    const ParticleList& Particles() const {
+        if (_agedLooks > 0) ApplyAgedLooks();
+        return _particles;
+    }
 
     // Advances by `dt` seconds; Update calls it with the frame time.
     void Simulate(float dt);
@@ -112,13 +117,22 @@ private:
     void EmitOne(Vec3 origin, float baseAngle, float scale);
     // The colour a particle ends its life with.
     Color EndColor() const { return endColor.value_or(startColor.WithAlpha(0.0f)); }
-    void ApplyLook(Particle& p, Color end) const {
+    static void ApplyLook(Particle& p, Color start, Color end, float endSize) {
         const float t = std::clamp(p.NormalizedAge(), 0.0f, 1.0f);
-        p.color = Color::Lerp(startColor, end, t);
-        p.sizeFactor = 1.0f + (endSizeFactor - 1.0f) * t;
+        p.color = Color::Lerp(start, end, t);
+        p.sizeFactor = 1.0f + (endSize - 1.0f) * t;
     }
 
-    ParticleList _particles;
+    void ApplyAgedLooks() const;
+
+    mutable ParticleList _particles;
+    // The first this many particles were aged by the last Simulate and
+    // still wait for the look it would have given them, taken from these
+    // (so a look changed since does not reach them, as it would not have).
+    mutable size_t _agedLooks = 0;
+    Color _agedStart;
+    Color _agedEnd;
+    float _agedEndSizeFactor = 1.0f;
     bool _playing = false;
     bool _emitting = false;
     bool _burstPending = false;
