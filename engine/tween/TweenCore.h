@@ -38,7 +38,7 @@ struct TweenCore {
     // the std::function state below: such a tween costs one allocation, the
     // core itself, where the general form costs four.
     struct Vec3Property {
-        Transform* target = nullptr;  // nullptr: use capture / apply
+        Transform* target = nullptr;  // nullptr: the float property, or capture / apply
         Vec3 (*get)(const Transform&) = nullptr;
         void (*set)(Transform&, Vec3) = nullptr;
         Vec3 from{};
@@ -48,10 +48,10 @@ struct TweenCore {
 
     std::function<void()> capture;      // reads the start value when the tween starts
     std::function<void(float)> apply;   // writes the value at eased progress
-    // A float property (Tween::To): its getter and setter are kept here, so
-    // capture and apply hold nothing but this core and fit inside their
-    // std::function without an allocation.
+    // A float property (Tween::To): read and written through its getter and
+    // setter directly, without capture and apply around them.
     struct FloatProperty {
+        bool used = false;
         std::function<float()> get;
         std::function<void(float)> set;
         float from = 0.0f;
