@@ -35,6 +35,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
 }
 
 void AudioSource::Begin(std::shared_ptr<AudioClip> what, bool looping, float scale) {
+    SetUpdateIdle(false);
     _playing = std::move(what);
     _looping = looping;
     _volumeScale = scale;
@@ -62,8 +63,9 @@ void AudioSource::Stop() {
 }
 
 bool AudioSource::OnDevice() const {
+    if (!_deviceStarted) return false;
     const AudioSystem* audio = AudioSystem::HoldingDevice();
-    return _deviceStarted && audio && audio->Owns(_channel, Id());
+    return audio && audio->Owns(_channel, Id());
 }
 
 bool AudioSource::IsPlaying() const {
@@ -88,6 +90,12 @@ void AudioSource::Start() {
 }
 
 void AudioSource::Update() {
+    // Idle: no volume to pass on, no clip to drop, until the next Begin.
+    // Most sources of a battle are, most frames.
+    if (!_deviceStarted && !_playing) {
+        SetUpdateIdle(true);
+        return;
+    }
     const float wanted = volume * _volumeScale;
     if (OnDevice() && wanted != _appliedVolume) {
         _appliedVolume = wanted;

@@ -8,7 +8,13 @@ namespace engine {
 
 void Behaviour::SetEnabled(bool enabled) { World::Current().SetBehaviourEnabled(*this, enabled); }
 
-bool Behaviour::IsActiveAndEnabled() const { return _enabled && gameObject && gameObject->ActiveInHierarchy(); }
+void Behaviour::ChangeUpdateIdle(bool idle) {
+    if (World::HasCurrent()) {
+        World::Current().SetUpdateIdle(*this, idle);
+    } else {
+        _updateIdle = idle;
+    }
+}
 
 RoutineId Behaviour::StartCoroutine(Routine routine) {
     return World::Current().Routines().Start(*this, std::move(routine));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 
@@ -25,7 +26,7 @@ public:
 
     bool IsEnabled() const { return _enabled; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const { return _enabled && gameObject && gameObject->ActiveInHierarchy(); }
 
     // Runs the routine until its first wait, then resumes it every frame in
     // game time until it ends, its object is deactivated or this is destroyed.
@@ -104,9 +105,19 @@ private:
     // Hook bits of the step lists this behaviour was taken off while its
     // object was inactive; it goes back when the object wakes.
     uint8_t _parkedHooks = 0;
+    bool _updateIdle = false;  // see SetUpdateIdle
     uint64_t _order = 0;  // creation order, which the step lists keep
+    void ChangeUpdateIdle(bool idle);
 
 protected:
+    // While idle, the engine skips this behaviour's Update. A behaviour marks
+    // itself idle only in a state where its Update does nothing at all, and
+    // clears the mark in every call that leaves that state, before it
+    // returns; a busy frame then sees every Update it would have seen.
+    void SetUpdateIdle(bool idle) {
+        if (_updateIdle != idle) ChangeUpdateIdle(idle);
+    }
+
     // Set on every component of an object when a behaviour with contact
     // hooks joins it, so answers a collider kept about who hears what are
     // asked again.

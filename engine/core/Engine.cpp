@@ -38,10 +38,14 @@ bool Engine::HasCurrent() { return g_current != nullptr; }
 void Engine::AddSubsystem(Subsystem* subsystem) {
     if (std::find(_subsystems.begin(), _subsystems.end(), subsystem) == _subsystems.end()) {
         _subsystems.push_back(subsystem);
+        _foundSubsystems.clear();
     }
 }
 
-void Engine::RemoveSubsystem(Subsystem* subsystem) { std::erase(_subsystems, subsystem); }
+void Engine::RemoveSubsystem(Subsystem* subsystem) {
+    std::erase(_subsystems, subsystem);
+    _foundSubsystems.clear();
+}
 
 void Engine::NotifySceneUnload() {
     for (Subsystem* s : _subsystems) s->OnSceneUnload();

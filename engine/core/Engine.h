@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
 
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -34,10 +35,21 @@ public:
     void RemoveSubsystem(Subsystem* subsystem);
     template <class T>
     T* FindSubsystem() const {
-        for (Subsystem* s : _subsystems) {
-            if (auto* t = dynamic_cast<T*>(s)) return t;
+        // Asked for every sound played: the answers are kept per type until
+        // the list changes.
+        const std::type_info* type = &typeid(T);
+        for (const FoundSubsystem& found : _foundSubsystems) {
+            if (found.type == type) return static_cast<T*>(found.subsystem);
         }
-        return nullptr;
+        T* answer = nullptr;
+        for (Subsystem* s : _subsystems) {
+            if (auto* t = dynamic_cast<T*>(s)) {
+                answer = t;
+                break;
+            }
+        }
+        _foundSubsystems.push_back({type, answer});
+        return answer;
     }
 
     // Runs one frame that took `unscaledDt` seconds of real time.
@@ -56,6 +68,11 @@ private:
     World _world;
     TweenManager _tweens;
     std::vector<Subsystem*> _subsystems;
+    struct FoundSubsystem {
+        const std::type_info* type;
+        void* subsystem;  // the T* FindSubsystem<T> answered, or nullptr
+    };
+    mutable std::vector<FoundSubsystem> _foundSubsystems;
     double _fixedAccumulator = 0.0;
     int64_t _fixedSteps = 0;
 };

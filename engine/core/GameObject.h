@@ -26,6 +26,12 @@ using ObjectName = std::basic_string<char, std::char_traits<char>, RecyclingAllo
 // behaviours attached to it. Created through Create or a template, owned by the
 // world, removed by Destroy at the end of the frame.
 class GameObject final : public Object {
+    // First, next to the base's destroying flag: the step passes read both
+    // for every behaviour they visit, and one cache line then holds them.
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    bool _surviveSceneLoad = false;
+
 public:
     static GameObject* Create(std::string_view name, Transform* parent = nullptr);
     ~GameObject() override;
@@ -120,9 +126,7 @@ private:
 
     mutable std::array<CachedComponent, 4> _componentCache{};
     mutable size_t _nextCacheSlot = 0;
-    bool _activeSelf = true;
-    bool _activeInHierarchy = true;
-    bool _surviveSceneLoad = false;
+    uint64_t _order = 0;  // creation order, which the world's object list keeps
     ComponentList _components;
 };
 

@@ -13,45 +13,13 @@ namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
-Vec3 Rotate(Vec3 v, float degrees) {
-    if (degrees == 0.0f) return v;
+}  // namespace
+
+Vec3 Transform::Rotate(Vec3 v, float degrees) {
     float rad = degrees * kDegToRad;
     float c = std::cos(rad);
     float s = std::sin(rad);
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
-}
-
-Vec3 SafeDivide(Vec3 a, Vec3 b) {
-    auto div = [](float x, float y) { return y != 0.0f ? x / y : 0.0f; };
-    return {div(a.x, b.x), div(a.y, b.y), div(a.z, b.z)};
-}
-
-}  // namespace
-
-Vec3 Transform::TransformPoint(Vec3 local) const {
-    Vec3 p = Rotate(Vec3::Scale(local, localScale), localRotation) + localPosition;
-    return _parent ? _parent->TransformPoint(p) : p;
-}
-
-Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    Vec3 p = _parent ? _parent->InverseTransformPoint(world) : world;
-    return SafeDivide(Rotate(p - localPosition, -localRotation), localScale);
-}
-
-Vec3 Transform::Position() const { return _parent ? _parent->TransformPoint(localPosition) : localPosition; }
-
-void Transform::SetPosition(Vec3 world) {
-    localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
-}
-
-float Transform::Rotation() const { return _parent ? _parent->Rotation() + localRotation : localRotation; }
-
-void Transform::SetRotation(float worldDegrees) {
-    localRotation = _parent ? worldDegrees - _parent->Rotation() : worldDegrees;
-}
-
-Vec3 Transform::LossyScale() const {
-    return _parent ? Vec3::Scale(_parent->LossyScale(), localScale) : localScale;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -88,13 +56,6 @@ void Transform::SetSiblingIndex(int index) {
 
 void Transform::SetAsLastSibling() {
     if (_parent) SetSiblingIndex(static_cast<int>(_parent->_children.size()));
-}
-
-bool Transform::IsChildOf(const Transform* ancestor) const {
-    for (const Transform* t = this; t; t = t->_parent) {
-        if (t == ancestor) return true;
-    }
-    return false;
 }
 
 Transform* Transform::Find(std::string_view path) const {

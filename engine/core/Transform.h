@@ -27,14 +27,28 @@ public:
     float localRotation = 0.0f;  // degrees about z, counter-clockwise
     Vec2 size{100.0f, 100.0f};
 
-    Vec3 Position() const;
-    void SetPosition(Vec3 world);
-    float Rotation() const;
-    void SetRotation(float worldDegrees);
-    Vec3 LossyScale() const;
+    // Inline: physics, movers and effects ask every step, and most objects
+    // sit at most one plain parent below the root.
+    Vec3 Position() const { return _parent ? _parent->TransformPoint(localPosition) : localPosition; }
+    void SetPosition(Vec3 world) { localPosition = _parent ? _parent->InverseTransformPoint(world) : world; }
+    float Rotation() const { return _parent ? _parent->Rotation() + localRotation : localRotation; }
+    void SetRotation(float worldDegrees) {
+        localRotation = _parent ? worldDegrees - _parent->Rotation() : worldDegrees;
+    }
+    Vec3 LossyScale() const { return _parent ? Vec3::Scale(_parent->LossyScale(), localScale) : localScale; }
 
-    Vec3 TransformPoint(Vec3 local) const;
-    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 TransformPoint(Vec3 local) const {
+        Vec3 p = Vec3::Scale(local, localScale);
+        if (localRotation != 0.0f) p = Rotate(p, localRotation);
+        p = p + localPosition;
+        return _parent ? _parent->TransformPoint(p) : p;
+    }
+    Vec3 InverseTransformPoint(Vec3 world) const {
+        Vec3 p = _parent ? _parent->InverseTransformPoint(world) : world;
+        p = p - localPosition;
+        if (localRotation != 0.0f) p = Rotate(p, -localRotation);
+        return SafeDivide(p, localScale);
+    }
 
     Transform* Parent() const { return _parent; }
     // Keeps the world position, rotation and scale when worldPositionStays.
@@ -48,7 +62,12 @@ public:
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
     void SetAsFirstSibling() { SetSiblingIndex(0); }
-    bool IsChildOf(const Transform* ancestor) const;
+    bool IsChildOf(const Transform* ancestor) const {
+        for (const Transform* t = this; t; t = t->_parent) {
+            if (t == ancestor) return true;
+        }
+        return false;
+    }
 
     // Walks child names separated by "/"; skips objects being destroyed.
     Transform* Find(std::string_view path) const;
@@ -56,6 +75,11 @@ public:
 private:
     friend class World;
     void DetachChild(Transform* child);
+    // `v` turned `degrees` about z (not called for 0).
+    static Vec3 Rotate(Vec3 v, float degrees);
+    static constexpr Vec3 SafeDivide(Vec3 a, Vec3 b) {
+        return {b.x != 0.0f ? a.x / b.x : 0.0f, b.y != 0.0f ? a.y / b.y : 0.0f, b.z != 0.0f ? a.z / b.z : 0.0f};
+    }
 
     Transform* _parent = nullptr;
     ChildList _children;

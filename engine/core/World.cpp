@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace engine {
 
@@ -54,6 +55,7 @@ GameObject* World::CreateObject(std::string_view name, Transform* parent) {
         // list takes the next object's without growing.
         raw->_components.reserve(ComponentsReserved);
     }
+    raw->_order = _nextObjectOrder++;
     _objects.push_back(std::move(object));
     if (parent) {
         raw->transform._parent = parent;
@@ -68,8 +70,8 @@ bool World::IsLive(const Behaviour& b) { return !b.IsDestroying() && !b.gameObje
 void World::OnComponentAdded(Behaviour& b) {
     b._order = _nextOrder++;
     _behaviours.push_back(&b);
-    if (b.Declares(Behaviour::HookFixedUpdate)) _fixedUpdaters.push_back(&b);
-    if (b.Declares(Behaviour::HookUpdate)) _updaters.push_back(&b);
+    if (b.Declares(Behaviour::HookFixedUpdate)) _fixedUpdaters.push_back({&b, b._order});
+    if (b.Declares(Behaviour::HookUpdate)) _updaters.push_back({&b, b._order, b._updateIdle});
     if (_buildDepth > 0) {
         _pendingAwake.push_back(&b);
     } else if (b.gameObject->ActiveInHierarchy()) {
@@ -111,6 +113,28 @@ void World::SetBehaviourEnabled(Behaviour& b, bool enabled) {
     }
 }
 
+void World::SetUpdateIdle(Behaviour& b, bool idle) {
+    if (b._updateIdle == idle) return;
+    b._updateIdle = idle;
+    if (StepEntry* entry = FindEntry(_updaters, b)) entry->idle = idle;
+}
+
+World::StepEntry* World::FindEntry(StepList& list, const Behaviour& b) {
+    // The list is in creation order all through a pass too: entries that
+    // leave it are only marked until the pass is over.
+    auto it = std::lower_bound(list.begin(), list.end(), b._order,
+                               [](const StepEntry& e, uint64_t order) { return e.order < order; });
+    return it != list.end() && it->behaviour == &b ? &*it : nullptr;
+}
+
+void World::Unpark(StepList& list, std::vector<Behaviour*>& woken, Behaviour& b) {
+    if (StepEntry* entry = FindEntry(list, b)) {
+        entry->leaving = false;
+    } else {
+        woken.push_back(&b);
+    }
+}
+
 void World::RefreshActive(GameObject& object) {
     Transform* parent = object.transform.Parent();
     bool parentActive = parent ? parent->gameObject->ActiveInHierarchy() : true;
@@ -126,14 +150,25 @@ void World::SetActiveInHierarchy(GameObject& object, bool active) {
         for (size_t i = 0; i < object._components.size(); ++i) {
             Behaviour& b = *object._components[i];
             if (active) {
-                if (b._parkedHooks & Behaviour::HookFixedUpdate) _wokenFixedUpdaters.push_back(&b);
-                if (b._parkedHooks & Behaviour::HookUpdate) _wokenUpdaters.push_back(&b);
+                if (b._parkedHooks & Behaviour::HookFixedUpdate) Unpark(_fixedUpdaters, _wokenFixedUpdaters, b);
+                if (b._parkedHooks & Behaviour::HookUpdate) Unpark(_updaters, _wokenUpdaters, b);
                 b._parkedHooks = 0;
                 if (_buildDepth > 0 && !b._awoken) continue;  // woken when the scope closes
                 Wake(b);
-            } else if (b._onEnableCalled) {
-                b._onEnableCalled = false;
-                b.OnDisable();
+            } else {
+                // The pass parks the behaviours of inactive objects as it
+                // visits them, but it does not visit an idle one: parked here.
+                if (b._updateIdle && !(b._parkedHooks & Behaviour::HookUpdate)) {
+                    if (StepEntry* entry = FindEntry(_updaters, b)) {
+                        entry->leaving = true;
+                        b._parkedHooks |= Behaviour::HookUpdate;
+                        _updatersLeaving = true;
+                    }
+                }
+                if (b._onEnableCalled) {
+                    b._onEnableCalled = false;
+                    b.OnDisable();
+                }
             }
         }
     }
@@ -153,8 +188,9 @@ void World::Destroy(Object* target, float delay) {
         MarkDestroying(*object);
     } else {
         target->BeginDestroy();
-        if (auto* behaviour = dynamic_cast<Behaviour*>(target); behaviour && behaviour->gameObject) {
-            behaviour->gameObject->ForgetComponents();
+        if (auto* behaviour = dynamic_cast<Behaviour*>(target)) {
+            NoteMarked(*behaviour);
+            if (behaviour->gameObject) behaviour->gameObject->ForgetComponents();
         }
     }
     _destroyQueue.push_back(target);
@@ -163,9 +199,25 @@ void World::Destroy(Object* target, float delay) {
 
 void World::MarkDestroying(GameObject& object) {
     object.BeginDestroy();
+    NoteMarked(object);
     object.ForgetComponents();
-    for (auto& c : object._components) c->BeginDestroy();
+    for (auto& c : object._components) {
+        c->BeginDestroy();
+        NoteMarked(*c);
+    }
     for (Transform* child : object.transform._children) MarkDestroying(*child->gameObject);
+}
+
+void World::NoteMarked(const Behaviour& b) { _lowestMarkedBehaviour = std::min(_lowestMarkedBehaviour, b._order); }
+
+void World::NoteMarked(const GameObject& object) { _lowestMarkedObject = std::min(_lowestMarkedObject, object._order); }
+
+template <class List, class OrderOf, class ObjectOf>
+void World::SweepFrom(List& list, uint64_t from, OrderOf&& orderOf, ObjectOf&& objectOf) {
+    auto first = std::lower_bound(list.begin(), list.end(), from,
+                                  [&orderOf](const auto& entry, uint64_t order) { return orderOf(entry) < order; });
+    list.erase(std::remove_if(first, list.end(), [&objectOf](const auto& entry) { return objectOf(entry)->IsDestroying(); }),
+               list.end());
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {
@@ -194,38 +246,50 @@ void World::RunStarts() {
 }
 
 template <class Call>
-void World::RunStepHook(std::vector<Behaviour*>& list, std::vector<Behaviour*>& woken, uint8_t hook, Call&& call) {
+void World::RunStepHook(StepList& list, std::vector<Behaviour*>& woken, bool& anyLeaving, uint8_t hook, Call&& call) {
     const auto which = static_cast<Behaviour::Hook>(hook);
+    const bool idleApplies = which == Behaviour::HookUpdate;
     for (Behaviour* b : woken) {
         if (b->IsDestroying()) continue;
-        list.insert(std::lower_bound(list.begin(), list.end(), b,
-                                     [](const Behaviour* x, const Behaviour* y) { return x->_order < y->_order; }),
-                    b);
+        const StepEntry entry{b, b->_order, idleApplies && b->_updateIdle};
+        list.insert(std::lower_bound(list.begin(), list.end(), entry,
+                                     [](const StepEntry& x, const StepEntry& y) { return x.order < y.order; }),
+                    entry);
     }
     woken.clear();
-    // Behaviours added during the pass wait for the next one.
+    // Behaviours added during the pass wait for the next one. The list may
+    // grow during a call, so entries are read by index each time.
     const size_t count = list.size();
-    size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = list[i];
-        if (b->_started && IsLive(*b) && b->IsActiveAndEnabled()) call(*b);
-        // Asleep: off the list until its object wakes (see SetActiveInHierarchy).
-        if (!b->IsDestroying() && !b->gameObject->ActiveInHierarchy()) {
-            b->_parkedHooks |= which;
-            continue;
+        // An idle behaviour's Update would do nothing, and one marked
+        // leaving is asleep: neither is visited.
+        if (list[i].idle || list[i].leaving) continue;
+        Behaviour* b = list[i].behaviour;
+        GameObject* object = b->gameObject;
+        if (b->_started && b->_enabled && !b->IsDestroying() && !object->IsDestroying() && object->_activeInHierarchy) {
+            call(*b);
         }
-        list[kept++] = b;
+        // Asleep: off the list until its object wakes (see SetActiveInHierarchy).
+        if (!b->IsDestroying() && !object->_activeInHierarchy) {
+            b->_parkedHooks |= which;
+            list[i].leaving = true;
+            anyLeaving = true;
+        }
     }
-    // Those added during the pass follow the kept ones.
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(count));
+    // Closed up only now: one marked between passes may be woken during
+    // this one before its turn, and then runs in it, in its place.
+    if (anyLeaving) {
+        std::erase_if(list, [](const StepEntry& e) { return e.leaving; });
+        anyLeaving = false;
+    }
 }
 
 void World::RunFixedUpdates() {
-    RunStepHook(_fixedUpdaters, _wokenFixedUpdaters, Behaviour::HookFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
+    RunStepHook(_fixedUpdaters, _wokenFixedUpdaters, _fixedUpdatersLeaving, Behaviour::HookFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
 }
 
 void World::RunUpdates() {
-    RunStepHook(_updaters, _wokenUpdaters, Behaviour::HookUpdate, [](Behaviour& b) { b.Update(); });
+    RunStepHook(_updaters, _wokenUpdaters, _updatersLeaving, Behaviour::HookUpdate, [](Behaviour& b) { b.Update(); });
 }
 
 void World::AdvanceDelayedDestroys(float dt) {
@@ -293,9 +357,14 @@ void World::RemoveDestroyed() {
             if (b->_awoken) b->OnDestroy();
             _routines->StopAll(*b);
         }
-        std::erase_if(_behaviours, [](Behaviour* b) { return b->IsDestroying(); });
-        std::erase_if(_fixedUpdaters, [](Behaviour* b) { return b->IsDestroying(); });
-        std::erase_if(_updaters, [](Behaviour* b) { return b->IsDestroying(); });
+        const uint64_t behavioursFrom = std::exchange(_lowestMarkedBehaviour, NoneMarked);
+        const auto behaviourOrder = [](const Behaviour* b) { return b->_order; };
+        const auto itself = [](Behaviour* b) { return b; };
+        SweepFrom(_behaviours, behavioursFrom, behaviourOrder, itself);
+        const auto entryOrder = [](const StepEntry& e) { return e.order; };
+        const auto entryBehaviour = [](const StepEntry& e) { return e.behaviour; };
+        SweepFrom(_fixedUpdaters, behavioursFrom, entryOrder, entryBehaviour);
+        SweepFrom(_updaters, behavioursFrom, entryOrder, entryBehaviour);
         std::erase_if(_wokenFixedUpdaters, [](Behaviour* b) { return b->IsDestroying(); });
         std::erase_if(_wokenUpdaters, [](Behaviour* b) { return b->IsDestroying(); });
         std::erase_if(_pendingStart, [](Behaviour* b) { return b && b->IsDestroying(); });
@@ -313,11 +382,17 @@ void World::RemoveDestroyed() {
                 parent->DetachChild(&object->transform);
             }
         }
-        std::erase_if(_objects, [this](const std::unique_ptr<GameObject>& o) {
-            if (!o->IsDestroying()) return false;
-            KeepStorage(*o);
-            return true;
-        });
+        const uint64_t objectsFrom = std::exchange(_lowestMarkedObject, NoneMarked);
+        auto firstObject = std::lower_bound(
+            _objects.begin(), _objects.end(), objectsFrom,
+            [](const std::unique_ptr<GameObject>& o, uint64_t order) { return o->_order < order; });
+        _objects.erase(std::remove_if(firstObject, _objects.end(),
+                                      [this](const std::unique_ptr<GameObject>& o) {
+                                          if (!o->IsDestroying()) return false;
+                                          KeepStorage(*o);
+                                          return true;
+                                      }),
+                       _objects.end());
     }
     queue.clear();
     _removalLists = std::move(lists);

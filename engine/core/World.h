@@ -75,6 +75,7 @@ public:
     void RefreshActive(GameObject& root);
     void OnParentChanged(GameObject& object);
     void SetBehaviourEnabled(Behaviour& b, bool enabled);
+    void SetUpdateIdle(Behaviour& b, bool idle);
 
 private:
     static bool IsLive(const Behaviour& b);
@@ -85,8 +86,22 @@ private:
     // Calls `hook` on each started, live, active behaviour of `list`, then
     // parks those of inactive objects; first puts the `woken` ones back in
     // order.
+    // An entry of a step list. The creation order and the idle mark are
+    // kept here, next to the pointer, so a pass skips an idle behaviour and
+    // a behaviour finds its entry without visiting any behaviour's memory.
+    struct StepEntry {
+        Behaviour* behaviour = nullptr;
+        uint64_t order = 0;
+        bool idle = false;     // its Update would do nothing (see Behaviour::SetUpdateIdle)
+        bool leaving = false;  // parked during the pass running now
+    };
+    using StepList = std::vector<StepEntry>;
     template <class Call>
-    void RunStepHook(std::vector<Behaviour*>& list, std::vector<Behaviour*>& woken, uint8_t hook, Call&& call);
+    void RunStepHook(StepList& list, std::vector<Behaviour*>& woken, bool& anyLeaving, uint8_t hook, Call&& call);
+    static StepEntry* FindEntry(StepList& list, const Behaviour& b);
+    // Back on its list for the next pass: its entry is kept if it is still
+    // there, or it waits among the woken.
+    static void Unpark(StepList& list, std::vector<Behaviour*>& woken, Behaviour& b);
 
     std::unique_ptr<RoutineScheduler> _routines;
     std::vector<std::unique_ptr<GameObject>> _objects;
@@ -94,14 +109,30 @@ private:
     // The behaviours whose class overrides FixedUpdate / Update, in creation
     // order, so a battle's thousands of sprites, bodies and colliders are
     // not visited each step.
-    std::vector<Behaviour*> _fixedUpdaters;
-    std::vector<Behaviour*> _updaters;
+    StepList _fixedUpdaters;
+    StepList _updaters;
+    // Some entry of the list is marked leaving and waits to be closed up.
+    bool _fixedUpdatersLeaving = false;
+    bool _updatersLeaving = false;
     // Behaviours of inactive objects leave those lists (a pool's sleeping
     // copies would otherwise be visited every step); woken again, they wait
     // here and go back in their creation place before the next pass.
     std::vector<Behaviour*> _wokenFixedUpdaters;
     std::vector<Behaviour*> _wokenUpdaters;
     uint64_t _nextOrder = 0;
+    uint64_t _nextObjectOrder = 0;
+    // The lowest creation order among the behaviours and objects marked for
+    // removal since the last sweep: the lists are kept in creation order, so
+    // a sweep starts there instead of visiting the long-lived scene before it.
+    static constexpr uint64_t NoneMarked = UINT64_MAX;
+    uint64_t _lowestMarkedBehaviour = NoneMarked;
+    uint64_t _lowestMarkedObject = NoneMarked;
+    void NoteMarked(const Behaviour& b);
+    void NoteMarked(const GameObject& object);
+    // Drops the entries being removed from a list kept in creation order,
+    // from the first entry at or after `from` on.
+    template <class List, class OrderOf, class ObjectOf>
+    static void SweepFrom(List& list, uint64_t from, OrderOf&& orderOf, ObjectOf&& objectOf);
     std::vector<Behaviour*> _pendingStart;
     std::vector<Behaviour*> _pendingAwake;     // inside a build scope
     std::vector<Object*> _destroyQueue;

@@ -505,8 +505,11 @@ PrefStore::ConnectResult PrefStore::TryConnect(bool loadValues, std::string& err
     char* message = nullptr;
     // The store is a few hundred rows written every frame: a short write-ahead
     // log, checkpointed often and cut back after, keeps the files small on a
-    // nearly full disk instead of letting the log grow to megabytes.
-    rc = sqlite3_exec(raw, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=64; PRAGMA journal_size_limit=262144",
+    // nearly full disk instead of letting the log grow to megabytes. The cut
+    // leaves room for the 64 pages the log holds at a checkpoint, with their
+    // frame headers (263,712 bytes at 4 KB pages): cut below that, the log was
+    // shortened and grown again at every checkpoint.
+    rc = sqlite3_exec(raw, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=64; PRAGMA journal_size_limit=270336",
                       nullptr, nullptr, &message);
     if (rc == SQLITE_OK) rc = sqlite3_exec(raw, SchemaSql, nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {

@@ -37,6 +37,7 @@ void ParticleSystem::Play(bool withChildren) {
     ForEach(withChildren, [](ParticleSystem& ps) {
         ps._autoPlayPending = false;
         if (ps._playing) return;
+        ps.SetUpdateIdle(false);
         if (ps.time >= ps.duration) ps.time = 0.0f;  // a finished one-shot starts over
         ps._playing = true;
         ps._emitting = true;
@@ -57,16 +58,27 @@ void ParticleSystem::Stop(bool withChildren) {
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    ForEach(withChildren, [](ParticleSystem& ps) { ps._particles.clear(); });
+    ForEach(withChildren, [](ParticleSystem& ps) {
+        ps._particles.clear();
+        ps._agedLooks = 0;
+    });
 }
 
 void ParticleSystem::OnEnable() {
     // Decided at the first Update, so fields set right after AddComponent
     // (playOnAwake = false) still count.
-    if (!_playing) _autoPlayPending = true;
+    if (!_playing) {
+        _autoPlayPending = true;
+        SetUpdateIdle(false);
+    }
 }
 
 void ParticleSystem::Update() {
+    // Nothing out, nothing to emit: idle until Play, Emit or OnEnable.
+    if (!_autoPlayPending && !_playing && _particles.empty()) {
+        SetUpdateIdle(true);
+        return;
+    }
     if (_autoPlayPending) {
         _autoPlayPending = false;
         if (playOnAwake) Play();
@@ -76,6 +88,7 @@ void ParticleSystem::Update() {
 
 void ParticleSystem::Emit(int count) {
     if (count <= 0 || !transform) return;
+    SetUpdateIdle(false);
     const Vec3 origin = transform->Position();
     const float baseAngle = direction + transform->Rotation();
     const float scale = std::abs(transform->LossyScale().x);
@@ -102,15 +115,13 @@ void ParticleSystem::EmitOne(Vec3 origin, float baseAngle, float scale) {
     p.size = std::max(Draw(startSize), 0.0f) * scale;
     p.rotation = Draw(startRotation);
     p.angularVelocity = Draw(angularVelocity);
-    ApplyLook(p);
+    ApplyLook(p, startColor, EndColor(), endSizeFactor);
     _particles.push_back(p);
 }
 
-void ParticleSystem::ApplyLook(Particle& p) const {
-    const float t = std::clamp(p.NormalizedAge(), 0.0f, 1.0f);
-    const Color end = endColor.value_or(startColor.WithAlpha(0.0f));
-    p.color = Color::Lerp(startColor, end, t);
-    p.sizeFactor = 1.0f + (endSizeFactor - 1.0f) * t;
+void ParticleSystem::ApplyAgedLooks() const {
+    for (size_t i = 0; i < _agedLooks; ++i) ApplyLook(_particles[i], _agedStart, _agedEnd, _agedEndSizeFactor);
+    _agedLooks = 0;
 }
 
 void ParticleSystem::Simulate(float dt) {
@@ -119,14 +130,24 @@ void ParticleSystem::Simulate(float dt) {
     // Age what is already out first, so new particles start at age 0.
     if (!_particles.empty()) {
         const float keep = damping > 0.0f ? std::exp(-damping * dt) : 1.0f;
+        bool anySpent = false;
         for (Particle& p : _particles) {
             p.age += dt;
+            // A spent one is dropped below; where it would have moved to is never seen.
+            if (p.age >= p.lifetime) {
+                anySpent = true;
+                continue;
+            }
             p.velocity *= keep;
             p.position += Vec3(p.velocity * dt);
             p.rotation += p.angularVelocity * dt;
-            ApplyLook(p);
         }
-        std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
+        if (anySpent) std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
+        // Their looks follow from their ages: worked out when someone looks.
+        _agedLooks = _particles.size();
+        _agedStart = startColor;
+        _agedEnd = EndColor();
+        _agedEndSizeFactor = endSizeFactor;
     }
 
     if (!_playing) return;

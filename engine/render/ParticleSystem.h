@@ -7,6 +7,7 @@
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -97,7 +98,12 @@ public:
     bool IsPlaying() const { return _playing; }
     bool IsEmitting() const { return _playing && _emitting; }
     int ParticleCount() const { return static_cast<int>(_particles.size()); }
-    const ParticleList& Particles() const { return _particles; }
+    // Colour and size factor are brought up to date here, as the last
+    // Simulate left them, when someone looks: a headless game never does.
+    const ParticleList& Particles() const {
+        if (_agedLooks > 0) ApplyAgedLooks();
+        return _particles;
+    }
 
     // Advances by `dt` seconds; Update calls it with the frame time.
     void Simulate(float dt);
@@ -109,9 +115,24 @@ private:
     template <class F>
     void ForEach(bool withChildren, F&& f);
     void EmitOne(Vec3 origin, float baseAngle, float scale);
-    void ApplyLook(Particle& p) const;
+    // The colour a particle ends its life with.
+    Color EndColor() const { return endColor.value_or(startColor.WithAlpha(0.0f)); }
+    static void ApplyLook(Particle& p, Color start, Color end, float endSize) {
+        const float t = std::clamp(p.NormalizedAge(), 0.0f, 1.0f);
+        p.color = Color::Lerp(start, end, t);
+        p.sizeFactor = 1.0f + (endSize - 1.0f) * t;
+    }
 
-    ParticleList _particles;
+    void ApplyAgedLooks() const;
+
+    mutable ParticleList _particles;
+    // The first this many particles were aged by the last Simulate and
+    // still wait for the look it would have given them, taken from these
+    // (so a look changed since does not reach them, as it would not have).
+    mutable size_t _agedLooks = 0;
+    Color _agedStart;
+    Color _agedEnd;
+    float _agedEndSizeFactor = 1.0f;
     bool _playing = false;
     bool _emitting = false;
     bool _burstPending = false;

@@ -71,13 +71,10 @@ Tween Tween::To(std::function<float()> getter, std::function<void(float)> setter
     auto core = MakeRecycled<TweenCore>();
     core->duration = std::max(0.0f, duration);
     if (target) core->target = target->Id();
+    core->number.used = true;
     core->number.get = std::move(getter);
     core->number.set = std::move(setter);
     core->number.to = to;
-    // The core owns both callbacks, so the plain pointer never outlives it.
-    TweenCore* self = core.get();
-    core->capture = [self] { self->number.from = self->number.get(); };
-    core->apply = [self](float e) { self->number.set(self->number.from + (self->number.to - self->number.from) * e); };
     TweenManager::Current().Add(core);
     return Tween(core);
 }

@@ -14,14 +14,23 @@ float TweenCore::TotalSpan() const {
 void TweenCore::Capture() {
     if (vec3.target) {
         vec3.from = vec3.get(*vec3.target);
+    } else if (number.used) {
+        number.from = number.get();
     } else if (capture) {
         capture();
     }
 }
 
+void TweenCore::ApplyAt(float progress) {
+    // A tween that only waits (a delayed call) has nothing to ease.
+    if (vec3.target || number.used || apply) Apply(Evaluate(ease, progress));
+}
+
 void TweenCore::Apply(float eased) {
     if (vec3.target) {
         vec3.set(*vec3.target, Vec3::Lerp(vec3.from, vec3.to, eased));
+    } else if (number.used) {
+        number.set(number.from + (number.to - number.from) * eased);
     } else if (apply) {
         apply(eased);
     }
@@ -69,7 +78,7 @@ bool TweenCore::GoTo(float time) {
         if (loops < 0 || passes < loops) {
             float frac = pass - static_cast<float>(passes);
             bool backwards = loopType == LoopType::Yoyo && (passes % 2 == 1);
-            Apply(Evaluate(ease, backwards ? 1.0f - frac : frac));
+            ApplyAt(backwards ? 1.0f - frac : frac);
             return false;
         }
         bool endsBackwards = loopType == LoopType::Yoyo && (loops % 2 == 0);
@@ -77,7 +86,7 @@ bool TweenCore::GoTo(float time) {
         Complete();
         return true;
     }
-    Apply(Evaluate(ease, std::min(pass, 1.0f)));
+    ApplyAt(std::min(pass, 1.0f));
     if (pass >= 1.0f) {
         Complete();
         return true;

@@ -18,31 +18,40 @@ enum class LoopType { Restart, Yoyo };
 // The state of one tween or sequence. Game code holds it through Tween or
 // Sequence; the manager advances it in game time.
 struct TweenCore {
+    // What every frame's pass reads comes first, in one cache line; the
+    // callbacks and sequence items after it are touched far less often.
     bool isSequence = false;
+    bool started = false;
+    bool completed = false;
+    bool killed = false;
+    bool nested = false;    // driven by a sequence, not by the manager
     float delay = 0.0f;
     float duration = 0.0f;
     Ease ease = Ease::OutQuad;
     int loops = 1;  // -1 repeats forever
     LoopType loopType = LoopType::Restart;
-
-    std::function<void()> capture;      // reads the start value when the tween starts
-    std::function<void(float)> apply;   // writes the value at eased progress
+    int loopsDone = 0;
+    float position = 0.0f;  // time since the tween was created, delay included
+    ObjectId target = ObjectId::None;   // stops quietly once Destroy is called on it
 
     // The common case, a Vec3 property of a transform (move, scale), without
-    // the std::function state above: such a tween costs one allocation, the
+    // the std::function state below: such a tween costs one allocation, the
     // core itself, where the general form costs four.
     struct Vec3Property {
-        Transform* target = nullptr;  // nullptr: use capture / apply
+        Transform* target = nullptr;  // nullptr: the float property, or capture / apply
         Vec3 (*get)(const Transform&) = nullptr;
         void (*set)(Transform&, Vec3) = nullptr;
         Vec3 from{};
         Vec3 to{};
     };
     Vec3Property vec3;
-    // A float property (Tween::To): its getter and setter are kept here, so
-    // capture and apply hold nothing but this core and fit inside their
-    // std::function without an allocation.
+
+    std::function<void()> capture;      // reads the start value when the tween starts
+    std::function<void(float)> apply;   // writes the value at eased progress
+    // A float property (Tween::To): read and written through its getter and
+    // setter directly, without capture and apply around them.
     struct FloatProperty {
+        bool used = false;
         std::function<float()> get;
         std::function<void(float)> set;
         float from = 0.0f;
@@ -50,8 +59,6 @@ struct TweenCore {
     };
     FloatProperty number;
     std::function<void()> onComplete;
-
-    ObjectId target = ObjectId::None;   // stops quietly once Destroy is called on it
 
     struct Item {
         float at = 0.0f;
@@ -63,13 +70,6 @@ struct TweenCore {
     std::vector<Item, RecyclingAllocator<Item>> items;
     float lastAppendAt = 0.0f;
 
-    float position = 0.0f;  // time since the tween was created, delay included
-    bool started = false;
-    bool completed = false;
-    bool killed = false;
-    bool nested = false;    // driven by a sequence, not by the manager
-    int loopsDone = 0;
-
     float TotalSpan() const;  // delay + one pass
     bool TargetGone() const { return target != ObjectId::None && !ObjectIds::IsLive(target); }
     // Moves to `time` (delay included). Returns true when finished.
@@ -79,6 +79,7 @@ struct TweenCore {
 private:
     void Capture();
     void Apply(float eased);
+    void ApplyAt(float progress);  // eases `progress`, then applies it
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@ void ScaleAndFade::Start() {
 }
 
 void ScaleAndFade::Play() {
+    SetUpdateIdle(false);
     Sprite = gameObject;
     engine::Transform& tf = gameObject->transform;
     const float from = engine::Random::Range(0.7f * InitSpriteScale, 1.1f * InitSpriteScale);
@@ -43,7 +44,11 @@ void ScaleAndFade::SetWhite(float alpha) {
 }
 
 void ScaleAndFade::Update() {
-    if (_fadeTimeChecker <= 0.0f) return;
+    // Faded out: idle until the next Play.
+    if (_fadeTimeChecker <= 0.0f) {
+        SetUpdateIdle(true);
+        return;
+    }
     const float dt = engine::Time::deltaTime;
     if (_fadeDelayChecker > 0.0f) {
         _fadeDelayChecker -= dt;

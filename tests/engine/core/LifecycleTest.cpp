@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,98 @@ TEST_F(LifecycleTest, ObjectsPutToSleepAndWokenKeepTheirPlaceInTheUpdates) {
             EXPECT_EQ(updates, tc.updates);
         }
     }
+}
+
+// Marks itself idle while napping: its Update would do nothing then.
+struct Napper : Behaviour {
+    int visits = 0;
+    bool napping = false;
+    void Update() override {
+        ++visits;
+        if (napping) {
+            SetUpdateIdle(true);
+            return;
+        }
+        g_calls.push_back("n.Update");
+    }
+    void WakeUp() {
+        napping = false;
+        SetUpdateIdle(false);
+    }
+};
+
+// Runs its one-off action from its own Update, before the napper's turn.
+struct Waker : Behaviour {
+    std::function<void()> action;
+    void Update() override {
+        g_calls.push_back("w.Update");
+        if (auto run = std::exchange(action, nullptr)) run();
+    }
+};
+
+TEST_F(LifecycleTest, IdleBehavioursAreSkippedAndWokenOnesRunInTheirPlaceAtOnce) {
+    auto* waker = GameObject::Create("w")->AddComponent<Waker>();
+    GameObject* nest = GameObject::Create("n");
+    auto* napper = nest->AddComponent<Napper>();
+    GameObject::Create("c")->AddComponent<Recorder>()->label = "c";
+    const std::vector<std::string> all{"w.Update", "n.Update", "c.Update"};
+    const std::vector<std::string> withoutNapper{"w.Update", "c.Update"};
+    const auto frame = [&] {
+        g_calls.clear();
+        engine.Frame(0.01f);
+        std::erase_if(g_calls, [](const std::string& call) { return !call.ends_with(".Update"); });
+        return g_calls;
+    };
+    EXPECT_EQ(frame(), all);
+
+    napper->napping = true;
+    EXPECT_EQ(frame(), withoutNapper);
+    const int visits = napper->visits;
+    EXPECT_EQ(frame(), withoutNapper);
+    EXPECT_EQ(napper->visits, visits) << "an idle behaviour is not visited";
+
+    struct Case {
+        const char* what;
+        std::function<void()> between;  // after a napping frame, before the next
+        std::function<void()> inPass;   // in the next frame, before the napper's turn
+        std::vector<std::vector<std::string>> frames;
+    };
+    const std::vector<Case> cases{
+        {"woken by an earlier update", nullptr, [&] { napper->WakeUp(); }, {all}},
+        {"woken between frames", [&] { napper->WakeUp(); }, nullptr, {all}},
+        {"put to sleep and woken between frames",
+         [&] {
+             nest->SetActive(false);
+             nest->SetActive(true);
+             napper->WakeUp();
+         },
+         nullptr, {all}},
+        {"put to sleep and woken in the pass",
+         [&] { nest->SetActive(false); },
+         [&] {
+             nest->SetActive(true);
+             napper->WakeUp();
+         },
+         {all}},
+        {"asleep for a pass, then woken",
+         [&] { nest->SetActive(false); },
+         nullptr, {withoutNapper}},
+    };
+    for (const Case& tc : cases) {
+        nest->SetActive(true);
+        napper->napping = true;
+        frame();
+        if (tc.between) tc.between();
+        waker->action = tc.inPass;
+        for (const auto& expected : tc.frames) EXPECT_EQ(frame(), expected) << tc.what;
+    }
+    // Woken from its sleep in a pass: back in its place from the next one.
+    waker->action = [&] {
+        nest->SetActive(true);
+        napper->WakeUp();
+    };
+    EXPECT_EQ(frame(), withoutNapper);
+    EXPECT_EQ(frame(), all);
 }
 
 }  // namespace

@@ -163,5 +163,37 @@ TEST(ParticleSystemTest, SameSeedGivesTheSameParticles) {
     EXPECT_TRUE(anyDifferent);
 }
 
+// A particle's look is the one the last step gave it, however late it is
+// read; a spent, stopped system still wakes for a particle emitted by hand.
+TEST(ParticleSystemTest, LooksFollowTheLastStepAndEmitWakesASpentSystem) {
+    Engine engine;
+    Random::InitState(1);
+    auto* ps = MakeSystem("fx");
+    ps->playOnAwake = false;
+    ps->startSpeed = 1.0f;
+    ps->direction = 0.0f;
+    ps->spreadAngle = 0.0f;
+    ps->startLifetime = 1.0f;
+    ps->startColor = Color(1, 0, 0, 1);
+    ps->Emit(1);
+    engine.Frames(30);
+    ps->startColor = Color(0, 0, 1, 1);  // after the step: not seen until the next
+    ASSERT_EQ(ps->ParticleCount(), 1);
+    EXPECT_EQ(ps->Particles()[0].color.r, 1.0f);
+    EXPECT_NEAR(ps->Particles()[0].color.a, 0.5f, 1e-3f);
+    engine.Frames(1);
+    EXPECT_EQ(ps->Particles()[0].color.r, 0.0f);
+    EXPECT_EQ(ps->Particles()[0].color.b, 1.0f);
+
+    engine.Frames(60);  // spent and stopped
+    ASSERT_EQ(ps->ParticleCount(), 0);
+    ASSERT_FALSE(ps->IsPlaying());
+    ps->Emit(1);
+    const float born = ps->Particles()[0].position.x;
+    engine.Frames(30);
+    ASSERT_EQ(ps->ParticleCount(), 1);
+    EXPECT_NEAR(ps->Particles()[0].position.x - born, 0.5f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace engine
