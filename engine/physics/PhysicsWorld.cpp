@@ -30,9 +30,9 @@
 // standing apart from the crowd is an island of its own. These definitions
 // take the place of the library's own (b2_timer.cpp): a shared libbox2d
 // calls them through its symbol table, so the program's copy wins, and a
-// static one (the browser build) never pulls in its timer, as nothing is
-// left undefined for it. Profile times read as zero; the simulation is
-// untouched.
+// static one (the browser's, or the desktop's compiled from Box2D's source)
+// never pulls in its timer, as nothing is left undefined for it. Profile
+// times read as zero; the simulation is untouched.
 b2Timer::b2Timer() = default;
 void b2Timer::Reset() {}
 float b2Timer::GetMilliseconds() const { return 0.0f; }
