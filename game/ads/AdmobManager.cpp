@@ -82,14 +82,22 @@ void AdmobManager::Update() {
 void AdmobManager::ShowHouseAdCard() {
     // The desktop's house ads have no screen of their own: the game draws the
     // card while one is up.
-    auto* house = dynamic_cast<engine::HouseInterstitialAd*>(interstitial.get());
+    // The ad's kind is looked up once per ad, not every frame.
+    if (interstitial.get() != _kindOf) RememberKind();
+    engine::HouseInterstitialAd* house = _house;
     if (house && house->IsShowing() && !_card) _card = HouseAdCard::Open(*house);
+}
+
+void AdmobManager::RememberKind() {
+    _kindOf = interstitial.get();
+    _house = dynamic_cast<engine::HouseInterstitialAd*>(interstitial.get());
 }
 
 void AdmobManager::OnDestroy() {
     // After Destroy returns the SDK raises nothing more for this ad.
     if (interstitial) interstitial->Destroy();
     interstitial.reset();
+    RememberKind();
     _mailbox->adShowing.store(false);
 }
 
@@ -107,6 +115,8 @@ void AdmobManager::InitInterstitial() {
     if (interstitial) interstitial->Destroy();
     box->adShowing.store(false);
     interstitial = std::move(ad);
+    // At once: a later ad could be made where this one's predecessor was.
+    RememberKind();
     LoadInterstitial();
 }
 

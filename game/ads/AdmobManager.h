@@ -8,6 +8,7 @@
 #include <string>
 
 namespace engine {
+class HouseInterstitialAd;
 class InterstitialAd;
 }
 
@@ -74,6 +75,8 @@ private:
 
     void ForwardLog();
     void ShowHouseAdCard();
+    // Notes the current interstitial and whether it is a house ad.
+    void RememberKind();
 
     static inline engine::Handle<AdmobManager> _instance;
     bool _admobInit = false;
@@ -81,6 +84,10 @@ private:
     std::shared_ptr<Mailbox> _mailbox;
     // The house ad's card while it is up.
     engine::Handle<HouseAdCard> _card;
+    // The interstitial last looked at, and it as a house ad (null when it is
+    // another kind or none).
+    const engine::InterstitialAd* _kindOf = nullptr;
+    engine::HouseInterstitialAd* _house = nullptr;
 };
 
 }  // namespace game

@@ -42,9 +42,10 @@ void Missile::Update() {
     transform->SetPosition(distance <= step || distance == 0.0f ? destination : position + toGo * (step / distance));
 
     // Also in follow mode the arrival test is against the aimed-at spot.
-    if ((transform->Position() - _targetPos).SqrLength() < ArrivalSqrDistance) {
+    const engine::Vec3 moved = transform->Position();
+    if ((moved - _targetPos).SqrLength() < ArrivalSqrDistance) {
         RemoveMissile();
-    } else if (Follow && !target && (transform->Position() - destination).SqrLength() < ArrivalSqrDistance) {
+    } else if (Follow && !target && (moved - destination).SqrLength() < ArrivalSqrDistance) {
         // An explosive one whose target vanished would otherwise hover
         // where the target was last seen for ever; it goes off there.
         RemoveMissile();

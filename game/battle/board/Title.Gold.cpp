@@ -16,6 +16,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -45,7 +47,13 @@ void Title::CreateGoldToText() {
 }
 
 int Title::GetLevel(int index) {
-    // Formatted on the stack: asked at every throw.
+    // Asked at every throw: the keys of the hero indices are made once.
+    static const std::array<std::string, HeroKind::Count> keys = [] {
+        std::array<std::string, HeroKind::Count> made;
+        for (int i = 0; i < HeroKind::Count; ++i) made[static_cast<size_t>(i)] = fmt::format(Consts::Key_UnitLevelFormat, i);
+        return made;
+    }();
+    if (index >= 0 && index < HeroKind::Count) return engine::Prefs::GetInt(keys[static_cast<size_t>(index)], 0);
     char key[48];
     const auto end = fmt::format_to_n(key, sizeof key, Consts::Key_UnitLevelFormat, index);
     return engine::Prefs::GetInt(std::string_view(key, std::min(end.size, sizeof key)), 0);
