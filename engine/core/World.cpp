@@ -212,12 +212,11 @@ void World::NoteMarked(const Behaviour& b) { _lowestMarkedBehaviour = std::min(_
 
 void World::NoteMarked(const GameObject& object) { _lowestMarkedObject = std::min(_lowestMarkedObject, object._order); }
 
-template <class List, class OrderOf, class ObjectOf>
-void World::SweepFrom(List& list, uint64_t from, OrderOf&& orderOf, ObjectOf&& objectOf) {
+template <class List, class OrderOf, class Goes>
+void World::SweepFrom(List& list, uint64_t from, OrderOf&& orderOf, Goes&& goes) {
     auto first = std::lower_bound(list.begin(), list.end(), from,
                                   [&orderOf](const auto& entry, uint64_t order) { return orderOf(entry) < order; });
-    list.erase(std::remove_if(first, list.end(), [&objectOf](const auto& entry) { return objectOf(entry)->IsDestroying(); }),
-               list.end());
+    list.erase(std::remove_if(first, list.end(), goes), list.end());
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {
@@ -265,12 +264,9 @@ void World::RunStepHook(StepList& list, std::vector<Behaviour*>& woken, bool& an
         // leaving is asleep: neither is visited.
         if (list[i].idle || list[i].leaving) continue;
         Behaviour* b = list[i].behaviour;
-        GameObject* object = b->gameObject;
-        if (b->_started && b->_enabled && !b->IsDestroying() && !object->IsDestroying() && object->_activeInHierarchy) {
-            call(*b);
-        }
+        if (b->_started && IsLive(*b) && b->IsActiveAndEnabled()) call(*b);
         // Asleep: off the list until its object wakes (see SetActiveInHierarchy).
-        if (!b->IsDestroying() && !object->_activeInHierarchy) {
+        if (!b->IsDestroying() && !b->gameObject->ActiveInHierarchy()) {
             b->_parkedHooks |= which;
             list[i].leaving = true;
             anyLeaving = true;
@@ -358,13 +354,12 @@ void World::RemoveDestroyed() {
             _routines->StopAll(*b);
         }
         const uint64_t behavioursFrom = std::exchange(_lowestMarkedBehaviour, NoneMarked);
-        const auto behaviourOrder = [](const Behaviour* b) { return b->_order; };
-        const auto itself = [](Behaviour* b) { return b; };
-        SweepFrom(_behaviours, behavioursFrom, behaviourOrder, itself);
+        SweepFrom(_behaviours, behavioursFrom, [](const Behaviour* b) { return b->_order; },
+                  [](const Behaviour* b) { return b->IsDestroying(); });
         const auto entryOrder = [](const StepEntry& e) { return e.order; };
-        const auto entryBehaviour = [](const StepEntry& e) { return e.behaviour; };
-        SweepFrom(_fixedUpdaters, behavioursFrom, entryOrder, entryBehaviour);
-        SweepFrom(_updaters, behavioursFrom, entryOrder, entryBehaviour);
+        const auto entryGoes = [](const StepEntry& e) { return e.behaviour->IsDestroying(); };
+        SweepFrom(_fixedUpdaters, behavioursFrom, entryOrder, entryGoes);
+        SweepFrom(_updaters, behavioursFrom, entryOrder, entryGoes);
         std::erase_if(_wokenFixedUpdaters, [](Behaviour* b) { return b->IsDestroying(); });
         std::erase_if(_wokenUpdaters, [](Behaviour* b) { return b->IsDestroying(); });
         std::erase_if(_pendingStart, [](Behaviour* b) { return b && b->IsDestroying(); });
@@ -382,17 +377,13 @@ void World::RemoveDestroyed() {
                 parent->DetachChild(&object->transform);
             }
         }
-        const uint64_t objectsFrom = std::exchange(_lowestMarkedObject, NoneMarked);
-        auto firstObject = std::lower_bound(
-            _objects.begin(), _objects.end(), objectsFrom,
-            [](const std::unique_ptr<GameObject>& o, uint64_t order) { return o->_order < order; });
-        _objects.erase(std::remove_if(firstObject, _objects.end(),
-                                      [this](const std::unique_ptr<GameObject>& o) {
-                                          if (!o->IsDestroying()) return false;
-                                          KeepStorage(*o);
-                                          return true;
-                                      }),
-                       _objects.end());
+        SweepFrom(_objects, std::exchange(_lowestMarkedObject, NoneMarked),
+                  [](const std::unique_ptr<GameObject>& o) { return o->_order; },
+                  [this](const std::unique_ptr<GameObject>& o) {
+                      if (!o->IsDestroying()) return false;
+                      KeepStorage(*o);
+                      return true;
+                  });
     }
     queue.clear();
     _removalLists = std::move(lists);

@@ -83,9 +83,6 @@ private:
     void SetActiveInHierarchy(GameObject& object, bool active);
     void MarkDestroying(GameObject& object);
     void FlushAwakes();
-    // Calls `hook` on each started, live, active behaviour of `list`, then
-    // parks those of inactive objects; first puts the `woken` ones back in
-    // order.
     // An entry of a step list. The creation order and the idle mark are
     // kept here, next to the pointer, so a pass skips an idle behaviour and
     // a behaviour finds its entry without visiting any behaviour's memory.
@@ -96,6 +93,9 @@ private:
         bool leaving = false;  // parked during the pass running now
     };
     using StepList = std::vector<StepEntry>;
+    // Calls `hook` on each started, live, active behaviour of `list` that is
+    // not idle, then parks those of inactive objects; first puts the `woken`
+    // ones back in order.
     template <class Call>
     void RunStepHook(StepList& list, std::vector<Behaviour*>& woken, bool& anyLeaving, uint8_t hook, Call&& call);
     static StepEntry* FindEntry(StepList& list, const Behaviour& b);
@@ -129,10 +129,10 @@ private:
     uint64_t _lowestMarkedObject = NoneMarked;
     void NoteMarked(const Behaviour& b);
     void NoteMarked(const GameObject& object);
-    // Drops the entries being removed from a list kept in creation order,
-    // from the first entry at or after `from` on.
-    template <class List, class OrderOf, class ObjectOf>
-    static void SweepFrom(List& list, uint64_t from, OrderOf&& orderOf, ObjectOf&& objectOf);
+    // Drops the entries that `goes` picks from a list kept in creation
+    // order, looking from the first entry at or after `from` on.
+    template <class List, class OrderOf, class Goes>
+    static void SweepFrom(List& list, uint64_t from, OrderOf&& orderOf, Goes&& goes);
     std::vector<Behaviour*> _pendingStart;
     std::vector<Behaviour*> _pendingAwake;     // inside a build scope
     std::vector<Object*> _destroyQueue;

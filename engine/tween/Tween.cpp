@@ -71,7 +71,6 @@ Tween Tween::To(std::function<float()> getter, std::function<void(float)> setter
     auto core = MakeRecycled<TweenCore>();
     core->duration = std::max(0.0f, duration);
     if (target) core->target = target->Id();
-    core->number.used = true;
     core->number.get = std::move(getter);
     core->number.set = std::move(setter);
     core->number.to = to;

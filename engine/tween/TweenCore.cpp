@@ -14,7 +14,7 @@ float TweenCore::TotalSpan() const {
 void TweenCore::Capture() {
     if (vec3.target) {
         vec3.from = vec3.get(*vec3.target);
-    } else if (number.used) {
+    } else if (number.set) {
         number.from = number.get();
     } else if (capture) {
         capture();
@@ -23,13 +23,13 @@ void TweenCore::Capture() {
 
 void TweenCore::ApplyAt(float progress) {
     // A tween that only waits (a delayed call) has nothing to ease.
-    if (vec3.target || number.used || apply) Apply(Evaluate(ease, progress));
+    if (vec3.target || number.set || apply) Apply(Evaluate(ease, progress));
 }
 
 void TweenCore::Apply(float eased) {
     if (vec3.target) {
         vec3.set(*vec3.target, Vec3::Lerp(vec3.from, vec3.to, eased));
-    } else if (number.used) {
+    } else if (number.set) {
         number.set(number.from + (number.to - number.from) * eased);
     } else if (apply) {
         apply(eased);

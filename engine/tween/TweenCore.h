@@ -48,10 +48,10 @@ struct TweenCore {
 
     std::function<void()> capture;      // reads the start value when the tween starts
     std::function<void(float)> apply;   // writes the value at eased progress
-    // A float property (Tween::To): read and written through its getter and
-    // setter directly, without capture and apply around them.
+    // A float property (Tween::To; unset otherwise): read and written
+    // through its getter and setter directly, without capture and apply
+    // around them.
     struct FloatProperty {
-        bool used = false;
         std::function<float()> get;
         std::function<void(float)> set;
         float from = 0.0f;
