@@ -4,6 +4,8 @@
 #include "app/simulate/ProgressBar.h"
 #include "app/simulate/Simulator.h"
 
+#include "engine/core/Log.h"
+
 #include <fmt/format.h>
 
 #include <charconv>
@@ -88,7 +90,8 @@ int SimulateCommand::Run(const std::string& dataDir, const std::vector<std::stri
     Request request;
     request.options.dataDir = dataDir;
     if (auto problem = Parse(args, request)) {
-        std::fprintf(err, "townguard simulate: %s\n", problem->c_str());
+        // The argument echoed is whatever was typed: escaped, one line.
+        std::fprintf(err, "townguard simulate: %s\n", engine::Log::OneLine(*problem).c_str());
         return ExitUsage;
     }
     request.options.progressBar = ProgressBar::IsTerminal(err);
@@ -96,7 +99,7 @@ int SimulateCommand::Run(const std::string& dataDir, const std::vector<std::stri
     std::string error;
     auto simulator = Simulator::Create(request.options, error);
     if (!simulator) {
-        std::fprintf(err, "townguard simulate: %s\n", error.c_str());
+        std::fprintf(err, "townguard simulate: %s\n", engine::Log::OneLine(error).c_str());
         return ExitUsage;
     }
     simulator->Run();
@@ -110,13 +113,14 @@ int SimulateCommand::Run(const std::string& dataDir, const std::vector<std::stri
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
         if (!WriteFile(dir / "progress.csv", simulator->Log().Csv()) || !WriteFile(dir / "summary.txt", summary)) {
-            std::fprintf(err, "townguard simulate: cannot write the report in %s\n", dir.c_str());
+            std::fprintf(err, "townguard simulate: cannot write the report in %s\n",
+                         engine::Log::Printable(dir.string(), 1024).c_str());
             return ExitFailed;
         }
         const std::string title =
             fmt::format("Townguard, {} player, seed {}", PolicyName(request.options.policy), request.options.seed);
         if (!ProgressChart::Write(dir / "progress.png", simulator->Log().Rows(), title, error)) {
-            std::fprintf(err, "townguard simulate: no chart: %s\n", error.c_str());
+            std::fprintf(err, "townguard simulate: no chart: %s\n", engine::Log::OneLine(error).c_str());
             return ExitFailed;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,13 +19,22 @@ public:
     // at all (a file system without flock) it logs that and goes on unlocked.
     static std::unique_ptr<DataDirLock> Acquire(const std::filesystem::path& dataDir, std::string& error);
 
+    // The folder at the path the lock was taken on is still the one locked;
+    // when it was deleted and made again, locks the new one. False, and why,
+    // when another process holds the new folder.
+    bool Renew(std::string& error);
+
     ~DataDirLock();
     DataDirLock(const DataDirLock&) = delete;
     DataDirLock& operator=(const DataDirLock&) = delete;
 
 private:
-    explicit DataDirLock(int fd) : _fd(fd) {}
+    DataDirLock(std::filesystem::path dataDir, int fd);
+    // Opens and locks `dataDir`: the descriptor, or -1 and errno.
+    static int LockFolder(const std::filesystem::path& dataDir);
+    std::filesystem::path _dataDir;
     int _fd;
+    uint64_t _device = 0, _inode = 0;
 };
 
 }  // namespace engine
