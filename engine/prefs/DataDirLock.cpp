@@ -58,26 +58,35 @@ bool DataDirLock::Renew(std::string& error) {
     // Gone: whoever makes it again locks it then.
     if (::stat(_dataDir.c_str(), &info) != 0) return true;
     if (static_cast<uint64_t>(info.st_dev) == _device && static_cast<uint64_t>(info.st_ino) == _inode) return true;
-    const int fd = LockFolder(_dataDir);
-    if (fd < 0) {
-        const int err = errno;
-        if (err != EWOULDBLOCK) return true;  // as at start: the store's own lock is left
-        error = fmt::format("data folder {} was deleted and made again, and another townguard now uses it",
-                            Log::Printable(_dataDir.string(), 1024));
-        return false;
+    if (_pendingFd >= 0) ::close(_pendingFd);
+    _pendingFd = LockFolder(_dataDir);
+    if (_pendingFd >= 0) return true;
+    if (errno != EWOULDBLOCK) return true;  // as at start: the store's own lock is left
+    error = fmt::format("data folder {} was deleted and made again, and another townguard now uses it",
+                        Log::Printable(_dataDir.string(), 1024));
+    return false;
+}
+
+void DataDirLock::Settle(bool written) {
+    if (_pendingFd < 0) return;
+    if (!written) {
+        ::close(_pendingFd);
+        _pendingFd = -1;
+        return;
     }
     ::close(_fd);
-    _fd = fd;
+    _fd = _pendingFd;
+    _pendingFd = -1;
     struct stat locked {};
     if (::fstat(_fd, &locked) == 0) {
         _device = static_cast<uint64_t>(locked.st_dev);
         _inode = static_cast<uint64_t>(locked.st_ino);
     }
     Log::Info("data folder {} was made again; locked the new one", Log::Printable(_dataDir.string(), 1024));
-    return true;
 }
 
 DataDirLock::~DataDirLock() {
+    if (_pendingFd >= 0) ::close(_pendingFd);
     if (_fd >= 0) ::close(_fd);
 }
 

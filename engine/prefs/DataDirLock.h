@@ -20,9 +20,14 @@ public:
     static std::unique_ptr<DataDirLock> Acquire(const std::filesystem::path& dataDir, std::string& error);
 
     // The folder at the path the lock was taken on is still the one locked;
-    // when it was deleted and made again, locks the new one. False, and why,
-    // when another process holds the new folder.
+    // when it was deleted and made again (or something was mounted over
+    // it), locks the new one as well, until Settle says which to keep.
+    // False, and why, when another process holds the new folder.
     bool Renew(std::string& error);
+    // After a Renew: `written` keeps the new folder's lock (the store was
+    // written there) and lets the old one go; otherwise the new one goes, so
+    // that nothing of ours keeps a folder mounted over the old one busy.
+    void Settle(bool written);
 
     ~DataDirLock();
     DataDirLock(const DataDirLock&) = delete;
@@ -35,6 +40,7 @@ private:
     std::filesystem::path _dataDir;
     int _fd;
     uint64_t _device = 0, _inode = 0;
+    int _pendingFd = -1;
 };
 
 }  // namespace engine

@@ -288,6 +288,7 @@ bool PrefStore::Commit() {
     }
     if (ok) ok = WriteTransaction(error);
     if (ok) RememberJournal();
+    if (_folderLock) _folderLock->Settle(ok);
 
     if (!ok) {
         // After a full disk or an I/O error SQLite's view of the file may stay
