@@ -469,17 +469,24 @@ bool PrefStore::WrittenInPlace() const {
     // The clock that stamps a write may not have moved since ours; the first
     // page, which SQLite rewrites whenever the file changes shape, must be
     // as we left it too.
-    const int64_t read = ReadHeader(_headerNow);
+    const int64_t read = ReadHeader(_headerNow, now.size);
     return read != _headerBytes ||
            std::memcmp(_headerNow.data(), _header.data(), static_cast<size_t>(std::max<int64_t>(read, 0))) != 0;
 }
 
-int64_t PrefStore::ReadHeader(std::array<unsigned char, 4096>& into) const {
-    const int fd = ::open(_filePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    const ssize_t n = ::pread(fd, into.data(), into.size(), 0);
-    ::close(fd);
-    return n;
+int64_t PrefStore::ReadHeader(std::array<unsigned char, 4096>& into, int64_t size) const {
+    // Read through SQLite's own descriptor of the file: closing another one
+    // of ours would drop the locks SQLite holds on it (POSIX locks belong to
+    // the process and go with the first descriptor of the file closed).
+    if (!_db) return -1;
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(_db.get(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods) {
+        return -1;
+    }
+    const int bytes = static_cast<int>(std::clamp<int64_t>(size, 0, static_cast<int64_t>(into.size())));
+    if (bytes == 0) return 0;
+    return file->pMethods->xRead(file, into.data(), bytes, 0) == SQLITE_OK ? bytes : -1;
 }
 
 PrefStore::FileState PrefStore::StateOf(const std::string& path) {
@@ -492,8 +499,11 @@ PrefStore::FileState PrefStore::StateOf(const std::string& path) {
 
 void PrefStore::RememberJournal() {
     _journal = JournalState();
-    _main = StateOf(_filePath);
-    _headerBytes = ReadHeader(_header);
+    const FileState main = StateOf(_filePath);
+    // Only a checkpoint writes the file itself; a commit that did not leaves
+    // its first page as it was.
+    if (main != _main || _headerBytes < 0) _headerBytes = ReadHeader(_header, main.size);
+    _main = main;
 }
 
 bool PrefStore::MoveChangedFileAside(std::string& aside) {
@@ -570,6 +580,7 @@ bool PrefStore::Connect(bool loadValues, std::string& error) {
     }
     _fileDevice = static_cast<uint64_t>(info.st_dev);
     _fileInode = static_cast<uint64_t>(info.st_ino);
+    _headerBytes = -1;
     RememberJournal();
     return true;
 }

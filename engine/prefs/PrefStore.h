@@ -190,8 +190,9 @@ private:
     };
     static FileState StateOf(const std::string& path);
     FileState JournalState() const { return StateOf(_journalPath); }
-    // Reads the start of the store file into `into`; its length, or -1.
-    int64_t ReadHeader(std::array<unsigned char, 4096>& into) const;
+    // Reads the start of the store file, `size` bytes long, into `into`:
+    // the bytes read, or -1.
+    int64_t ReadHeader(std::array<unsigned char, 4096>& into, int64_t size) const;
     // Remembers the store file and its log as this connection left them.
     void RememberJournal();
     bool WriteTransaction(std::string& error);

@@ -941,5 +941,50 @@ TEST_F(PrefStoreTest, APrefsTableWithoutItsPrimaryKeyIsRebuiltKeepingTheNewestVa
     sqlite3_close(db);
 }
 
+
+// The checks made before each commit read the file through SQLite's own
+// descriptor: a descriptor of ours closed would drop the locks the process
+// holds on the file, and another program could then write it.
+TEST_F(PrefStoreTest, AnotherProcessStaysLockedOutAcrossCommits) {
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    for (int i = 0; i < 200; ++i) {
+        store->SetInt(fmt::format("Key_UnitLevelFormat{}", i % 15), i);
+        store->SetString(fmt::format("k{}", i), std::string(300, 'x'));
+        ASSERT_TRUE(store->Commit());
+    }
+    {
+        // The kernel's own list: a POSIX lock of this process on the file.
+        struct stat info {};
+        ASSERT_EQ(::stat(StorePath().c_str(), &info), 0);
+        std::ifstream locks("/proc/locks");
+        const std::string inode = fmt::format(":{} ", info.st_ino);
+        const std::string pid = fmt::format(" {} ", ::getpid());
+        bool held = false;
+        for (std::string line; std::getline(locks, line);) {
+            if (line.find("POSIX") != std::string::npos && line.find(pid) != std::string::npos &&
+                line.find(inode) != std::string::npos) {
+                held = true;
+            }
+        }
+        if (fs::exists("/proc/locks")) EXPECT_TRUE(held) << "no lock of ours on the store file";
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3* other = nullptr;
+        if (sqlite3_open_v2(StorePath().c_str(), &other, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) _exit(3);
+        const int rc = sqlite3_exec(other, "PRAGMA busy_timeout=0; BEGIN IMMEDIATE; DELETE FROM prefs; COMMIT",
+                                    nullptr, nullptr, nullptr);
+        _exit((rc & 0xff) == SQLITE_BUSY ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "another process wrote the open store";
+    store->SetInt("Key_Gold", 5);
+    EXPECT_TRUE(store->Commit());
+    ExpectLogLines(0);
+}
+
 }  // namespace
 }  // namespace engine
