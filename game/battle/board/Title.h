@@ -325,6 +325,7 @@ private:
     engine::GameObject* MakeMergedCard(int index, const engine::Transform& at);
     void AfterMergeTutorial();
     engine::Routine ArrangeCards();
+    void StackCardsInBoardOrder();
     // Title.Upgrade.cpp: one level of a stored level bought for `price`;
     // false, with the refusal sound, when the purse is short or the level
     // cannot grow.
