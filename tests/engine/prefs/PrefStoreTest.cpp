@@ -677,7 +677,9 @@ TEST_F(PrefStoreTest, AStoreFileWeMayNotWriteIsRefusedAtOpen) {
     }
     std::string error;
     auto store = PrefStore::Open(dataDir, error);
-    if (immutable) EXPECT_EQ(std::system(("chattr -i '" + StorePath().string() + "'").c_str()), 0);
+    if (immutable) {
+        EXPECT_EQ(std::system(("chattr -i '" + StorePath().string() + "'").c_str()), 0);
+    }
     EXPECT_EQ(store, nullptr);
     EXPECT_NE(error.find("read-only"), std::string::npos) << error;
     EXPECT_NE(error.find(StorePath().string()), std::string::npos) << error;
