@@ -573,7 +573,9 @@ TEST_F(CommandLineTest, AClosedOutputDoesNotEndTheGame) {
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    if (WIFEXITED(status)) EXPECT_EQ(WEXITSTATUS(status), 0);
+    if (WIFEXITED(status)) {
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
     auto gold = RunProgram(DataDirFlag() + " prefs get Key_Gold");
     EXPECT_GT(std::atoi(gold.output.c_str()), 0) << gold.output;
 }

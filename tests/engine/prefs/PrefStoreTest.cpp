@@ -808,7 +808,9 @@ TEST_F(PrefStoreTest, AJournalWeMayNotWriteIsRefusedAtOpen) {
     }
     std::string error;
     auto store = PrefStore::Open(dataDir, error);
-    if (immutable) EXPECT_EQ(std::system(("chattr -i '" + journal.string() + "'").c_str()), 0);
+    if (immutable) {
+        EXPECT_EQ(std::system(("chattr -i '" + journal.string() + "'").c_str()), 0);
+    }
     EXPECT_EQ(store, nullptr);
     EXPECT_NE(error.find("write-ahead log"), std::string::npos) << error;
     EXPECT_NE(error.find("read-only"), std::string::npos) << error;
@@ -974,7 +976,9 @@ TEST_F(PrefStoreTest, AnotherProcessStaysLockedOutAcrossCommits) {
                 held = true;
             }
         }
-        if (fs::exists("/proc/locks")) EXPECT_TRUE(held) << "no lock of ours on the store file";
+        if (fs::exists("/proc/locks")) {
+            EXPECT_TRUE(held) << "no lock of ours on the store file";
+        }
     }
     const pid_t child = fork();
     if (child == 0) {
