@@ -41,8 +41,10 @@ namespace engine {
 // cuts either at a kilobyte.
 //
 // Exit codes: 0 done; 1 the key is absent (get, delete) or the change could
-// not be saved; 2 a usage error or a value that does not parse as its type.
-// Every error is one line on `err`. Changes are committed before returning.
+// not be saved or exported; 2 a usage error, a value that does not parse as
+// its type or that the game would not keep, or a file that is not an export.
+// Every error is one line on `err` (import: one per bad line, then one that
+// says nothing was imported). Changes are committed before returning.
 class PrefsCommand {
 public:
     // A key the program reads, with the type it reads it as. "{0}" in the
