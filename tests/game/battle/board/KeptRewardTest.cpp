@@ -113,6 +113,24 @@ TEST(KeptReward, TheMomentEarnedIsKeptAcrossStarts) {
     EXPECT_TRUE(b.h.Logs().Contains("gold teeth reward of stage 5"));
 }
 
+// Brought back at a start with auto play running, the popup closes by itself
+// as one opened during the run would, rather than pause the unattended game.
+TEST(KeptReward, ABroughtBackPopupClosesByItselfDuringAutoPlay) {
+    for (const RewardCase& c : Rewards) {
+        SCOPED_TRACE(c.name);
+        BoardHarness b(Stage4);
+        Open(b, c);
+        game::TimeManager::AddTime(Consts::Key_AutoPlayTimeLeft, 20);
+        b.Restart();
+        ASSERT_TRUE(b.h.IsActive(c.popup));
+        b.h.StepSeconds(8.0);
+        EXPECT_FALSE(b.h.IsActive(c.popup));
+        EXPECT_FALSE(b.T().Paused);
+        EXPECT_GE(Gold(), 20 + c.plain);
+        EXPECT_EQ(b.h.Store().GetInt(c.pendingKey, 99), -1);
+    }
+}
+
 // Auto play on; the wall clock jumps past its end and back while a gold
 // teeth dies. The popup opened in the jump must not hold the battle, and so
 // auto play, paused for good once auto play runs again.
