@@ -34,9 +34,9 @@ void Title::KeepReward(const char* key, const char* timeKey, int value) {
 }
 
 void Title::SettleReward(const char* key, const char* timeKey) {
-    if (engine::Prefs::GetInt(key, NoReward) == NoReward && !engine::Prefs::HasKey(timeKey)) return;
-    engine::Prefs::SetInt(key, NoReward);
-    engine::Prefs::DeleteKey(timeKey);
+    // Emptied rather than deleted: the store's keys only ever grow.
+    if (engine::Prefs::GetInt(key, NoReward) != NoReward) engine::Prefs::SetInt(key, NoReward);
+    if (!engine::Prefs::PeekString(timeKey, "").empty()) engine::Prefs::SetString(timeKey, "");
 }
 
 bool Title::ShowVideoSettling(int value, const char* key, const char* timeKey) {
