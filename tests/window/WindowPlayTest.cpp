@@ -2,9 +2,9 @@
 // keys come from the X server itself (the XTest extension), the picture is
 // read back from the window, and the store tells what the clicks did.
 //
-// Each run plays one window size: a drag that merges two cards, summons, the
-// utility panel opened by a click and closed by Escape, F11 to full screen and
-// back, and a resize. While the panel is open the battle is paused, so the
+// Each run plays one window size, under a window manager or on a bare X
+// server: a drag that merges two cards, summons, the utility panel opened by a
+// click and closed by Escape, F11 to full screen and back, and a resize. While the panel is open the battle is paused, so the
 // window must show the same picture as the offscreen screenshot the game's
 // script takes at that moment, at every size the window takes meanwhile.
 
@@ -127,7 +127,7 @@ int Reap(pid_t pid) {
 // An X server of our own, on a display number it picks itself.
 class Xvfb {
 public:
-    explicit Xvfb(const std::filesystem::path& dir) {
+    Xvfb(const std::filesystem::path& dir, bool windowManager) {
         int fds[2];
         if (pipe(fds) != 0) {
             _why = "no pipe";
@@ -158,7 +158,7 @@ public:
             _why = "cannot connect to Xvfb on " + _display;
         } else if (!XTestQueryExtension(_x, &event, &error, &major, &minor)) {
             _why = "Xvfb has no XTest extension";
-        } else {
+        } else if (windowManager) {
             StartWindowManager(dir);
         }
     }
@@ -324,9 +324,19 @@ struct Size {
     int height;
 };
 
-void PrintTo(const Size& size, std::ostream* os) { *os << size.width << "x" << size.height; }
+// A window size, and whether a window manager runs on the server: without
+// one nobody answers a full-screen request, and the game must size its window
+// itself.
+struct Setup {
+    Size size;
+    bool windowManager;
+};
 
-class WindowPlayTest : public ::testing::TestWithParam<Size> {
+void PrintTo(const Setup& setup, std::ostream* os) {
+    *os << setup.size.width << "x" << setup.size.height << (setup.windowManager ? "" : " on a bare X server");
+}
+
+class WindowPlayTest : public ::testing::TestWithParam<Setup> {
 protected:
     void SetUp() override {
         // Where the buttons are, from the battle scene itself.
@@ -343,7 +353,7 @@ protected:
         // A failed request (a window that just went away) is a failed check
         // here, not the end of the test program.
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        server = std::make_unique<Xvfb>(dir.Path());
+        server = std::make_unique<Xvfb>(dir.Path(), GetParam().windowManager);
         if (!server->Ok()) GTEST_SKIP() << "no X server for the window tests: " << server->Why();
         ASSERT_EQ(server->Failure(), "");
         x = server->X();
@@ -356,7 +366,11 @@ protected:
     }
 
     std::filesystem::path Data() const { return dir.Path() / "data"; }
-    std::filesystem::path GameLog() const { return dir.Path() / "game.log"; }
+    // What the game printed, and its log file, which has every line (the
+    // terminal only warnings).
+    std::filesystem::path GameOutput() const { return dir.Path() / "game.out"; }
+    std::filesystem::path GameLog() const { return Data() / "townguard.log"; }
+    std::string Said() const { return ReadFile(GameOutput()) + ReadFile(GameLog()); }
 
     // A board of two citizens far apart, the menus open, no tutorial.
     void PrepareStore() {
@@ -384,7 +398,7 @@ protected:
         const std::string asanOptions = std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0";
         game = Spawn({TOWNGUARD_BINARY, "--data-dir", Data().string(), "--seed", "5", "--script", scriptFile.string()},
                      {"DISPLAY=" + server->Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", asanOptions},
-                     GameLog());
+                     GameOutput());
     }
 
     // The game's top-level window, wherever the window manager put it.
@@ -564,7 +578,7 @@ protected:
 };
 
 TEST_P(WindowPlayTest, PlaysThroughTheXServer) {
-    const Size size = GetParam();
+    const Size size = GetParam().size;
     PrepareStore();
     const auto open = dir.Path() / "open.png";
     const auto closed = dir.Path() / "closed.png";
@@ -576,19 +590,19 @@ TEST_P(WindowPlayTest, PlaysThroughTheXServer) {
                           "wait-inactive Popups/pnlUtil 36000  # the test presses Escape\n"
                           "screenshot {}\n",
                           open.string(), closed.string()));
-    ASSERT_TRUE(FindWindow()) << ReadFile(GameLog());
-    ASSERT_TRUE(LogSays("stage: 0, enemyCount")) << ReadFile(GameLog());
+    ASSERT_TRUE(FindWindow()) << Said();
+    ASSERT_TRUE(LogSays("stage: 0, enemyCount")) << Said();
     ASSERT_TRUE(ResizeAndWait(size));
     Pause(300);
 
     // A drag of one citizen onto the other merges them.
     Drag(cardAt[0], cardAt[1]);
-    EXPECT_TRUE(LogSays("merge success")) << ReadFile(GameLog());
+    EXPECT_TRUE(LogSays("merge success")) << Said();
     // Three summons from the full stock.
     for (int i = 0; i < 3; ++i) Click(summonAt);
 
     Click(utilAt);
-    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(open); })) << ReadFile(GameLog());
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(open); })) << Said();
     int frameWidth = 0, frameHeight = 0;
     std::vector<Pixel> frame;
     std::string error;
@@ -614,12 +628,12 @@ TEST_P(WindowPlayTest, PlaysThroughTheXServer) {
 
     Key(XK_Escape);
     const bool escapeClosed = WaitFor([&] { return std::filesystem::exists(closed); }, std::chrono::seconds(20));
-    EXPECT_TRUE(escapeClosed) << "Escape did not close the panel\n" << ReadFile(GameLog());
+    EXPECT_TRUE(escapeClosed) << "Escape did not close the panel\n" << Said();
 
     // Closing the window ends the game as a player's close does; every
     // change was saved as it happened.
     kill(game, SIGTERM);
-    EXPECT_EQ(Reap(game), 0) << ReadFile(GameLog());
+    EXPECT_EQ(Reap(game), 0) << Said();
     game = -1;
     std::string storeError;
     auto store = engine::PrefStore::Open(Data(), storeError);
@@ -631,7 +645,12 @@ TEST_P(WindowPlayTest, PlaysThroughTheXServer) {
               << "/255\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, WindowPlayTest, ::testing::Values(Size{540, 960}, Size{900, 640}),
-                         [](const auto& info) { return fmt::format("{}x{}", info.param.width, info.param.height); });
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowPlayTest,
+                         ::testing::Values(Setup{{540, 960}, true}, Setup{{900, 640}, true},
+                                           Setup{{540, 960}, false}),
+                         [](const auto& info) {
+                             return fmt::format("{}x{}{}", info.param.size.width, info.param.size.height,
+                                                info.param.windowManager ? "" : "_bare");
+                         });
 
 }  // namespace
