@@ -209,7 +209,7 @@ TEST_F(CommandLineTest, HelpHasALineForEveryOptionAndAction) {
     auto run = RunProgram("--help");
     ASSERT_EQ(run.exitCode, 0);
     const char* entries[] = {"--headless", "--frames N", "--seconds S", "--seed N", "--data-dir DIR",
-                             "--script FILE", "--screenshot FILE", "--font-dir DIR", "--ad-unit ID", "--help",
+                             "--script FILE", "--screenshot FILE", "--font-dir DIR", "--ad-unit ID", "--verbose", "--help",
                              "--version", "wait N", "wait-active PATH", "wait-inactive PATH", "click PATH", "drag X1 Y1 X2 Y2",
                              "key escape", "screenshot FILE", "objects", "prefs list", "prefs get KEY",
                              "prefs set [--force] KEY", "prefs delete KEY"};
@@ -222,6 +222,26 @@ TEST_F(CommandLineTest, HelpHasALineForEveryOptionAndAction) {
 
 // The paths a script can click, from a store of its own: the player's data
 // folder is left alone.
+// The terminal hears of what went wrong (a repaired saved value) and of
+// nothing else; the log file keeps every line; --verbose shows them all.
+TEST_F(CommandLineTest, TheTerminalShowsWarningsAndErrorsUnlessVerbose) {
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+        testsupport::TempDir data;
+        const std::string flag = "--data-dir " + Quote(data.Path().string());
+        ASSERT_EQ(RunProgram(flag + " prefs set --force Key_Gold int -5").exitCode, 0);
+        auto run = RunProgram("--headless --frames 30 " + flag + (verbose ? " --verbose" : ""));
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        const std::string log = ReadAll(data.Path() / "townguard.log");
+        for (const std::string& text : {run.output, log}) {
+            EXPECT_NE(text.find("warning repaired saved Key_Gold: -5 -> 0"), std::string::npos) << text;
+        }
+        EXPECT_NE(log.find("info loaded count 0"), std::string::npos) << log;
+        EXPECT_EQ(run.output.find("info loaded count 0") != std::string::npos, verbose) << run.output;
+        if (!verbose) EXPECT_EQ(run.output.find("info "), std::string::npos) << run.output;
+    }
+}
+
 TEST_F(CommandLineTest, ObjectsPrintsEveryClickablePathOnce) {
     auto run = RunProgram("objects", "XDG_DATA_HOME=" + Quote(dir.Path().string()));
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -312,7 +332,7 @@ TEST_F(CommandLineTest, OneProgramAtATimeOnADataFolder) {
     ASSERT_EQ(RunProgram(DataDirFlag() + " prefs set Key_TutorialDone bool true").exitCode, 0);
     ASSERT_EQ(RunProgram(DataDirFlag() + " prefs set Key_AutoPlayTimeLeft string " + StampFromNow(30 * 86400)).exitCode, 0);
 
-    Background first = Start({"--headless", "--seconds", "900", "--seed", "4", "--data-dir", dataDir});
+    Background first = Start({"--headless", "--verbose", "--seconds", "900", "--seed", "4", "--data-dir", dataDir});
     ASSERT_TRUE(first.WaitFor("loaded count")) << first.seen;
     // Held still, so nothing it writes can be mistaken for what the others did.
     ASSERT_EQ(kill(first.pid, SIGSTOP), 0);
