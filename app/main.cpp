@@ -11,6 +11,7 @@
 #include "engine/prefs/DataDirLock.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/PrefsCommand.h"
+#include "engine/render/Fonts.h"
 #include "engine/render/ImageFormat.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/script/Script.h"
@@ -263,6 +264,13 @@ int RunGame(const Options& options) {
     runtimeOptions.fontDir = options.fontDir;
     runtimeOptions.verbose = options.verbose;
     if (runtimeOptions.dataDir.empty()) return Fail(ExitUsage, "no data folder: set --data-dir, XDG_DATA_HOME or HOME");
+
+    // Fonts that are not there would give a game without a word on screen.
+    if (!options.fontDir.empty()) {
+        if (std::string why; !engine::Fonts::CheckDir(options.fontDir, why)) {
+            return Fail(ExitUsage, fmt::format("--font-dir {}: {}", options.fontDir, why));
+        }
+    }
 
     // So is a screenshot that could not be written at the end of the run.
     if (!options.screenshot.empty()) {

@@ -421,6 +421,49 @@ TEST_F(CommandLineTest, AScriptIsABoundedRegularFile) {
     }
 }
 
+// A font folder that cannot give the labels their fonts is refused before the
+// game starts, rather than played without a word on screen.
+TEST_F(CommandLineTest, AFontFolderWithoutTheFontsIsRefusedAtStart) {
+    namespace fs = std::filesystem;
+    const fs::path system = "/usr/share/fonts/truetype/nanum";
+    const fs::path empty = dir.Path() / "empty";
+    const fs::path half = dir.Path() / "half";
+    const fs::path junk = dir.Path() / "junk";
+    const fs::path good = dir.Path() / "good";
+    for (const auto& folder : {empty, half, junk, good}) fs::create_directories(folder);
+    // A TrueType file by its first bytes, which is all the check reads.
+    std::ofstream(half / "NanumGothic.ttf", std::ios::binary) << std::string("\0\1\0\0", 4) << "tables";
+    std::ofstream(junk / "NanumGothic.ttf") << "<html>not found</html>";
+    std::ofstream(junk / "NanumGothicBold.ttf") << "<html>not found</html>";
+    struct Case {
+        fs::path folder;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {dir.Path() / "missing", "no such folder"},
+        {dir.Path() / "empty", "neither NanumGothic.ttf nor NanumGothicBold.ttf is in it"},
+        {half, "NanumGothicBold.ttf is not in it"},
+        {junk, "NanumGothic.ttf is not a font file"},
+    };
+    const fs::path data = dir.Path() / "data";
+    for (const auto& c : cases) {
+        auto run = RunProgram("--headless --frames 1 --data-dir " + Quote(data.string()) + " --font-dir " +
+                              Quote(c.folder.string()));
+        EXPECT_EQ(run.exitCode, 2) << c.folder << "\n" << run.output;
+        EXPECT_EQ(LineCount(run.output), 1u) << c.folder << "\n" << run.output;
+        EXPECT_NE(run.output.find("--font-dir " + c.folder.string() + ": "), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.mentions), std::string::npos) << run.output;
+    }
+    EXPECT_FALSE(fs::exists(data)) << "refused before the data folder is touched";
+
+    if (!fs::exists(system / "NanumGothicBold.ttf")) GTEST_SKIP() << "no Nanum fonts in " << system;
+    fs::create_symlink(system / "NanumGothic.ttf", good / "NanumGothic.ttf");
+    fs::create_symlink(system / "NanumGothicBold.ttf", good / "NanumGothicBold.ttf");
+    auto run = RunProgram("--headless --frames 1 --data-dir " + Quote(data.string()) + " --font-dir " +
+                          Quote(good.string()));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
 TEST_F(CommandLineTest, AnOutputFolderMustExist) {
     const auto missing = dir.Path() / "missing";
     auto flag = RunProgram("--headless --frames 5 " + DataDirFlag() + " --screenshot " + Quote((missing / "a.png").string()));
