@@ -238,7 +238,9 @@ TEST_F(CommandLineTest, TheTerminalShowsWarningsAndErrorsUnlessVerbose) {
         }
         EXPECT_NE(log.find("info loaded count 0"), std::string::npos) << log;
         EXPECT_EQ(run.output.find("info loaded count 0") != std::string::npos, verbose) << run.output;
-        if (!verbose) EXPECT_EQ(run.output.find("info "), std::string::npos) << run.output;
+        if (!verbose) {
+            EXPECT_EQ(run.output.find("info "), std::string::npos) << run.output;
+        }
     }
 }
 

@@ -648,9 +648,9 @@ TEST_P(WindowPlayTest, PlaysThroughTheXServer) {
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowPlayTest,
                          ::testing::Values(Setup{{540, 960}, true}, Setup{{900, 640}, true},
                                            Setup{{540, 960}, false}),
-                         [](const auto& info) {
-                             return fmt::format("{}x{}{}", info.param.size.width, info.param.size.height,
-                                                info.param.windowManager ? "" : "_bare");
+                         [](const ::testing::TestParamInfo<Setup>& setup) {
+                             return fmt::format("{}x{}{}", setup.param.size.width, setup.param.size.height,
+                                                setup.param.windowManager ? "" : "_bare");
                          });
 
 }  // namespace
