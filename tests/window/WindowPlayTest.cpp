@@ -5,8 +5,9 @@
 // Each run plays one window size, under a window manager or on a bare X
 // server: a drag that merges two cards, summons, the utility panel opened by a
 // click and closed by Escape, F11 to full screen and back, and a resize. While
-// the panel is open the battle is paused, so the window must show the same picture as the offscreen screenshot the game's
-// script takes at that moment, at every size the window takes meanwhile.
+// the panel is open the battle is paused, so the window must show the same
+// picture as the offscreen screenshot the game's script takes at that moment,
+// at every size the window takes meanwhile.
 
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PrefStore.h"
