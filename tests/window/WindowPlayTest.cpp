@@ -4,10 +4,11 @@
 //
 // Each run plays one window size, under a window manager or on a bare X
 // server: a drag that merges two cards, summons, the utility panel opened by a
-// click and closed by Escape, F11 to full screen and back, and a resize. While
-// the panel is open the battle is paused, so the window must show the same
-// picture as the offscreen screenshot the game's script takes at that moment,
-// at every size the window takes meanwhile.
+// click and closed by Escape, F11 to full screen and back, a resize, and the
+// wheel over the upgrade list. While the utility panel is open the battle is
+// paused, so the window must show the same picture as the offscreen
+// screenshot the game's script takes at that moment, at every size the window
+// takes meanwhile.
 
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PrefStore.h"
@@ -344,12 +345,16 @@ protected:
         {
             testsupport::GameHarness harness;
             harness.Step();
-            for (auto [path, at] : {std::pair{"Bottom/btnSummon", &summonAt}, std::pair{"Bottom/btnUtil", &utilAt}}) {
+            for (auto [path, at] : {std::pair{"Bottom/btnSummon", &summonAt}, std::pair{"Bottom/btnUtil", &utilAt},
+                                    std::pair{"Bottom/btnUpgrade", &upgradeAt},
+                                    std::pair{"Popups/pnlUpgrade/scrollView/Viewport", &listAt}}) {
                 engine::GameObject* button = harness.Find(path);
                 ASSERT_NE(button, nullptr) << path;
                 const engine::Vec3 p = button->transform.Position();
                 *at = {p.x, p.y};
             }
+            const engine::Vec2 view = harness.Find("Popups/pnlUpgrade/scrollView/Viewport")->transform.size;
+            listSize = {view.x, view.y};
         }
         // A failed request (a window that just went away) is a failed check
         // here, not the end of the test program.
@@ -515,6 +520,39 @@ protected:
         ++keys;
     }
 
+    // The wheel turned by `notches` (negative: towards the player) over a canvas point.
+    void Wheel(engine::Vec2 canvas, int notches) {
+        MovePointer(canvas);
+        Pause(50);
+        for (int i = 0; i < std::abs(notches); ++i) {
+            const unsigned button = notches < 0 ? 5 : 4;
+            XTestFakeButtonEvent(x, button, True, CurrentTime);
+            XTestFakeButtonEvent(x, button, False, CurrentTime);
+            XFlush(x);
+            Pause(30);
+        }
+        ++wheels;
+    }
+
+    // The mean colour difference of two captures of one size over a canvas
+    // rectangle (centre and size), through the letterbox.
+    static double RegionDifference(const Capture& a, const Capture& b, engine::Vec2 centre, engine::Vec2 size) {
+        if (a.pixels.empty() || a.width != b.width || a.height != b.height) return -1.0;
+        const Box box = Box::For(a.width, a.height);
+        const int x0 = static_cast<int>(std::ceil(box.X(centre.x - size.x / 2)));
+        const int x1 = static_cast<int>(std::floor(box.X(centre.x + size.x / 2)));
+        const int y0 = static_cast<int>(std::ceil(box.Y(centre.y + size.y / 2)));
+        const int y1 = static_cast<int>(std::floor(box.Y(centre.y - size.y / 2)));
+        long total = 0, n = 0;
+        for (int py = std::max(0, y0); py < std::min(a.height, y1); ++py) {
+            for (int px = std::max(0, x0); px < std::min(a.width, x1); ++px) {
+                total += Difference(a.At(px, py), b.At(px, py));
+                ++n;
+            }
+        }
+        return n ? static_cast<double>(total) / static_cast<double>(n) : -1.0;
+    }
+
     // At the top left, so the whole window stays on the screen to be read.
     void Resize(Size size) {
         XMoveResizeWindow(x, window, 0, 0, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
@@ -568,14 +606,14 @@ protected:
     }
 
     const engine::Vec2 cardAt[2] = {{200, 560}, {520, 560}};
-    engine::Vec2 summonAt{}, utilAt{};
+    engine::Vec2 summonAt{}, utilAt{}, upgradeAt{}, listAt{}, listSize{};
 
     testsupport::TempDir dir;
     std::unique_ptr<Xvfb> server;
     Display* x = nullptr;
     pid_t game = -1;
     Window window = 0;
-    int clicks = 0, drags = 0, keys = 0, framesCompared = 0, largestDifference = 0;
+    int clicks = 0, drags = 0, keys = 0, wheels = 0, framesCompared = 0, largestDifference = 0;
 };
 
 TEST_P(WindowPlayTest, PlaysThroughTheXServer) {
@@ -631,6 +669,25 @@ TEST_P(WindowPlayTest, PlaysThroughTheXServer) {
     const bool escapeClosed = WaitFor([&] { return std::filesystem::exists(closed); }, std::chrono::seconds(20));
     EXPECT_TRUE(escapeClosed) << "Escape did not close the panel\n" << Said();
 
+    // The wheel over the upgrade list scrolls it. The panel pauses the
+    // battle, so once it has settled only the list can change its part of
+    // the window.
+    Click(upgradeAt);
+    ASSERT_TRUE(LogSays("unlocked: 13")) << Said();
+    Capture still;
+    ASSERT_TRUE(WaitFor([&] {
+        const Capture first = Grab();
+        Pause(300);
+        still = Grab();
+        return RegionDifference(first, still, listAt, listSize) == 0.0;
+    })) << "the upgrade panel never held still";
+    Wheel(listAt, -3);
+    double moved = 0.0;
+    EXPECT_TRUE(WaitFor([&] {
+        moved = RegionDifference(still, Grab(), listAt, listSize);
+        return moved > 2.0;
+    }, std::chrono::seconds(20))) << "the wheel did not scroll the upgrade list (mean difference " << moved << ")";
+
     // Closing the window ends the game as a player's close does; every
     // change was saved as it happened.
     kill(game, SIGTERM);
@@ -641,7 +698,7 @@ TEST_P(WindowPlayTest, PlaysThroughTheXServer) {
     ASSERT_TRUE(store) << storeError;
     EXPECT_EQ(store->GetInt("Key_HeroCount", -1), 1 + 3) << "one merged card and three summons";
     std::cout << "window test at " << size.width << "x" << size.height << ": " << clicks << " clicks, " << drags
-              << " drag and " << keys << " keys delivered by the X server; " << framesCompared
+              << " drag, " << keys << " keys and " << wheels << " turn of the wheel delivered by the X server; " << framesCompared
               << " frames compared with the offscreen render, largest cell difference " << largestDifference
               << "/255\n";
 }
