@@ -47,7 +47,9 @@ for ((r = 1; r <= rounds; ++r)); do
     set_pref Key_MergingBladesPosYFormat1 float 600
 
     ms=$((RANDOM % 40))
-    "$game" --headless --data-dir "$dir" --seed "$r" --script "$work/merge.txt" --seconds 360000 >"$dir.log" 2>&1 &
+    # --verbose: the terminal shows the info line the merge writes.
+    "$game" --headless --verbose --data-dir "$dir" --seed "$r" --script "$work/merge.txt" --seconds 360000 \
+        >"$dir.log" 2>&1 &
     pid=$!
     for ((i = 0; i < 500; ++i)); do
         grep -q 'merge success' "$dir.log" 2>/dev/null && break
