@@ -52,6 +52,9 @@ const IntRule IntRules[] = {
     {Consts::Key_InitialUnitLevel, 0, MaxSummonLevel, std::nullopt},
     {Consts::Key_TutorialIndex, 0, MaxTutorialStep, std::nullopt},
     {Consts::Key_UpgradeCloseCount, 0, INT_MAX, std::nullopt},
+    // The start-up check also holds it to the unlocked index stored beside it.
+    {Consts::Key_PendingUnlockReward, -1, MaxHeroIndex, -1},
+    {Consts::Key_PendingGoldTeethReward, -1, SavedStateCheck::MaxStage, -1},
 };
 
 // A card off the canvas could never be dragged back; a position that is not
@@ -65,7 +68,8 @@ const FloatRule FloatRules[] = {
     {Consts::Key_MergingHeroPosYFormat, 0.0f, 1280.0f, 640.0f},
 };
 
-const char* const TimeStampKeys[] = {Consts::Key_AutoPlayTimeLeft, Consts::Key_FastPlayTimeLeft};
+const char* const TimeStampKeys[] = {Consts::Key_PendingUnlockRewardTime, Consts::Key_PendingGoldTeethRewardTime,
+                                     Consts::Key_AutoPlayTimeLeft, Consts::Key_FastPlayTimeLeft};
 
 const IntRule& IntRuleOf(const char* pattern) {
     for (const IntRule& rule : IntRules) {
@@ -241,6 +245,10 @@ int SavedStateCheck::Run() {
                             Consts::Key_TutorialIndex, Consts::Key_UpgradeCloseCount}) {
         check.IntInRange(key, rule(key));
     }
+    // A pending unlock reward is for an index a merge has made: never above
+    // the record, or it would pay for a hero the player never had.
+    check.IntInRange(Consts::Key_PendingUnlockReward, -1, store->GetInt(Consts::Key_UnlockedIndex, -1), -1);
+    check.IntInRange(Consts::Key_PendingGoldTeethReward, rule(Consts::Key_PendingGoldTeethReward));
     for (const char* key : TimeStampKeys) check.TimeStamp(key);
     for (const char* key : {Consts::Key_MusicOn, Consts::Key_SoundOn, Consts::Key_WeakThrowOn, Consts::Key_ZombieHitOn,
                             Consts::Key_TutorialDone}) {
