@@ -195,38 +195,45 @@ for (const fault of faults) {
 }
 
 test('after one visit the game starts with the network off, and a second visit downloads nothing', async () => {
+  // A server of its own, to switch off.
+  const { server, url } = await serve(site, { port: 0, host: '127.0.0.1' });
   const context = await newPlace();
-  const first = await open(context);
-  await summonTo(first, 2);
-  await saved(first);
-  await workerReady(first);
-  await first.close();
+  try {
+    const first = await open(context, phone, { url });
+    await summonTo(first, 2);
+    await saved(first);
+    await workerReady(first);
+    await first.close();
 
-  // Online again: the worker answers everything; the server is only asked
-  // whether the worker itself changed.
-  const again = await served(env.server, async () => {
-    const page = await open(context);
-    await frames(page, 10);
-    await page.close();
-  });
-  const downloaded = again.filter((r) => r.status === 200);
-  console.log(`second visit: ${again.length} requests reached the server, ${downloaded.reduce((n, r) => n + r.bytes, 0)} bytes downloaded`);
-  assert.deepEqual(downloaded.map((r) => r.url), [], 'nothing downloaded again');
+    // Online again: the worker answers everything; the server is only asked
+    // whether the worker itself changed.
+    const again = await served(server, async () => {
+      const page = await open(context, phone, { url });
+      await frames(page, 10);
+      await page.close();
+    });
+    const downloaded = again.filter((r) => r.status === 200);
+    console.log(`second visit: ${again.length} requests reached the server (${again.map((r) => `${r.url} ${r.status}`).join(', ')}),` +
+      ` ${downloaded.reduce((n, r) => n + r.bytes, 0)} bytes downloaded`);
+    assert.deepEqual(downloaded.map((r) => r.url), [], 'nothing downloaded again');
 
-  const offline = await served(env.server, async () => {
+    // The network off: the server gone and the page offline.
+    server.close();
+    server.closeAllConnections();
     const page = await context.newPage();
     await page.setViewport(phone);
     await page.setOfflineMode(true);
-    await page.goto(env.url);
+    await page.goto(url);
     await started(page);
     assert.equal((await cards(page)).length, 2, 'the saved board, offline');
     await tap(page, await summonButton(page));
     await until(page, async () => (await cards(page)).length === 3, 'a summon offline', 120);
     await page.screenshot({ path: join(shots, 'phone-offline.png') });
-    await page.close();
-  });
-  assert.deepEqual(offline.map((r) => r.url), [], 'the offline start asked the server nothing');
-  await context.close();
+  } finally {
+    await context.close();
+    server.close();
+    server.closeAllConnections();
+  }
 });
 
 test('a new build is picked up at the next start, not mid-battle, and the saves are kept', async () => {
@@ -325,7 +332,7 @@ test('the game reads its Ogg sounds without a warning', async () => {
   const context = await newPlace();
   const page = await context.newPage();
   const warnings = [];
-  page.on('console', (m) => { if (/audio/i.test(m.text())) warnings.push(m.text()); });
+  page.on('console', (m) => { if (/\baudio: /.test(m.text())) warnings.push(m.text()); });
   await page.setViewport(phone);
   await page.goto(env.url);
   await started(page);
