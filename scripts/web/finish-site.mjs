@@ -17,8 +17,8 @@ export const hashed = /\.[0-9a-f]{16}\./;
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
 export const manifest = {
-  name: 'Townguard',
-  short_name: 'Townguard',
+  name: '타운가드 (Townguard)',
+  short_name: '타운가드',
   lang: 'ko',
   start_url: './',
   scope: './',
@@ -74,7 +74,7 @@ async function main([build, site, icons]) {
   }
   mkdirSync(join(site, 'icons'), { recursive: true });
   for (const name of readdirSync(icons)) {
-    if (name.endsWith('.png') && name !== 'favicon.png') copyFileSync(join(icons, name), join(site, 'icons', name));
+    if (/\.(png|svg)$/.test(name) && name !== 'favicon.png') copyFileSync(join(icons, name), join(site, 'icons', name));
   }
   copyFileSync(join(icons, 'favicon.png'), join(site, 'favicon.png'));
   writeFileSync(join(site, 'manifest.webmanifest'), `${JSON.stringify(manifest, null, 2)}\n`);

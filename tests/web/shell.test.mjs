@@ -50,7 +50,7 @@ async function workerReady(page) {
 test('the first visit downloads at most 2.0 MB gzipped, its sounds are Ogg Vorbis and all there', () => {
   // What a first visit fetches before and just after the first frame.
   const names = ['index.html', built.js.name, built.wasm.name, built.data.name, 'manifest.webmanifest', 'sw.js',
-    ...readdirSync(site).filter((n) => /^workbox-.*\.js$/.test(n)), 'favicon.png', 'icons/icon-192.png'];
+    ...readdirSync(site).filter((n) => /^workbox-.*\.js$/.test(n)), 'favicon.png', 'icons/emblem.svg'];
   let total = 0;
   for (const name of names) {
     const size = gz(join(site, name));
