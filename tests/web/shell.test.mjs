@@ -124,8 +124,9 @@ test('first frame on a 1.6 Mbps / 150 ms network, with the loading bar on the wa
     }
     await sleep(200);
   }
-  const firstFrame = await page.evaluate(() => Module.townguard.firstFrameAt);
-  console.log(`first frame on a 1.6 Mbps / 150 ms network: ${(firstFrame / 1000).toFixed(1)} s after navigation`);
+  const [firstFrame, downloaded] = await page.evaluate(() => [Module.townguard.firstFrameAt, Module.townguard.downloadedAt]);
+  console.log(`first frame on a 1.6 Mbps / 150 ms network: ${(firstFrame / 1000).toFixed(1)} s after navigation` +
+    ` (downloads done at ${(downloaded / 1000).toFixed(1)} s)`);
   assert.ok(seen.some((s) => s > 0.1 && s < 0.9), 'the bar showed partial progress');
   assert.ok(seen.every((s, i) => i === 0 || s >= seen[i - 1]), 'and never went back');
   assert.equal(await page.$eval('#loading', (e) => e.hidden), true, 'the loading screen is gone');
