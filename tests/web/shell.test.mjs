@@ -195,6 +195,22 @@ for (const fault of faults) {
   });
 }
 
+test('a game that stops after it started says so, and the retry carries on from the saves', async () => {
+  const context = await newPlace();
+  const page = await open(context);
+  await summonTo(page, 2);
+  await saved(page);
+  // As the runtime does on a fatal error (out of memory, a trap).
+  await page.evaluate(() => { try { abort('test'); } catch { /* abort throws after reporting */ } });
+  await page.waitForSelector('#retry', { visible: true });
+  const message = await page.$eval('#loading', (e) => e.innerText);
+  assert.ok(message.includes('멈췄습니다'), message);
+  await Promise.all([page.waitForNavigation(), page.tap('#retry')]);
+  await started(page);
+  await until(page, async () => (await cards(page)).length === 2, 'the saved board after the retry');
+  await context.close();
+});
+
 test('after one visit the game starts with the network off, and a second visit downloads nothing', async () => {
   // A server of its own, to switch off.
   const { server, url } = await serve(site, { port: 0, host: '127.0.0.1' });
