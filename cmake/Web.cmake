@@ -62,8 +62,12 @@ function(townguard_web_page target)
     -lidbfs.js
     --shell-file ${web}/shell.html
     --pre-js ${web}/pre.js
-    --preload-file ${TOWNGUARD_WEB_ASSETS}@assets)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/shell.html ${web}/pre.js ${web}/library.js)
+    --pre-js ${web}/language.js
+    --preload-file ${TOWNGUARD_WEB_ASSETS}@assets
+    --preload-file ${TOWNGUARD_LOCALE_BUILD_DIR}@assets/locale)
+  add_dependencies(${target} townguard_catalogues)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/shell.html ${web}/pre.js ${web}/library.js
+    ${web}/language.js ${TOWNGUARD_MO_FILES})
   # EM_ASM's $0 arguments.
   target_compile_options(${target} PRIVATE -Wno-dollar-in-identifier-extension)
 endfunction()
