@@ -57,7 +57,7 @@ function(townguard_web_page target)
     # See library.js.
     --js-library ${web}/library.js
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[townguard_library_deps]"
-    "-sEXPORTED_FUNCTIONS=[_main,_TownguardPageHidden,_TownguardSaveDone,_TownguardQuery]"
+    "-sEXPORTED_FUNCTIONS=[_main,_TownguardPageHidden,_TownguardSaveDone,_TownguardQuery,_TownguardTranslate]"
     "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString]"
     -lidbfs.js
     --shell-file ${web}/shell.html

@@ -87,3 +87,13 @@ void Translator::Reset() {
 }
 
 }  // namespace engine
+
+#ifdef __EMSCRIPTEN__
+// The page's texts in the current language (app/web/language.js); the answer
+// stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* TownguardTranslate(const char* id) {
+    static std::string answer;
+    answer = engine::Tr(id ? id : "");
+    return answer.c_str();
+}
+#endif
