@@ -62,9 +62,11 @@ function(townguard_web_page target)
     -lidbfs.js
     --shell-file ${web}/shell.html
     --pre-js ${web}/pre.js
-    --pre-js ${web}/language.js
+    # SHELL: keeps a second --pre-js (and --preload-file below), which CMake
+    # would otherwise drop as a repeated option.
+    "SHELL:--pre-js ${web}/language.js"
     --preload-file ${TOWNGUARD_WEB_ASSETS}@assets
-    --preload-file ${TOWNGUARD_LOCALE_BUILD_DIR}@assets/locale)
+    "SHELL:--preload-file ${TOWNGUARD_LOCALE_BUILD_DIR}@assets/locale")
   add_dependencies(${target} townguard_catalogues)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/shell.html ${web}/pre.js ${web}/library.js
     ${web}/language.js ${TOWNGUARD_MO_FILES})
