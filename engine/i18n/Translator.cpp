@@ -41,10 +41,11 @@ Language Translator::Current() { return S().current; }
 
 void Translator::SetLanguage(Language language) {
     State& s = S();
+    const bool changed = language != s.current;
+    s.current = language;
     // Told even when unchanged: the page learns the stored choice at start.
     TellPage(language);
-    if (language == s.current) return;
-    s.current = language;
+    if (!changed) return;
     ++s.generation;
     s.changed.Invoke(language);
 }
