@@ -54,43 +54,41 @@ async function saved(page) {
   }, { timeout: 30_000 });
 }
 
-// The loading page as it is before the program runs: its script is held back.
-async function loadingPage(page) {
-  await page.setRequestInterception(true);
-  const hold = (request) => (request.url().endsWith('/townguard.js') ? request.abort() : request.continue());
-  page.on('request', hold);
+// Opens the page and waits for the game: what the loading page showed as the
+// page was parsed, before the program ran (its lang and its status line, up
+// to the percentage), and the lang once the game runs.
+async function visit(page) {
   await page.goto(url);
-  const seen = await page.evaluate(() => ({
-    lang: document.documentElement.lang,
-    status: document.getElementById('status')?.textContent,
+  await started(page);
+  return page.evaluate(() => ({
+    loading: window.seenWhileLoading,
+    running: document.documentElement.lang,
   }));
-  page.off('request', hold);
-  await page.setRequestInterception(false);
-  return seen;
 }
 
 test('the page takes the stored language at start, and the next loading page speaks it at once', async () => {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  assert.deepEqual(await loadingPage(page), { lang: 'ko', status: '불러오는 중…' }, 'Korean on a first visit');
+  await page.evaluateOnNewDocument(() => {
+    document.addEventListener('DOMContentLoaded', () => {
+      window.seenWhileLoading = {
+        lang: document.documentElement.lang,
+        status: document.getElementById('loading-status')?.textContent.replace(/ [0-9]+%.*$/, ''),
+      };
+    });
+  });
+  const korean = { lang: 'ko', status: '불러오는 중…' };
+  const english = { lang: 'en', status: 'Loading…' };
+  assert.deepEqual(await visit(page), { loading: korean, running: 'ko' }, 'Korean on a first visit');
 
-  await page.goto(url);
-  await started(page);
-  assert.equal(await page.evaluate(() => document.documentElement.lang), 'ko');
   assert.equal(await query(page, 'prefs set --force Key_Language string en'), '');
   await saved(page);
+  assert.deepEqual(await visit(page), { loading: korean, running: 'en' }, 'the stored choice, once the game runs');
+  assert.deepEqual(await visit(page), { loading: english, running: 'en' }, 'the next visit, before the game runs');
 
-  await page.reload();
-  await started(page);
-  assert.equal(await page.evaluate(() => document.documentElement.lang), 'en', 'the stored choice, once the game runs');
-  assert.deepEqual(await loadingPage(page), { lang: 'en', status: 'Loading…' }, 'the next visit, before the game runs');
-
-  await page.goto(url);
-  await started(page);
   assert.equal(await query(page, 'prefs set --force Key_Language string ko'), '');
   await saved(page);
-  await page.reload();
-  await started(page);
-  assert.deepEqual(await loadingPage(page), { lang: 'ko', status: '불러오는 중…' }, 'and back to Korean');
+  await visit(page);
+  assert.deepEqual(await visit(page), { loading: korean, running: 'ko' }, 'and back to Korean');
   await context.close();
 });
