@@ -94,7 +94,8 @@ void Translator::Reset() {
 // stays valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* TownguardTranslate(const char* id) {
     static std::string answer;
-    answer = engine::Tr(id ? id : "");
+    const std::string_view text = id ? std::string_view(id) : std::string_view();
+    answer = engine::Tr(text);
     return answer.c_str();
 }
 #endif
