@@ -151,7 +151,12 @@ void RenderFrameGles(benchmark::State& state) {
         return;
     }
     {
-        engine::SdlRenderer renderer(target.sdl);
+        // TOWNGUARD_BENCH_UNBATCHED=1 draws a call per picture, as before
+        // batching, for comparing the pictures and the figures of the two.
+        const char* unbatched = std::getenv("TOWNGUARD_BENCH_UNBATCHED");
+        const bool direct = unbatched && std::string(unbatched) == "1";
+        engine::SdlRenderer renderer(target.sdl, nullptr,
+                                     {direct ? engine::SdlRenderer::Drawing::Direct : engine::SdlRenderer::Drawing::Auto, 0});
         Measure(state, renderer,
                 [&] {
                     renderer.DrawFrame();
