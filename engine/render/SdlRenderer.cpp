@@ -276,16 +276,16 @@ void Queue(GeometryBatch& batch, SDL_Texture* texture, const SDL_Rect& area, con
     int tw = 0;
     int th = 0;
     if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return;
-    const float u0 = static_cast<float>(area.x) / static_cast<float>(tw);
-    const float v0 = static_cast<float>(area.y) / static_cast<float>(th);
-    const float u1 = static_cast<float>(area.x + area.w) / static_cast<float>(tw);
-    const float v1 = static_cast<float>(area.y + area.h) / static_cast<float>(th);
+    float u0 = static_cast<float>(area.x) / static_cast<float>(tw);
+    float v0 = static_cast<float>(area.y) / static_cast<float>(th);
+    float u1 = static_cast<float>(area.x + area.w) / static_cast<float>(tw);
+    float v1 = static_cast<float>(area.y + area.h) / static_cast<float>(th);
+    // Mirrored by the texture coordinates, so the corners stay in their
+    // order and the diagonal runs from the top left as in every other quad.
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(v0, v1);
     const SDL_FPoint uv[4]{{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    const float minX = flipX ? dst.x + dst.w : dst.x;
-    const float maxX = flipX ? dst.x : dst.x + dst.w;
-    const float minY = flipY ? dst.y + dst.h : dst.y;
-    const float maxY = flipY ? dst.y : dst.y + dst.h;
-    SDL_FPoint xy[4]{{minX, minY}, {maxX, minY}, {maxX, maxY}, {minX, maxY}};
+    SDL_FPoint xy[4]{{dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}};
     if (std::fmod(angle, 360.0) != 0.0) {
         const SDL_FPoint centre = pivot ? SDL_FPoint{dst.x + pivot->x, dst.y + pivot->y}
                                         : SDL_FPoint{dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f};
@@ -403,6 +403,8 @@ SdlRenderer::~SdlRenderer() = default;
 int64_t SdlRenderer::SpriteRasterCount() const { return _caches->sprites.RasterCount(); }
 
 bool SdlRenderer::Batched() const { return _caches->batched; }
+
+size_t SdlRenderer::AtlasPageCount() const { return _caches->sprites.PageCount(); }
 
 void SdlRenderer::ClearCaches() {
     _caches->batch.Flush();

@@ -62,6 +62,9 @@ public:
     void ClearCaches();
     // Whether frames are sent as batched geometry.
     bool Batched() const;
+    // Atlas pages in use (tests check that labels changing every frame reuse
+    // their space).
+    size_t AtlasPageCount() const;
 
     // The mapping used by the last frame drawn.
     const Letterbox& LastLetterbox() const { return _letterbox; }
