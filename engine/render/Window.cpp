@@ -92,6 +92,16 @@ bool Window::Open(std::string& error) {
         Close();
         return false;
     }
+    WatchContext();
+    // Nobody touches a phone while it plays, so the screen must not sleep.
+    SDL_DisableScreenSaver();
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(_sdl, &info);
+    Log::Info("window open, renderer {}", info.name ? info.name : "?");
+    return true;
+}
+
+void Window::WatchContext() {
 #ifdef __EMSCRIPTEN__
     // The browser gives a lost WebGL context back only to a page that asks
     // for it by preventing the default (returning true); until then nothing
@@ -109,12 +119,6 @@ bool Window::Open(std::string& error) {
         return EM_TRUE;
     });
 #endif
-    // Nobody touches a phone while it plays, so the screen must not sleep.
-    SDL_DisableScreenSaver();
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(_sdl, &info);
-    Log::Info("window open, renderer {}", info.name ? info.name : "?");
-    return true;
 }
 
 bool Window::MakeRenderer(std::string& error) {
@@ -157,11 +161,27 @@ void Window::RebuildRenderer() {
     _renderer.reset();
     if (_sdl) SDL_DestroyRenderer(_sdl);
     _sdl = nullptr;
+#ifdef __EMSCRIPTEN__
+    // Deleting the old WebGL context took every event handler off the
+    // canvas, SDL's own for the pointer among them (and ours for the
+    // context); a new window registers SDL's again.
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    const Uint32 flags = SDL_GetWindowFlags(_window) & (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_DestroyWindow(_window);
+    _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!_window) {
+        Log::Warn("cannot open the window again: {}", SDL_GetError());
+        return;
+    }
+#endif
     std::string error;
     if (!MakeRenderer(error)) {
         Log::Warn("cannot make the renderer again: {}", error);
         return;
     }
+    WatchContext();
     Log::Info("renderer made again after its device was reset");
 }
 

@@ -89,6 +89,8 @@ private:
     SDL_Renderer* _sdl = nullptr;
     std::unique_ptr<SdlRenderer> _renderer;
     bool MakeRenderer(std::string& error);
+    // In the browser: hears of the WebGL context lost and given back.
+    void WatchContext();
     bool _contextLost = false;
     bool _videoStarted = false;
     bool _quitRequested = false;
