@@ -23,7 +23,8 @@ game=${1:?usage: damaged-values.sh TOWNGUARD}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/store-lib.sh"
 limit=${DAMAGED_TIMEOUT:-60}
-jobs=${DAMAGED_JOBS:-$(nproc)}
+. "$here/../../scripts/lib/jobs.sh"
+jobs=${DAMAGED_JOBS:-$jobs}
 
 read -r -d '' cases <<'EOF'
 repair|Key_Gold|string|lots

@@ -632,6 +632,6 @@ TEST_P(WindowPlayTest, PlaysThroughTheXServer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowPlayTest, ::testing::Values(Size{540, 960}, Size{900, 640}),
-                         [](const auto& info) { return fmt::format("{}x{}", info.param.width, info.param.height); });
+                         [](const auto& size) { return fmt::format("{}x{}", size.param.width, size.param.height); });
 
 }  // namespace
