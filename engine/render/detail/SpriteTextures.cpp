@@ -125,9 +125,14 @@ SDL_Texture* SpriteTextures::NewPage() {
     SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
     if (!t) return nullptr;
     // Transparent everywhere: the gaps between pictures are what a stretched
-    // picture's edge blends into.
-    const std::vector<uint32_t> clear(static_cast<size_t>(side) * side, 0u);
-    SDL_UpdateTexture(t, nullptr, clear.data(), side * 4);
+    // picture's edge blends into. In bands, so a large page does not need a
+    // page of zeros in memory at once.
+    constexpr int Band = 128;
+    const std::vector<uint32_t> clear(static_cast<size_t>(side) * std::min(Band, side), 0u);
+    for (int y = 0; y < side; y += Band) {
+        const SDL_Rect band{0, y, side, std::min(Band, side - y)};
+        SDL_UpdateTexture(t, &band, clear.data(), side * 4);
+    }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     _pages.push_back(Page{t, {}, 0});
