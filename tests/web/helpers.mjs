@@ -1,15 +1,12 @@
-// What every browser test file shares: the built site served locally, Debian's
-// headless Chromium at a phone's size with touch, and the ways a test reads
-// and plays the running game.
-//
-// SITE: the built folder (default build/web/site); SHOTS: where the
-// screenshots go (default build/web); CHROMIUM: the browser to run.
+// What the browser tests share: the server and headless Chromium at a phone's
+// size, and the moves of a player (taps, drags, summons, merges) together with
+// the page's view of the game (cards, objects, saves).
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { inflateSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../../scripts/serve-web.mjs';
 
@@ -19,13 +16,27 @@ export const shots = process.env.SHOTS || join(root, 'build/web');
 export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 export const turned = { ...phone, width: 844, height: 390 };
 
-// The browser and the page's address of this test file, once startWeb ran.
-export const web = { browser: null, server: null, url: null, profiles: [] };
+// The browser and server of this test file, set up in its before hook.
+export const env = { browser: null, server: null, url: null };
 
-// A headless Chromium with `extra` flags, of a profile folder of its own.
-export async function launch(extra = []) {
-  const profile = mkdtempSync(join(tmpdir(), 'townguard-chromium-'));
-  web.profiles.push(profile);
+// Starts Chromium (and a server of DIR, the built site unless told) before the
+// file's tests and closes both after them.
+export function useBrowser({ dir = site } = {}) {
+  let profile;
+  before(async () => {
+    ({ server: env.server, url: env.url } = await serve(dir, { port: 0, host: '127.0.0.1' }));
+    env.browser = await launch((profile = mkdtempSync(join(tmpdir(), 'townguard-chromium-'))));
+  });
+  after(async () => {
+    await env.browser?.close();
+    env.server?.close();
+    if (profile) rmSync(profile, { recursive: true, force: true });
+  });
+  return env;
+}
+
+// `extra`: more of Chromium's flags (a test of a browser without WebGL).
+export async function launch(profile, extra = []) {
   const args = [
     '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
@@ -44,43 +55,30 @@ export async function launch(extra = []) {
   });
 }
 
-// Serves the site and starts the file's browser (call from `before`).
-export async function startWeb() {
-  ({ server: web.server, url: web.url } = await serve(site, { port: 0, host: '127.0.0.1' }));
-  web.browser = await launch();
-}
-
-// Call from `after`.
-export async function stopWeb() {
-  await web.browser?.close();
-  web.server?.close();
-  for (const profile of web.profiles) rmSync(profile, { recursive: true, force: true });
-}
-
 // A fresh storage (IndexedDB) for each scenario; pages of one context share it.
-export async function newPlace(browser = web.browser) {
-  return browser.createBrowserContext();
+export async function newPlace() {
+  return env.browser.createBrowserContext();
 }
 
-export async function open(context, viewport = phone) {
+export async function open(context, viewport = phone, { url = env.url, start = true } = {}) {
   const page = await context.newPage();
   page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
   page.on('console', (m) => {
-    if (m.type() === 'error' && !/favicon|status of 404/.test(m.text())) console.log(`console: ${m.text()}`);
+    if (m.type() === 'error' && !/favicon|status of 404|Failed to load resource/.test(m.text())) console.log(`console: ${m.text()}`);
   });
   await page.setViewport(viewport);
-  await page.goto(web.url);
-  await started(page);
+  await page.goto(url);
+  if (start) await started(page);
   return page;
 }
 
 export async function started(page) {
-  await page.waitForFunction(() => window.Module?.townguard?.frames > 0 || window.Module?.townguard?.failed, {
-    timeout: 60_000,
-  });
-  const failed = await page.evaluate(() => Module.townguard.failed);
+  await page.waitForFunction(() => window.Module?.townguard?.frames > 0 || window.Module?.townguard?.failed ||
+    window.townguardLoadFailure, { timeout: 60_000 });
+  const failed = await page.evaluate(() => Module.townguard?.failed ?? window.townguardLoadFailure?.detail ?? null);
   assert.equal(failed, null, `the game did not start: ${failed}`);
 }
+
 
 export const query = (page, request) => page.evaluate((r) => Module.townguardQuery(r), request);
 export const cards = async (page) => JSON.parse(await query(page, 'cards'));
@@ -146,57 +144,37 @@ export async function summonTo(page, count) {
   }
 }
 
-// A screenshot of the page as rows of RGB pixels: { width, height, at(x, y) }.
-// Chromium writes 8-bit RGB or RGBA PNGs without interlacing; only those are read.
-export async function picture(page) {
-  const png = Buffer.from(await page.screenshot({ type: 'png' }));
-  let width = 0;
-  let height = 0;
-  let channels = 0;
-  const data = [];
-  for (let at = 8; at < png.length;) {
-    const length = png.readUInt32BE(at);
-    const type = png.toString('ascii', at + 4, at + 8);
-    const body = png.subarray(at + 8, at + 8 + length);
-    if (type === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      assert.equal(body[8], 8, 'an 8-bit screenshot');
-      channels = { 2: 3, 6: 4 }[body[9]];
-      assert.ok(channels && body[12] === 0, 'an RGB or RGBA screenshot without interlacing');
-    } else if (type === 'IDAT') {
-      data.push(body);
-    }
-    at += 12 + length;
-  }
-  const raw = inflateSync(Buffer.concat(data));
-  const stride = width * channels;
-  const pixels = Buffer.alloc(height * stride);
-  for (let y = 0; y < height; y++) {
-    const filter = raw[y * (stride + 1)];
-    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let i = 0; i < stride; i++) {
-      const left = i >= channels ? pixels[y * stride + i - channels] : 0;
-      const up = y > 0 ? pixels[(y - 1) * stride + i] : 0;
-      const corner = y > 0 && i >= channels ? pixels[(y - 1) * stride + i - channels] : 0;
-      let value = line[i];
-      if (filter === 1) value += left;
-      else if (filter === 2) value += up;
-      else if (filter === 3) value += (left + up) >> 1;
-      else if (filter === 4) {
-        const p = left + up - corner;
-        const [pa, pb, pc] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - corner)];
-        value += pa <= pb && pa <= pc ? left : pb <= pc ? up : corner;
-      }
-      pixels[y * stride + i] = value & 255;
+// Two cards of one index, or null.
+export function pairOf(board) {
+  for (let i = 0; i < board.length; i++) {
+    for (let j = i + 1; j < board.length; j++) {
+      if (board[i].index === board[j].index && board[i].index < 14) return [board[i], board[j]];
     }
   }
-  return {
-    width,
-    height,
-    at: (x, y) => {
-      const i = y * stride + x * channels;
-      return [pixels[i], pixels[i + 1], pixels[i + 2]];
-    },
-  };
+  return null;
 }
+
+export const indices = (board) => board.map((c) => c.index).sort((a, b) => a - b);
+
+// Summons until two cards match, drags one onto the other and waits for the
+// merged card; returns the board after the merge.
+export async function merge(page) {
+  let pair = pairOf(await cards(page));
+  for (let n = (await cards(page)).length + 1; !pair; n++) {
+    assert.ok(n < 12, 'no two equal cards after many summons');
+    await summonTo(page, n);
+    pair = pairOf(await cards(page));
+  }
+  const before = await cards(page);
+  const [moved, target] = pair;
+  await drag(page, moved, target);
+  const after = await until(page, async () => {
+    const board = await cards(page);
+    return board.length === before.length - 1 ? board : null;
+  }, 'the merge');
+  const expected = indices(before);
+  expected.splice(expected.indexOf(moved.index), 2, moved.index + 1);
+  assert.deepEqual(indices(after), expected.sort((a, b) => a - b), 'two equal cards became one of the next index');
+  return after;
+}
+

@@ -4,15 +4,72 @@
 // where SDL's software renderer draws at a phone's pixel density.
 //
 //   node --test tests/web/render.test.mjs   (tests/web/run sets everything up)
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { inflateSync } from 'node:zlib';
 import {
-  cards, frames, launch, newPlace, open, phone, picture, shots, startWeb, stopWeb, summonButton, tap, until,
+  cards, frames, launch, newPlace, open, phone, shots, summonButton, tap, until, useBrowser,
 } from './helpers.mjs';
 
-before(startWeb);
-after(stopWeb);
+useBrowser();
+
+// A screenshot of the page as rows of RGB pixels: { width, height, at(x, y) }.
+// Chromium writes 8-bit RGB or RGBA PNGs without interlacing; only those are read.
+async function picture(page) {
+  const png = Buffer.from(await page.screenshot({ type: 'png' }));
+  let width = 0;
+  let height = 0;
+  let channels = 0;
+  const data = [];
+  for (let at = 8; at < png.length;) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString('ascii', at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      assert.equal(body[8], 8, 'an 8-bit screenshot');
+      channels = { 2: 3, 6: 4 }[body[9]];
+      assert.ok(channels && body[12] === 0, 'an RGB or RGBA screenshot without interlacing');
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; i++) {
+      const left = i >= channels ? pixels[y * stride + i - channels] : 0;
+      const up = y > 0 ? pixels[(y - 1) * stride + i] : 0;
+      const corner = y > 0 && i >= channels ? pixels[(y - 1) * stride + i - channels] : 0;
+      let value = line[i];
+      if (filter === 1) value += left;
+      else if (filter === 2) value += up;
+      else if (filter === 3) value += (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - corner;
+        const [pa, pb, pc] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - corner)];
+        value += pa <= pb && pa <= pc ? left : pb <= pc ? up : corner;
+      }
+      pixels[y * stride + i] = value & 255;
+    }
+  }
+  return {
+    width,
+    height,
+    at: (x, y) => {
+      const i = y * stride + x * channels;
+      return [pixels[i], pixels[i + 1], pixels[i + 2]];
+    },
+  };
+}
 
 // Share of the pixels in [x0, x1) x [y0, y1) (fractions of the picture) that
 // are not black, sampled every third pixel.
@@ -96,7 +153,8 @@ test('a lost WebGL context comes back and the picture with it', async () => {
 });
 
 test('without WebGL the software picture fills the page at a high pixel density', async () => {
-  const noGl = await launch(['--disable-webgl', '--disable-3d-apis']);
+  const profile = mkdtempSync(join(tmpdir(), 'townguard-chromium-'));
+  const noGl = await launch(profile, ['--disable-webgl', '--disable-3d-apis']);
   try {
     const context = await noGl.createBrowserContext();
     const page = await open(context, phone);
@@ -123,5 +181,6 @@ test('without WebGL the software picture fills the page at a high pixel density'
     await context.close();
   } finally {
     await noGl.close();
+    rmSync(profile, { recursive: true, force: true });
   }
 });
