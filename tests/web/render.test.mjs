@@ -132,7 +132,9 @@ test('a lost WebGL context comes back and the picture with it', async () => {
   await until(page, () => page.evaluate(() => Module.ctx.isContextLost()), 'the context to be lost', 120);
   await frames(page, 10);
   const lost = await picture(page);
-  assert.ok(litShare(lost) < 0.05, `the canvas is blank while the context is lost (${litShare(lost).toFixed(2)} lit)`);
+  // The page shows through where the game was.
+  const gone = changedCells(before, lost);
+  assert.ok(gone > 0.5, `the game's picture is gone while the context is lost (${(100 * gone).toFixed(0)}% changed)`);
 
   await page.evaluate(() => window.loseContext.restoreContext());
   await until(page, () => page.evaluate(() => !Module.ctx.isContextLost()), 'the context to come back', 300);
