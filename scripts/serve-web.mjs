@@ -63,7 +63,7 @@ export function serve(dir, { port = 8080, host = '127.0.0.1' } = {}) {
       } catch {
         // Not a valid stream: the same as a stale one.
       }
-      if (!same) console.warn(`serve-web: ${path} is not ${file} compressed; sending the file instead`);
+      if (!same) console.warn(`serve-web: ${path} is not ${file} compressed: left unsent`);
       entry = { key, body: same ? body : null };
       copies.set(path, entry);
     }
