@@ -35,8 +35,8 @@ class Rigidbody2D;
 // tested against the world's shapes on dynamic bodies at the start of each
 // step, with the same rules and at the same moment as Box2D would test it,
 // in one pass over those shapes (over a grid of them when there are many).
-// A kinematic body that carries nothing but probes stays out of Box2D's step
-// too.
+// A kinematic body that carries nothing solid stays out of Box2D altogether:
+// the physics world moves it by its velocity itself.
 class Collider2D : public Behaviour {
 public:
     ~Collider2D() override;
