@@ -1216,6 +1216,12 @@ size_t PhysicsWorld::BodyCount() const { return static_cast<size_t>(_impl->world
 
 size_t PhysicsWorld::ContactCount() const { return static_cast<size_t>(_impl->world.GetContactCount()); }
 
+size_t PhysicsWorld::TouchingCount() const {
+    size_t n = 0;
+    for (const b2Contact* c = _impl->world.GetContactList(); c; c = c->GetNext()) n += c->IsTouching() ? 1 : 0;
+    return n;
+}
+
 void PhysicsWorld::Register(Rigidbody2D& body) {
     if (body._physics) return;
     body._physics = this;
