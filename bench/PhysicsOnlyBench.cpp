@@ -327,7 +327,9 @@ public:
         _steps = 0;
     }
 
-    void Frame() {
+    // Out of line, so an instruction count can be taken of it alone
+    // (valgrind --tool=callgrind --toggle-collect='*BareFloor::Frame*').
+    __attribute__((noinline)) void Frame() {
         const float dt = engine::Engine::HeadlessFrameTime;
         if (!_pressed && ++_frame % bench::LateBattle::ResetWaveEvery == 0) {
             for (Enemy& e : _enemies) e.body->SetTransform(e.start, e.body->GetAngle());

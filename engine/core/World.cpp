@@ -314,6 +314,7 @@ void World::RemoveDestroyed() {
     std::vector<Behaviour*>& loneBehaviours = lists.loneBehaviours;
     std::vector<Behaviour*>& dying = lists.dying;
     std::vector<GameObject*>& stack = lists.stack;
+    std::vector<Transform*>& parents = lists.parents;
     // OnDestroy may destroy more; keep going until the queue stays empty.
     while (!_destroyQueue.empty()) {
         queue.clear();
@@ -371,11 +372,25 @@ void World::RemoveDestroyed() {
                               [behaviour](const std::unique_ptr<Behaviour>& c) { return c.get() == behaviour; });
             }
         }
-        // Objects leave their parents, then go.
+        // Objects leave their parents (each parent's list swept once, in
+        // its order), then go.
+        parents.clear();
         for (GameObject* object : objects) {
-            if (Transform* parent = object->transform._parent; parent && !parent->gameObject->IsDestroying()) {
-                parent->DetachChild(&object->transform);
-            }
+            Transform* parent = object->transform._parent;
+            if (!parent || parent->gameObject->IsDestroying()) continue;
+            parents.push_back(parent);
+            object->transform._leavingParent = true;
+        }
+        if (parents.size() > 1) {
+            std::sort(parents.begin(), parents.end());
+            parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+        }
+        for (Transform* parent : parents) {
+            std::erase_if(parent->_children, [](const Transform* child) {
+                if (!child->_leavingParent) return false;
+                const_cast<Transform*>(child)->_leavingParent = false;
+                return true;
+            });
         }
         SweepFrom(_objects, std::exchange(_lowestMarkedObject, NoneMarked),
                   [](const std::unique_ptr<GameObject>& o) { return o->_order; },

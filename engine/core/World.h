@@ -142,6 +142,7 @@ private:
         std::vector<Behaviour*> loneBehaviours;
         std::vector<Behaviour*> dying;
         std::vector<GameObject*> stack;
+        std::vector<Transform*> parents;
     };
     RemovalLists _removalLists;
     // The storage of removed objects' component lists, handed to the objects
