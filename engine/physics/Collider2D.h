@@ -39,6 +39,10 @@ class Rigidbody2D;
 // the physics world moves it by its velocity itself.
 class Collider2D : public Behaviour {
 public:
+    // The component as a collider, or nullptr.
+    static Collider2D* Of(Behaviour& b) {
+        return b.GetPhysicsRole() == PhysicsRole::Collider ? static_cast<Collider2D*>(&b) : nullptr;
+    }
     ~Collider2D() override;
 
     // In the object's local space: scaled by its scale and turned with it.
@@ -54,7 +58,7 @@ public:
     void OnDestroy() override;
 
 protected:
-    Collider2D() = default;
+    Collider2D() { _physicsRole = PhysicsRole::Collider; }
 
     // The shape at the object's current scale and offset, in the body's
     // space. CreateFixture makes it on `body` (user data: this collider);

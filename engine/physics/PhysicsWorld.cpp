@@ -723,7 +723,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         }
         // Colliders standing alone on this object move onto the new body.
         for (const auto& component : rb.gameObject->Components()) {
-            auto* c = dynamic_cast<Collider2D*>(component.get());
+            auto* c = Collider2D::Of(*component);
             if (c && c->_physics && (c->_ownBody || (c->_probe && !c->_rigidbody))) RemoveFixture(*c);
         }
     }
@@ -767,7 +767,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
     void ForgetProbesOn(Rigidbody2D& rb) {
         for (const auto& component : rb.gameObject->Components()) {
-            auto* c = dynamic_cast<Collider2D*>(component.get());
+            auto* c = Collider2D::Of(*component);
             if (c && c->_probe && c->_rigidbody.Get() == &rb) RemoveFixture(*c);
         }
     }
@@ -775,7 +775,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     void AttachFixture(Collider2D& c) {
         Rigidbody2D* carrier = nullptr;
         for (const auto& component : c.gameObject->Components()) {
-            auto* rb = dynamic_cast<Rigidbody2D*>(component.get());
+            auto* rb = Rigidbody2D::Of(*component);
             if (rb && rb->IsSimulated()) {
                 carrier = rb;
                 break;
@@ -1162,8 +1162,8 @@ PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {
     if (!World::HasCurrent()) return;
     for (const auto& object : World::Current().Objects()) {
         for (const auto& component : object->Components()) {
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(component.get())) Register(*rb);
-            if (auto* c = dynamic_cast<Collider2D*>(component.get())) Register(*c);
+            if (auto* rb = Rigidbody2D::Of(*component)) Register(*rb);
+            if (auto* c = Collider2D::Of(*component)) Register(*c);
         }
     }
 }

@@ -28,9 +28,13 @@ class PhysicsWorld;
 // colliders until a Rigidbody2D takes them again.
 class Rigidbody2D : public Behaviour {
 public:
+    // The component as a body, or nullptr.
+    static Rigidbody2D* Of(Behaviour& b) {
+        return b.GetPhysicsRole() == PhysicsRole::Body ? static_cast<Rigidbody2D*>(&b) : nullptr;
+    }
     enum class BodyType { Dynamic, Kinematic, Static };
 
-    Rigidbody2D() = default;
+    Rigidbody2D() { _physicsRole = PhysicsRole::Body; }
     ~Rigidbody2D() override;
 
     // Read when the body is created, and at every step after that; SetBodyType
