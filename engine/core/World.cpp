@@ -248,14 +248,33 @@ template <class Call>
 void World::RunStepHook(StepList& list, std::vector<Behaviour*>& woken, bool& anyLeaving, uint8_t hook, Call&& call) {
     const auto which = static_cast<Behaviour::Hook>(hook);
     const bool idleApplies = which == Behaviour::HookUpdate;
-    for (Behaviour* b : woken) {
-        if (b->IsDestroying()) continue;
-        const StepEntry entry{b, b->_order, idleApplies && b->_updateIdle};
-        list.insert(std::lower_bound(list.begin(), list.end(), entry,
-                                     [](const StepEntry& x, const StepEntry& y) { return x.order < y.order; }),
-                    entry);
+    // The woken go back in creation order, merged into the list in one
+    // pass from its end: one by one, each insertion moved the whole tail.
+    StepList& back = _wokenEntries;
+    back.clear();
+    // (Backwards, so of two entries of one behaviour the one woken later
+    // comes first, as insertions at their lower bounds placed them.)
+    for (auto it = woken.rbegin(); it != woken.rend(); ++it) {
+        Behaviour* b = *it;
+        if (!b->IsDestroying()) back.push_back(StepEntry{b, b->_order, idleApplies && b->_updateIdle});
     }
     woken.clear();
+    if (!back.empty()) {
+        const auto byOrder = [](const StepEntry& x, const StepEntry& y) { return x.order < y.order; };
+        std::stable_sort(back.begin(), back.end(), byOrder);
+        size_t old = list.size();
+        size_t add = back.size();
+        list.resize(old + add);
+        for (size_t to = old + add; add > 0;) {
+            // An entry woken twice goes in before the one already there, as
+            // an insertion at its lower bound put it.
+            if (old > 0 && back[add - 1].order <= list[old - 1].order) {
+                list[--to] = list[--old];
+            } else {
+                list[--to] = back[--add];
+            }
+        }
+    }
     // Behaviours added during the pass wait for the next one. The list may
     // grow during a call, so entries are read by index each time.
     const size_t count = list.size();
