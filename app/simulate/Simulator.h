@@ -33,12 +33,12 @@ public:
         uint32_t seed = 1;
         Policy policy = Policy::Greedy;
         // Empty: a fresh store in a temporary folder, removed afterwards.
-        std::filesystem::path dataDir;
+        std::filesystem::path dataDir{};
         bool progressBar = false;
-        StallDetector::Limits limits;
+        StallDetector::Limits limits{};
         // Runs after the checks of every second of play, with the game time;
         // the long-play tests plant their faults through it.
-        std::function<void(double time)> eachSecond;
+        std::function<void(double time)> eachSecond{};
     };
 
     // The simulated device clock's first moment (2026-09-21 14:13:20 UTC).

@@ -110,7 +110,9 @@ TEST(Balance, TenthStageBossNeedsMergedOrUpgradedHeroes) {
                                 : s.T().CurrentStage > 9 ? Outcome::Cleared
                                                          : Outcome::Undecided;
             EXPECT_EQ(got, c.expected) << Name(got);
-            if (c.expected == Outcome::Lost) EXPECT_TRUE(bossAliveAtTheEnd) << "the boss is what gets through";
+            if (c.expected == Outcome::Lost) {
+                EXPECT_TRUE(bossAliveAtTheEnd) << "the boss is what gets through";
+            }
         }
     }
 }

@@ -60,10 +60,14 @@ TEST(Panels, UtilityPanelBuysPopulationAndItsFourthCloseAsksForAnAd) {
 
     for (int close = 1; close <= 4; ++close) {
         SCOPED_TRACE(close);
-        if (close > 1) ASSERT_TRUE(s.h.Click("Bottom/btnUtil"));
+        if (close > 1) {
+            ASSERT_TRUE(s.h.Click("Bottom/btnUtil"));
+        }
         ASSERT_TRUE(s.h.Click("Popups/pnlUtil/btnClose"));
         s.Frame();
-        if (close < 4) EXPECT_EQ(engine::Prefs::GetInt(Consts::Key_UpgradeCloseCount, 0), close);
+        if (close < 4) {
+            EXPECT_EQ(engine::Prefs::GetInt(Consts::Key_UpgradeCloseCount, 0), close);
+        }
     }
     EXPECT_EQ(engine::Prefs::GetInt(Consts::Key_UpgradeCloseCount, -1), 0);
     // The desktop ad loads on a worker thread, so it may or may not be ready.

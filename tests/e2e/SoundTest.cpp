@@ -200,8 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Switches{"music off", Consts::Key_MusicOn, {"music_battle"}},
                       Switches{"weak throws off", Consts::Key_WeakThrowOn, {"throw_weak"}},
                       Switches{"zombie hits off", Consts::Key_ZombieHitOn, {"enemy_hit"}}),
-    [](const auto& info) {
-        std::string name = info.param.name;
+    [](const auto& switches) {
+        std::string name = switches.param.name;
         for (char& ch : name) ch = ch == ' ' ? '_' : ch;
         return name;
     });

@@ -24,7 +24,7 @@ namespace testsupport {
 class GameHarness {
 public:
     struct Options {
-        std::string scene;  // empty: the game's default scene
+        std::string scene{};  // empty: the game's default scene
         uint32_t seed = 1;
         // A real sound device (whatever SDL_AUDIODRIVER names) instead of silence.
         bool sound = false;

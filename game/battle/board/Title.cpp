@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/battle/StageRules.h"
 #include "game/battle/actors/Unit.h"
 #include "game/core/Consts.h"
 #include "game/core/DataManager.h"
@@ -67,7 +68,7 @@ void Title::Start() {
     LoadCards();
     SortCards();
     UpdateStockCountText();
-    CurrentStage = engine::Prefs::GetInt(Consts::Key_CurrentStage, 0);
+    CurrentStage = StageRules::Saved();
     StartNextStage();
     TouchAdService();
 
@@ -80,7 +81,7 @@ void Title::Start() {
     CheckTutorial();
 }
 
-void Title::InitUI() { GameManager::Instance()->Stage = engine::Prefs::GetInt(Consts::Key_CurrentStage, 0); }
+void Title::InitUI() { GameManager::Instance()->Stage = StageRules::Saved(); }
 
 void Title::Update() {
     const float dt = engine::Time::deltaTime;

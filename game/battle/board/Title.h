@@ -286,7 +286,11 @@ public:
     bool IsOver() const override { return IsGameOver; }
     const std::vector<engine::Handle<engine::GameObject>>& LivingEnemies() const override { return EnemyList; }
     void AddLivingEnemy(engine::GameObject& enemy) override;
-    int HeroAttack(HeroKind kind) override;
+    // The attack of `kind` at its upgrade level of this moment. A card gets
+    // it when it is summoned and keeps it (the laser hits with that); a
+    // projectile gets it when it is thrown, so a level bought raises the next
+    // throw of every card at once.
+    int HeroAttack(HeroKind kind);
     void AddLogLine(std::string_view line) override;
 
     // Read-only views of private state, for the screen's tests and tools.
@@ -321,6 +325,7 @@ private:
     engine::GameObject* MakeMergedCard(int index, const engine::Transform& at);
     void AfterMergeTutorial();
     engine::Routine ArrangeCards();
+    void StackCardsInBoardOrder();
     // Title.Upgrade.cpp: one level of a stored level bought for `price`;
     // false, with the refusal sound, when the purse is short or the level
     // cannot grow.

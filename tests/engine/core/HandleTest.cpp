@@ -52,7 +52,9 @@ TEST(HandleRules, AHandleIsLiveExactlyUntilDestroyIsCalled) {
         EXPECT_EQ(probe->value, 7) << "the object itself stays until the frame ends";
         engine.Frame(0.01f);
         EXPECT_EQ(static_cast<bool>(handle), c.liveAfter) << "after the frame";
-        if (c.liveAfter) EXPECT_EQ(handle->value, 7);
+        if (c.liveAfter) {
+            EXPECT_EQ(handle->value, 7);
+        }
     }
 }
 

@@ -316,6 +316,9 @@ struct Damage {
     void (*apply)(const fs::path& file);
 };
 
+// A failure names the case, not the bytes of the struct.
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
 const Damage Damages[] = {
     {"NotADatabase",
      [](const fs::path& file) {
@@ -436,6 +439,8 @@ struct Removal {
     const char* name;
     void (*apply)(const fs::path& dataDir);
 };
+
+void PrintTo(const Removal& r, std::ostream* os) { *os << r.name; }
 
 const Removal Removals[] = {
     {"StoreFile", [](const fs::path& dir) { fs::remove(dir / "prefs.sqlite3"); }},
@@ -672,7 +677,9 @@ TEST_F(PrefStoreTest, AStoreFileWeMayNotWriteIsRefusedAtOpen) {
     }
     std::string error;
     auto store = PrefStore::Open(dataDir, error);
-    if (immutable) EXPECT_EQ(std::system(("chattr -i '" + StorePath().string() + "'").c_str()), 0);
+    if (immutable) {
+        EXPECT_EQ(std::system(("chattr -i '" + StorePath().string() + "'").c_str()), 0);
+    }
     EXPECT_EQ(store, nullptr);
     EXPECT_NE(error.find("read-only"), std::string::npos) << error;
     EXPECT_NE(error.find(StorePath().string()), std::string::npos) << error;

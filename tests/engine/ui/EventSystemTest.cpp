@@ -211,6 +211,9 @@ struct RaycastCase {
     const char* expected;  // name of the object hit at (300, 300), or "" for none
 };
 
+// A failure names the case, not the bytes of the struct.
+void PrintTo(const RaycastCase& c, std::ostream* os) { *os << c.name; }
+
 class RaycastTest : public UiTestScene, public ::testing::WithParamInterface<RaycastCase> {};
 
 TEST_P(RaycastTest, FindsTheTopmostEligibleImage) {

@@ -21,6 +21,9 @@ struct GridCase {
     std::vector<Vec2> expected;  // local positions, in child order
 };
 
+// A failure names the case, not the bytes of the struct.
+void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
+
 // The board: a 400 x 400 rectangle centred at (360, 640), 100 x 100 cells.
 class GridLayoutTest : public UiTestScene, public ::testing::WithParamInterface<GridCase> {
 protected:

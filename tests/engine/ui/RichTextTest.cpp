@@ -27,6 +27,9 @@ struct ParseCase {
     std::vector<TextRun> expected;
 };
 
+// A failure names the case, not the bytes of the struct.
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+
 class RichTextParseTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(RichTextParseTest, SplitsIntoStyledRuns) {

@@ -39,7 +39,9 @@ TEST(UpgradePanel, FirstOpeningMakesTheMissingRowsOnce) {
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(p.Row(i, "lblIndex"), std::to_string(i));
         EXPECT_EQ(row->Find("Image")->GetComponent<engine::Image>()->sprite, game::GameManager::GetUnitSprite(i));
-        if (i > 0) EXPECT_EQ(LinesEndingWith(p, fmt::format("create item: {0}", i)), 1u);
+        if (i > 0) {
+            EXPECT_EQ(LinesEndingWith(p, fmt::format("create item: {0}", i)), 1u);
+        }
     }
     EXPECT_EQ(p.H().Find(PanelBoard::RowPath(15)), nullptr);
 

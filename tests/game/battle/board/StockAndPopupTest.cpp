@@ -120,7 +120,9 @@ TEST(Sound, SwitchesGateEffectsAndMusic) {
         auto* effects = b.T().gameObject->GetComponent<engine::AudioSource>();
         b.T().PlaySound(b.T().MergeSound, 0.7f);
         EXPECT_EQ(effects->IsPlaying(), c.soundOn);
-        if (c.soundOn) EXPECT_FLOAT_EQ(effects->volume, 0.7f);
+        if (c.soundOn) {
+            EXPECT_FLOAT_EQ(effects->volume, 0.7f);
+        }
     }
 }
 

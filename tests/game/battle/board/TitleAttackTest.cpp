@@ -67,7 +67,9 @@ TEST_F(TitleAttackTest, ThrowCarriesTheAttackOfTheCurrentLevel) {
         EXPECT_EQ(missile.Target.Get(), enemy.gameObject);
         EXPECT_EQ(missile.TitleScript.Get(), title.Get()) << "it flies in the battle that threw it";
         EXPECT_EQ(missile.TargetPos(), enemy.transform->Position());
-        if (c.speed > 0.0f) EXPECT_FLOAT_EQ(missile.Speed, c.speed);
+        if (c.speed > 0.0f) {
+            EXPECT_FLOAT_EQ(missile.Speed, c.speed);
+        }
         if (c.index == 11) {
             const float r = missile.transform->localRotation;
             EXPECT_TRUE(r == 0.0f || r == 180.0f) << r;
