@@ -40,17 +40,22 @@ float BattleLayout::SightCoveringField(int enemies, Crowd crowd) { return Farthe
 
 std::vector<engine::Vec2> BattleLayout::EnemyPositions(int enemies, Crowd crowd) {
     const int columns = EnemyColumns(enemies, crowd);
+    // The even crowds stand shoulder to shoulder (a hair closer than
+    // touching), so every zombie touches its neighbours from the start and
+    // the share of touching pairs is the layout's, at every size the same
+    // but for the crowd's edge; the grid leaves a gap between them.
+    const float spacing = crowd == Crowd::Grid ? Spacing : 2.0f * EnemyRadius * 0.98f;
     // Pressed: the first row a hair above touching the girl.
     const float firstRowY = crowd == Crowd::Pressed ? GirlY + GirlRadius + EnemyRadius + 0.02f : FirstRowY;
     std::vector<engine::Vec2> out;
     out.reserve(static_cast<size_t>(enemies));
-    const float left = GirlX - Spacing * static_cast<float>(columns - 1) / 2.0f;
+    const float left = GirlX - spacing * static_cast<float>(columns - 1) / 2.0f;
     for (int i = 0; i < enemies; ++i) {
         const int row = i / columns;
         const int column = i % columns;
         // Odd rows shifted by half a cell, as a crowd stands.
-        const float shift = (row % 2) ? Spacing / 2.0f : 0.0f;
-        out.push_back({left + Spacing * static_cast<float>(column) + shift, firstRowY + Spacing * static_cast<float>(row)});
+        const float shift = (row % 2) ? spacing / 2.0f : 0.0f;
+        out.push_back({left + spacing * static_cast<float>(column) + shift, firstRowY + spacing * static_cast<float>(row)});
     }
     return out;
 }

@@ -57,7 +57,8 @@ public:
 
     // How the crowd stands.
     //  Grid: the square grid above, at least ten across.
-    //  Even: the same, with an odd number across. The wave's rows repeat
+    //  Even: shoulder to shoulder (each zombie touching its neighbours from
+    //    the start) and an odd number across. The wave's rows repeat
     //    every 128 enemies (one boss, one gold-teeth zombie among them), so
     //    with an even number across the large bosses line up in one column
     //    at some sizes (all eight of a 1000-enemy battle in its first), and
