@@ -252,16 +252,15 @@ void World::RunStepHook(StepList& list, std::vector<Behaviour*>& woken, bool& an
     // pass from its end: one by one, each insertion moved the whole tail.
     StepList& back = _wokenEntries;
     back.clear();
-    // (Backwards, so of two entries of one behaviour the one woken later
-    // comes first, as insertions at their lower bounds placed them.)
-    for (auto it = woken.rbegin(); it != woken.rend(); ++it) {
-        Behaviour* b = *it;
+    for (Behaviour* b : woken) {
         if (!b->IsDestroying()) back.push_back(StepEntry{b, b->_order, idleApplies && b->_updateIdle});
     }
     woken.clear();
     if (!back.empty()) {
         const auto byOrder = [](const StepEntry& x, const StepEntry& y) { return x.order < y.order; };
-        std::stable_sort(back.begin(), back.end(), byOrder);
+        // (Not stable_sort, which takes a buffer from the heap: entries of
+        // one order are of one behaviour woken twice, made alike.)
+        std::sort(back.begin(), back.end(), byOrder);
         size_t old = list.size();
         size_t add = back.size();
         list.resize(old + add);
