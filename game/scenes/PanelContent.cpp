@@ -12,7 +12,10 @@
 #include "engine/ui/VerticalLayout.h"
 #include "game/battle/board/Title.h"
 #include "game/core/GameManager.h"
+#include "game/core/HeroKind.h"
 #include "game/progression/RowTemplate.h"
+#include "game/progression/panels/UpgradePanel.h"
+#include "game/progression/panels/UtilityPanel.h"
 #include "game/scenes/SceneTemplates.h"
 #include "game/ui/ParticleLife.h"
 #include "game/ui/Palette.h"
@@ -21,6 +24,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace game {
@@ -73,10 +77,11 @@ GameObject* MakeUpgradeButton(GameObject& row, Vec2 local, Vec2 size) {
 
 // The panel body and its title; the close button at the header's right end
 // calls `close` on the controller.
-Kit::Frame MakeFrame(GameObject& popup, const std::string& caption, Vec2 size, const char* frameArt, Title& title,
-                     std::function<void(Title&)> close) {
+template <class Owner>
+Kit::Frame MakeFrame(GameObject& popup, const std::string& caption, Vec2 size, const char* frameArt, Owner& owner,
+                     std::type_identity_t<std::function<void(Owner&)>> close) {
     const Kit::Frame frame = Kit::Popup(popup, caption, size, frameArt);
-    if (close) Kit::OnClick(*Kit::CloseButton(frame), title, std::move(close));
+    if (close) Kit::OnClick(*Kit::CloseButton(frame), owner, std::move(close));
     return frame;
 }
 
@@ -159,20 +164,28 @@ const engine::Template& PanelContent::UpgradeSparkTemplate() {
 }
 
 void PanelContent::BuildUpgradePanel(GameObject& pnlUpgrade, Title& title) {
+    auto* panel = pnlUpgrade.AddComponent<UpgradePanel>();
+    panel->Host = &title;
+    panel->RowCount = static_cast<int>(title.HeroTemplateList.size()) + HeroKind::CommonCount;
+    title.UpgradeScript = panel;
     const Vec2 size{640.0f, 1040.0f};
-    MakeFrame(pnlUpgrade, "영웅 강화", size, "bg_panel_l", title, [](Title& t) { t.OnCloseUpgrade(); });
+    MakeFrame<UpgradePanel>(pnlUpgrade, "영웅 강화", size, "bg_panel_l", *panel,
+                            [](UpgradePanel& p) { p.OnCloseUpgrade(); });
     GameObject* content = MakeList(pnlUpgrade, {0.0f, -48.0f}, {588.0f, 872.0f}, 10.0f);
     GameObject* item = engine::Instantiate(UpgradeRowTemplate(), &content->transform);
     item->name = "item (0)";
     item->AddComponent<RowTemplate>()->Recipe = &UpgradeRowTemplate();
     Kit::Label("comingSoon", *content, {0.0f, 0.0f}, {RowSize.x, RowSize.y}, "새 친구가 곧 찾아옵니다", 26.0f,
                Palette::InkSoft, true);
-    title.PnlUpgrade = &pnlUpgrade;
 }
 
-void PanelContent::BuildUtilPanel(GameObject& pnlUtil, Title& title) {
+void PanelContent::BuildUtilPanel(GameObject& pnlUtil, Title& title, engine::Text* lblPopulation) {
+    auto* panel = pnlUtil.AddComponent<UtilityPanel>();
+    panel->Host = &title;
+    panel->LblPopulation = lblPopulation;
+    title.UtilityScript = panel;
     const Vec2 size{640.0f, 760.0f};
-    MakeFrame(pnlUtil, "편의 기능", size, "bg_panel_w", title, [](Title& t) { t.OnCloseUtil(); });
+    MakeFrame<UtilityPanel>(pnlUtil, "편의 기능", size, "bg_panel_w", *panel, [](UtilityPanel& p) { p.OnCloseUtil(); });
     GameObject* content = MakeList(pnlUtil, {0.0f, 44.0f}, {588.0f, 372.0f}, 20.0f);
     BuildUtilRow(*content, "itemSummon", "소환 등급", "icon_summon");
     BuildUtilRow(*content, "itemPopulation", "수용 인원", "icon_util");
@@ -184,7 +197,7 @@ void PanelContent::BuildUtilPanel(GameObject& pnlUtil, Title& title) {
 void PanelContent::BuildUnlockRewardPanel(GameObject& pnlUnlockReward, Title& title) {
     const Vec2 size{600.0f, 640.0f};
     // Closed only by taking a reward: no close button.
-    MakeFrame(pnlUnlockReward, "새 친구!", size, "bg_panel_m", title, nullptr);
+    MakeFrame<Title>(pnlUnlockReward, "새 친구!", size, "bg_panel_m", title, nullptr);
     GameObject* content = Kit::Object("content", pnlUnlockReward, {0.0f, 80.0f}, {220.0f, 220.0f});
     Kit::AddImage(*content, Palette::Portrait, false, Kit::Art("card_frame"));
     Kit::Icon("shine", *content, {0.0f, 0.0f}, {260.0f, 260.0f}, "gold_shine", Color{1.0f, 1.0f, 1.0f, 0.55f});

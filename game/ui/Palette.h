@@ -37,6 +37,10 @@ struct Palette {
     static constexpr Color Portrait = Color::Hex(0xf1dfbd);
     // The round badge of a card's or a row's hero index.
     static constexpr Color IndexBadge = Color::Hex(0x2b1d14, 0.85f);
+    // A settings switch that is on keeps its button's own colours; one that
+    // is off is greyed.
+    static constexpr Color SwitchOn{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr Color SwitchOff{0.5f, 0.5f, 0.5f, 1.0f};
     // The badge of a popup's countdown.
     static constexpr Color Countdown = Color::Hex(0xe07a1a);
 };

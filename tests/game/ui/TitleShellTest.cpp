@@ -15,6 +15,8 @@
 #include "game/core/TimeManager.h"
 #include "game/ui/AutoClose.h"
 #include "game/ui/InstantMessageUI.h"
+#include "game/ui/SettingsMenu.h"
+#include "game/ui/Tutorial.h"
 #include "game/ui/UINumberRaiser.h"
 
 #include <array>
@@ -44,12 +46,14 @@ protected:
 
         bottom = Make("Bottom", canvasObj);
         for (const char* name : {"btnUpgrade", "btnUtil", "btnAuto", "btnPvp", "btnRank"}) Make(name, bottom);
-        Make("hand", Make("btnSummon", bottom));
-        Make("hand", canvasObj);
+        engine::GameObject* summonHand = Make("hand", Make("btnSummon", bottom));
+        engine::GameObject* boardHand = Make("hand", canvasObj);
+        std::vector<engine::GameObject*> hints;
         for (const char* name : {"btnTutorial0", "btnTutorial1"}) {
             engine::GameObject* hint = Make(name, canvasObj);
             Make("Text", hint)->AddComponent<engine::Text>();
             hint->SetActive(false);
+            hints.push_back(hint);
         }
 
         popups = Make("Popups", canvasObj);
@@ -62,7 +66,8 @@ protected:
             Make("Text", button)->AddComponent<engine::Text>();
         }
         setting->SetActive(false);
-        Make("pnlStage", popups)->SetActive(false);
+        engine::GameObject* stage = Make("pnlStage", popups);
+        stage->SetActive(false);
 
         engine::GameObject* toastObj = Make("MessageUI", canvasObj);
         toastObj->transform.SetPosition({360.0f, -34.0f, 0.0f});
@@ -86,6 +91,22 @@ protected:
         title->LblLog = lblLog;
         title->LblGold = lblGold;
         title->NagativeSound = Clip("refuse");
+
+        // As the scene builds them: the menu on its bar, the tutorial on the
+        // canvas, each handed its objects and the controller as its host.
+        auto* menu = bottom->AddComponent<SettingsMenu>();
+        menu->Host = title;
+        menu->PnlSetting = setting;
+        menu->PnlStage = stage;
+        menu->Music = music;
+        title->MenuScript = menu;
+        auto* tutorial = canvasObj->AddComponent<Tutorial>();
+        tutorial->Host = title;
+        tutorial->Hint0 = hints[0];
+        tutorial->Hint1 = hints[1];
+        tutorial->SummonHand = summonHand;
+        tutorial->BoardHand = boardHand;
+        title->TutorialScript = tutorial;
     }
 
     engine::GameObject* Find(const char* path) const { return canvasObj->Find(path); }

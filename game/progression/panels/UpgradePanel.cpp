@@ -1,7 +1,4 @@
-// The hero upgrade panel: one row per hero index with its grade, attack,
-// price and lock, and the purchase of one level per press.
-
-#include "game/battle/board/Title.h"
+#include "game/progression/panels/UpgradePanel.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -14,10 +11,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayout.h"
 #include "game/core/Consts.h"
-#include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
-#include "game/progression/GoldMath.h"
+#include "game/progression/Formulas.h"
 #include "game/progression/RowTemplate.h"
+#include "game/progression/panels/LevelPurchase.h"
 #include "game/ui/UIParticle.h"
 #include "game/ui/UiKit.h"
 
@@ -27,7 +24,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace game {
 
@@ -36,16 +32,16 @@ namespace {
 // A row's button acts on the row's own index label. Rows arrive unwired
 // (the scene's first row as well as the copies), so the list wires each
 // row the first time it fills it.
-void WireRow(Title& title, engine::GameObject& row) {
+void WireRow(UpgradePanel& panel, engine::GameObject& row) {
     engine::GameObject* btn = row.Find("btnUpgrade");
     auto* button = btn ? btn->GetComponent<engine::Button>() : nullptr;
     engine::GameObject* lblObj = row.Find("lblIndex");
     auto* lbl = lblObj ? lblObj->GetComponent<engine::Text>() : nullptr;
     if (!button || !lbl || button->onClick.Count() > 0) return;
-    engine::Handle<Title> owner = &title;
+    engine::Handle<UpgradePanel> owner = &panel;
     engine::Handle<engine::Text> label = lbl;
-    button->onClick.Subscribe(&title, [owner, label] {
-        if (Title* t = owner.Get()) t->OnUpgradeUnit(label.Get());
+    button->onClick.Subscribe(&panel, [owner, label] {
+        if (UpgradePanel* p = owner.Get()) p->OnUpgradeUnit(label.Get());
     });
 }
 
@@ -61,13 +57,13 @@ std::optional<int> ParseIndex(const std::string& text) {
 
 }  // namespace
 
-void Title::OnOpenUpgradeClick() {
-    ShowPanel(PnlUpgrade.Get());
+void UpgradePanel::OnOpenUpgradeClick() {
+    if (PanelHost* host = Host.Get()) host->ShowPanel(gameObject);
     UpdateUpgrade();
 }
 
-void Title::UpdateUpgrade() {
-    engine::GameObject* list = PnlUpgrade ? PnlUpgrade->Find("scrollView/Viewport/Content") : nullptr;
+void UpgradePanel::UpdateUpgrade() {
+    engine::GameObject* list = gameObject->Find("scrollView/Viewport/Content");
     if (!list) return;
     const int unlocked = engine::Prefs::GetInt(Consts::Key_UnlockedIndex, -1);
     engine::Log::Info("unlocked: {0}", unlocked);
@@ -77,8 +73,7 @@ void Title::UpdateUpgrade() {
     const auto* source = templateRow ? templateRow->GetComponent<RowTemplate>() : nullptr;
     const engine::Template* recipe = source ? source->Recipe : nullptr;
 
-    const int rowCount = static_cast<int>(HeroTemplateList.size()) + HeroKind::CommonCount;
-    for (int i = 0; i < rowCount; ++i) {
+    for (int i = 0; i < RowCount; ++i) {
         const std::string name = fmt::format("item ({0})", i);
         engine::GameObject* row = list->Find(name);
         if (!row && recipe) {
@@ -92,10 +87,10 @@ void Title::UpdateUpgrade() {
         }
         if (!row) continue;
         WireRow(*this, *row);
-        const int level = GetLevel(i);
+        const int level = LevelPurchase::HeroLevel(i);
         UiKit::SetLabel(*row, "lblLevel", fmt::format("등급은 {0}", static_cast<int64_t>(level) + 1));
-        UiKit::SetLabel(*row, "lblAtt", fmt::format("공격력은 {0}", GetAtt(i, level)));
-        UiKit::SetLabel(*row, "btnUpgrade/lblPrice", std::to_string(GetUpgradePrice(i, level)));
+        UiKit::SetLabel(*row, "lblAtt", fmt::format("공격력은 {0}", Formulas::Att(i, level)));
+        UiKit::SetLabel(*row, "btnUpgrade/lblPrice", std::to_string(Formulas::UpgradePrice(i, level)));
         if (engine::GameObject* lock = row->Find("lblLock")) lock->SetActive(unlocked < i);
     }
 
@@ -106,12 +101,11 @@ void Title::UpdateUpgrade() {
     if (templateRow) {
         const auto* layout = list->GetComponent<engine::VerticalLayout>();
         const float spacing = layout ? layout->spacing : 0.0f;
-        list->transform.size.y =
-            (templateRow->transform.size.y + spacing) * static_cast<float>(rowCount + 1);
+        list->transform.size.y = (templateRow->transform.size.y + spacing) * static_cast<float>(RowCount + 1);
     }
 }
 
-void Title::OnUpgradeUnit(engine::Text* lbl) {
+void UpgradePanel::OnUpgradeUnit(engine::Text* lbl) {
     if (!lbl) return;
     const std::optional<int> parsed = ParseIndex(lbl->GetText());
     // No row holds a negative index; one would read as a negative price that
@@ -121,26 +115,18 @@ void Title::OnUpgradeUnit(engine::Text* lbl) {
         return;
     }
     const int index = *parsed;
-    const int level = GetLevel(index);
-    if (!BuyLevel(fmt::format(Consts::Key_UnitLevelFormat, index), level, GetUpgradePrice(index, level))) return;
+    const int level = LevelPurchase::HeroLevel(index);
+    if (!LevelPurchase::BuyLevel(fmt::format(Consts::Key_UnitLevelFormat, index), level,
+                                 Formulas::UpgradePrice(index, level))) {
+        if (PanelHost* host = Host.Get()) host->PlayRefusal();
+        return;
+    }
     UpdateUpgrade();
     engine::Transform* row = lbl->transform->Parent();
     PlayUpgradeEffect(row ? row->gameObject->Find("btnUpgrade") : nullptr);
 }
 
-bool Title::BuyLevel(std::string_view levelKey, int level, int price) {
-    DataManager* store = DataManager::Instance();
-    if (store->Gold() < price || !GoldMath::CanRaise(level)) {
-        PlaySound(NagativeSound, 1.0f);
-        return false;
-    }
-    // Both writes land in the same commit at the end of the frame.
-    store->SetGold(GoldMath::Sub(store->Gold(), price));
-    engine::Prefs::SetInt(levelKey, level + 1);
-    return true;
-}
-
-void Title::PlayUpgradeEffect(engine::GameObject* obj) {
+void UpgradePanel::PlayUpgradeEffect(engine::GameObject* obj) {
     if (!obj) return;
     if (engine::Prefs::GetBool(Consts::Key_SoundOn, true)) {
         if (auto* source = obj->GetComponent<engine::AudioSource>()) source->Play();
@@ -148,10 +134,10 @@ void Title::PlayUpgradeEffect(engine::GameObject* obj) {
     if (auto* particles = obj->GetComponent<UIParticle>()) particles->Play();
 }
 
-void Title::OnCloseUpgrade() {
-    HidePanel(PnlUpgrade.Get());
+void UpgradePanel::OnCloseUpgrade() {
+    if (PanelHost* host = Host.Get()) host->HidePanel(gameObject);
     // Brings the utility panel's interstitial closer; only that panel shows it.
-    CountPanelClose();
+    LevelPurchase::CountPanelClose();
 }
 
 }  // namespace game

@@ -1,19 +1,13 @@
-// The menu bar, the settings switches, the stage and reset buttons, and the
-// screen's message operation.
-
-#include "game/battle/board/Title.h"
+#include "game/ui/SettingsMenu.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Consts.h"
-#include "game/ui/InstantMessageUI.h"
-#include "game/ui/LogLabel.h"
+#include "game/ui/Palette.h"
 
 #include <array>
 
@@ -50,17 +44,6 @@ constexpr std::array<SettingSwitch, 4> SettingSwitches = {{
 }};
 
 constexpr const char* SwitchContentPath = "content/Scroll View/Viewport/Content";
-constexpr engine::Color SwitchOnColor{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr engine::Color SwitchOffColor{0.5f, 0.5f, 0.5f, 1.0f};
-
-engine::GameObject* CanvasChild(const Title& title, const char* path) {
-    return title.TheCanvas ? title.TheCanvas->gameObject->Find(path) : nullptr;
-}
-
-engine::GameObject* PopupNamed(const Title& title, const char* name) {
-    engine::GameObject* popups = title.FindPopups();
-    return popups ? popups->Find(name) : nullptr;
-}
 
 // Flips a stored switch (absent reads as on) and returns its old value.
 bool Toggle(const char* key) {
@@ -71,24 +54,21 @@ bool Toggle(const char* key) {
 
 }  // namespace
 
-void Title::CheckMenuUnlock() {
+void SettingsMenu::CheckMenuUnlock() {
     const int u = engine::Prefs::GetInt(Consts::Key_UnlockedIndex, -1);
     engine::Log::Info("check menu unlock {0}", u);
-    engine::GameObject* bottom = CanvasChild(*this, "Bottom");
-    if (!bottom) return;
     for (const MenuButton& entry : MenuButtons) {
-        if (engine::GameObject* button = bottom->Find(entry.name)) button->SetActive(u > entry.shownAbove);
+        if (engine::GameObject* button = gameObject->Find(entry.name)) button->SetActive(u > entry.shownAbove);
     }
 }
 
-void Title::OnSettingClick() {
-    ShowPanel(PopupNamed(*this, "pnlSetting"));
+void SettingsMenu::OnSettingClick() {
+    if (PanelHost* host = Host.Get()) host->ShowPanel(PnlSetting.Get());
     CheckSetting();
 }
 
-void Title::CheckSetting() {
-    engine::GameObject* panel = PopupNamed(*this, "pnlSetting");
-    engine::GameObject* content = panel ? panel->Find(SwitchContentPath) : nullptr;
+void SettingsMenu::CheckSetting() {
+    engine::GameObject* content = PnlSetting ? PnlSetting->Find(SwitchContentPath) : nullptr;
     if (!content) return;
     for (const SettingSwitch& entry : SettingSwitches) {
         engine::GameObject* button = content->Find(entry.name);
@@ -97,20 +77,20 @@ void Title::CheckSetting() {
         if (engine::GameObject* textObj = button->Find("Text")) {
             if (auto* label = textObj->GetComponent<engine::Text>()) label->SetText(on ? entry.onText : entry.offText);
         }
-        if (auto* image = button->GetComponent<engine::Image>()) image->color = on ? SwitchOnColor : SwitchOffColor;
+        if (auto* image = button->GetComponent<engine::Image>()) image->color = on ? Palette::SwitchOn : Palette::SwitchOff;
     }
 }
 
-void Title::OnSoundClick() {
+void SettingsMenu::OnSoundClick() {
     Toggle(Consts::Key_SoundOn);
     CheckSetting();
 }
 
-void Title::OnMusicClick() {
+void SettingsMenu::OnMusicClick() {
     const bool wasOn = Toggle(Consts::Key_MusicOn);
     CheckSetting();
     // The only switch that acts at once: the music is already playing.
-    auto* music = TheCanvas ? TheCanvas->gameObject->GetComponent<engine::AudioSource>() : nullptr;
+    engine::AudioSource* music = Music.Get();
     if (!music) return;
     if (wasOn) {
         music->Stop();
@@ -119,42 +99,39 @@ void Title::OnMusicClick() {
     }
 }
 
-void Title::OnZombieHitClick() {
+void SettingsMenu::OnZombieHitClick() {
     Toggle(Consts::Key_ZombieHitOn);
     CheckSetting();
 }
 
-void Title::OnWeakThrowClick() {
+void SettingsMenu::OnWeakThrowClick() {
     Toggle(Consts::Key_WeakThrowOn);
     CheckSetting();
 }
 
-void Title::OnStageClick() {
+void SettingsMenu::OnStageClick() {
     // Shown directly: the stage popup neither pauses nor plays the open sound.
-    if (engine::GameObject* popup = PopupNamed(*this, "pnlStage")) popup->SetActive(true);
+    if (engine::GameObject* popup = PnlStage.Get()) popup->SetActive(true);
 }
 
-void Title::OnRankClick() {
-    PlaySound(NagativeSound, 1.0f);
-    ShowMessage("1만 다운로드 달성 시 열릴 것이오");
+void SettingsMenu::OnRankClick() {
+    if (PanelHost* host = Host.Get()) {
+        host->PlayRefusal();
+        host->ShowMessage("1만 다운로드 달성 시 열릴 것이오");
+    }
 }
 
-void Title::OnPvpClick() {
-    PlaySound(NagativeSound, 1.0f);
-    ShowMessage("3만 다운로드 달성 시 열릴 것이오");
+void SettingsMenu::OnPvpClick() {
+    if (PanelHost* host = Host.Get()) {
+        host->PlayRefusal();
+        host->ShowMessage("3만 다운로드 달성 시 열릴 것이오");
+    }
 }
 
-void Title::OnResetClick() {
+void SettingsMenu::OnResetClick() {
     // Only the stored stage: the battle under way keeps its stage, and the
     // next clear writes over the reset.
     engine::Prefs::SetInt(Consts::Key_CurrentStage, 0);
-}
-
-void Title::OnGoldClick() {}
-
-void Title::ShowMessage(const std::string& msg) {
-    if (engine::Text* log = LblLog.Get()) AppendToLogLabel(*log, msg);
-    if (InstantMessageUI* toast = MessageUI.Get()) toast->ShowMessage(msg);
 }
 
 }  // namespace game

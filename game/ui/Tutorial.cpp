@@ -1,11 +1,7 @@
-// The first-time hints: a step number and a done flag in the store, looked
-// at again whenever something relevant happens.
-
-#include "game/battle/board/Title.h"
+#include "game/ui/Tutorial.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/core/Consts.h"
 
@@ -26,13 +22,13 @@ void SetActive(engine::GameObject* obj, bool active) {
 void SetHintText(engine::GameObject* hint, int step) {
     engine::GameObject* textObj = hint ? hint->Find("Text") : nullptr;
     if (auto* label = textObj ? textObj->GetComponent<engine::Text>() : nullptr) {
-        label->SetText(Title::GetTutorialStr(step));
+        label->SetText(Tutorial::GetTutorialStr(step));
     }
 }
 
 }  // namespace
 
-std::string Title::GetTutorialStr(int index) {
+std::string Tutorial::GetTutorialStr(int index) {
     switch (index) {
         case 0: return "고용 버튼을 누르면 고용권 1장을 소비하여 약한시민을 고용할 수 있소.";
         case 1: return "4초에 1장씩 고용권이 쌓이고 8장까지 손에 쥘 수 있지.";
@@ -46,24 +42,25 @@ std::string Title::GetTutorialStr(int index) {
     }
 }
 
-void Title::CheckTutorial() {
+void Tutorial::CheckTutorial() {
     const int t = engine::Prefs::GetInt(Consts::Key_TutorialIndex, 0);
-    engine::GameObject* canvas = TheCanvas ? TheCanvas->gameObject : nullptr;
-    if (!canvas) return;
-    SetActive(canvas->Find("Bottom/btnSummon/hand"), false);
-    SetActive(canvas->Find("hand"), false);
+    PanelHost* host = Host.Get();
+    SetActive(SummonHand.Get(), false);
+    SetActive(BoardHand.Get(), false);
 
-    engine::GameObject* hint0 = canvas->Find("btnTutorial0");
-    engine::GameObject* hint1 = canvas->Find("btnTutorial1");
+    engine::GameObject* hint0 = Hint0.Get();
+    engine::GameObject* hint1 = Hint1.Get();
     const bool done = engine::Prefs::GetBool(Consts::Key_TutorialDone, false);
 
     if (t == LastStep && !done) {
-        ShowMessage("이 정도면 됐네. \n이제 한 번 잘~해보세!");
-        AddGold(TutorialGift);
+        if (host) {
+            host->ShowMessage("이 정도면 됐네. \n이제 한 번 잘~해보세!");
+            host->AddGold(TutorialGift);
+        }
         engine::Prefs::SetBool(Consts::Key_TutorialDone, true);
         SetActive(hint0, false);
         SetActive(hint1, false);
-        Paused = false;
+        if (host) host->SetPaused(false);
         return;
     }
     // Once done, the hint buttons are the scene's: nothing shows or hides them.
@@ -71,7 +68,7 @@ void Title::CheckTutorial() {
 
     SetActive(hint0, t < SummonSteps);
     if (t < SummonSteps) {
-        Paused = true;
+        if (host) host->SetPaused(true);
         SetHintText(hint0, t);
     }
     SetActive(hint1, t >= SummonSteps);
@@ -79,7 +76,7 @@ void Title::CheckTutorial() {
     if (t >= SummonSteps) SetHintText(hint1, t);
 }
 
-void Title::OnTutorialClick() {
+void Tutorial::OnTutorialClick() {
     const int t = engine::Prefs::GetInt(Consts::Key_TutorialIndex, 0);
     engine::Prefs::SetInt(Consts::Key_TutorialIndex, t + 1);
     CheckTutorial();

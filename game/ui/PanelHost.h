@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+
+#include <string>
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+// What the panels, the menus and the tutorial ask of the battle screen they
+// sit on: open and close a popup, the refusal sound, a message, gold, the
+// reward request and the interstitial, the board's count and the pause. The
+// battle controller implements it; each of them gets it from the scene that
+// builds them and asks nobody else.
+class PanelHost {
+public:
+    // Opens a popup and pauses the battle; nothing for a null popup.
+    virtual void ShowPanel(engine::GameObject* obj) = 0;
+    // Closes a popup; the battle resumes once no popup is open.
+    virtual void HidePanel(engine::GameObject* obj) = 0;
+    // The sound of a refusal that gives no reason.
+    virtual void PlayRefusal() = 0;
+    // A toast and a line in the log label.
+    virtual void ShowMessage(const std::string& msg) = 0;
+    // A grant of gold, with its flying gold text.
+    virtual void AddGold(int gold) = 0;
+    // A reward request that pays `value` gold once it is watched; false when
+    // none can be made now.
+    virtual bool ShowGoldVideo(int value) = 0;
+    virtual void ShowInterstitial() = 0;
+    // The number of cards on the board.
+    virtual int BoardCount() const = 0;
+    virtual void SetPaused(bool paused) = 0;
+    virtual bool IsAutoPlayOn() const = 0;
+
+protected:
+    ~PanelHost() = default;
+};
+
+// A panel's way back to its host: reads as null once the host's behaviour
+// is destroyed, like any handle.
+class PanelHostHandle {
+public:
+    PanelHostHandle() = default;
+    template <class Host>
+    PanelHostHandle(Host* host) : _behaviour(host) {}  // NOLINT: a handle converts as Handle does
+
+    PanelHost* Get() const { return dynamic_cast<PanelHost*>(_behaviour.Get()); }
+    explicit operator bool() const { return Get() != nullptr; }
+
+private:
+    engine::Handle<engine::Behaviour> _behaviour;
+};
+
+}  // namespace game
