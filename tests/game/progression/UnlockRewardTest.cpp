@@ -1,4 +1,4 @@
-#include "game/progression/PanelsHarness.h"
+#include "game/progression/panels/PanelsHarness.h"
 
 #include "engine/ui/Image.h"
 #include "game/core/GameManager.h"

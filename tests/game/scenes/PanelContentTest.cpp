@@ -1,4 +1,4 @@
-#include "game/progression/PanelsHarness.h"
+#include "game/progression/panels/PanelsHarness.h"
 
 #include "engine/core/Template.h"
 #include "engine/ui/Button.h"

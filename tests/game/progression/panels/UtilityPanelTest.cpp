@@ -1,4 +1,4 @@
-#include "game/progression/PanelsHarness.h"
+#include "game/progression/panels/PanelsHarness.h"
 
 #include "game/ads/AdmobManager.h"
 
