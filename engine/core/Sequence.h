@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/tween/Tween.h"
+#include "engine/core/Tween.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
-#include "engine/tween/Sequence.h"
+#include "engine/core/Sequence.h"
 
 #include "engine/core/Recycler.h"
-#include "engine/tween/TweenManager.h"
+#include "engine/core/TweenManager.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/tween/TweenCore.h"
+#include "engine/core/TweenCore.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Vec3.h"
-#include "engine/tween/TweenCore.h"
+#include "engine/core/TweenCore.h"
 
 #include <functional>
 #include <memory>

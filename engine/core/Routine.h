@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Recycler.h"
-#include "engine/routine/Coroutine.h"
+#include "engine/core/Coroutine.h"
 
 #include <cstdint>
 #include <exception>

@@ -3,9 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/tween/Ease.h"
-#include "engine/tween/Sequence.h"
-#include "engine/tween/Tween.h"
+#include "engine/core/Ease.h"
+#include "engine/core/Sequence.h"
+#include "engine/core/Tween.h"
 
 #include <gtest/gtest.h>
 

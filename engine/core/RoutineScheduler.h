@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/ObjectId.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 
 #include <memory>
 #include <vector>

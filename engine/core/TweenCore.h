@@ -3,7 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Recycler.h"
 #include "engine/core/Vec3.h"
-#include "engine/tween/Ease.h"
+#include "engine/core/Ease.h"
 
 #include <functional>
 #include <memory>

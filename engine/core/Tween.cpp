@@ -1,9 +1,9 @@
-#include "engine/tween/Tween.h"
+#include "engine/core/Tween.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Recycler.h"
 #include "engine/core/Transform.h"
-#include "engine/tween/TweenManager.h"
+#include "engine/core/TweenManager.h"
 
 #include <algorithm>
 

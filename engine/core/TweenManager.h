@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/tween/TweenCore.h"
+#include "engine/core/TweenCore.h"
 
 #include <memory>
 #include <vector>
