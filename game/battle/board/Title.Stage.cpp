@@ -141,15 +141,20 @@ void Title::OnAdsFromGameOver() {
 
 void Title::ShowGoldTeeth() {
     if (engine::GameObject* popup = PnlGoldTeeth.Get()) OpenRewardPopup(*this, *popup);
+    KeepReward(Consts::Key_PendingGoldTeethReward, Consts::Key_PendingGoldTeethRewardTime, CurrentStage);
 }
 
 void Title::OnGetFromGoldTeeth() {
     AddGold(GetGoldTeethReward());
+    SettleReward(Consts::Key_PendingGoldTeethReward, Consts::Key_PendingGoldTeethRewardTime);
     HidePanel(PnlGoldTeeth.Get());
 }
 
 void Title::OnAdsFromGoldTeeth() {
-    if (ShowVideo(VideoTypes::Gold, Formulas::TripleReward(GetGoldTeethReward()))) HidePanel(PnlGoldTeeth.Get());
+    if (ShowVideoSettling(Formulas::TripleReward(GetGoldTeethReward()), Consts::Key_PendingGoldTeethReward,
+                          Consts::Key_PendingGoldTeethRewardTime)) {
+        HidePanel(PnlGoldTeeth.Get());
+    }
 }
 
 void Title::OnStartClick() {

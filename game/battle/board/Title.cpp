@@ -85,6 +85,7 @@ void Title::Start() {
     UpdatePopulation();
     CheckMenuUnlock();
     CheckTutorial();
+    RestoreRewards();
 }
 
 void Title::InitUI() { GameManager::Instance()->Stage = StageRules::Saved(); }
@@ -131,6 +132,9 @@ void Title::RefillSummonStock(float dt) {
 
 bool Title::PollVideo() {
     if (!TakeVideoDone()) return false;
+    // Settled in the frame of the pay-out, so one commit holds both.
+    if (_videoSettlesKey) SettleReward(_videoSettlesKey, _videoSettlesTimeKey);
+    _videoSettlesKey = _videoSettlesTimeKey = nullptr;
     if (_videoType == VideoTypes::Gold) {
         AddGold(_videoValue);
     } else if (_videoType == VideoTypes::Auto) {

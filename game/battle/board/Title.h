@@ -57,7 +57,7 @@ enum class ExplosionTypes : int;
 // them before the controller wakes. Definitions are spread over one source
 // file per concern: Title.cpp (lifecycle, stock refill, popups), Title.Cards,
 // Title.Merge, Title.Auto, Title.Gold, Title.Stage, Title.Attack,
-// Title.Unlock, Title.Video and Title.Widgets.
+// Title.Unlock, Title.Video, Title.Widgets and Title.Rewards.
 class Title final : public CardBoard, public PanelHost {
 public:
     // ---- Screen and sounds --------------------------------------------------
@@ -342,6 +342,14 @@ private:
     void AfterMergeTutorial();
     engine::Routine ArrangeCards();
     void StackCardsInBoardOrder();
+    // Title.Rewards.cpp: a reward popup's reward is kept in the store from the
+    // moment it opens until the frame it is paid, so a process that ends in
+    // between brings the popup back at the next start instead of losing it.
+    void KeepReward(const char* key, const char* timeKey, int value);
+    void SettleReward(const char* key, const char* timeKey);
+    void RestoreRewards();
+    // A reward request that settles a kept reward when the poll pays it.
+    bool ShowVideoSettling(int value, const char* key, const char* timeKey);
     // Title.Auto.cpp
     void FillAutoPopup();
     void ShowAutoTimeLeft();
@@ -369,6 +377,9 @@ private:
     bool _isFastPlayOn = false;
     VideoTypes _videoType{};
     int _videoValue = 0;
+    // The kept reward the waiting request pays for (null: none).
+    const char* _videoSettlesKey = nullptr;
+    const char* _videoSettlesTimeKey = nullptr;
     engine::Handle<DataManager> _currencyStore;
     int _goldListener = 0;
     int _girlListener = 0;
