@@ -14,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/HeroKind.h"
 #include "game/progression/RowTemplate.h"
+#include "game/progression/panels/UnlockRewardPanel.h"
 #include "game/progression/panels/UpgradePanel.h"
 #include "game/progression/panels/UtilityPanel.h"
 #include "game/scenes/SceneTemplates.h"
@@ -195,24 +196,26 @@ void PanelContent::BuildUtilPanel(GameObject& pnlUtil, Title& title, engine::Tex
 }
 
 void PanelContent::BuildUnlockRewardPanel(GameObject& pnlUnlockReward, Title& title) {
+    auto* panel = pnlUnlockReward.AddComponent<UnlockRewardPanel>();
+    panel->Host = &title;
+    title.UnlockScript = panel;
     const Vec2 size{600.0f, 640.0f};
     // Closed only by taking a reward: no close button.
-    MakeFrame<Title>(pnlUnlockReward, "새 친구!", size, "bg_panel_m", title, nullptr);
+    MakeFrame<UnlockRewardPanel>(pnlUnlockReward, "새 친구!", size, "bg_panel_m", *panel, nullptr);
     GameObject* content = Kit::Object("content", pnlUnlockReward, {0.0f, 80.0f}, {220.0f, 220.0f});
     Kit::AddImage(*content, Palette::Portrait, false, Kit::Art("card_frame"));
     Kit::Icon("shine", *content, {0.0f, 0.0f}, {260.0f, 260.0f}, "gold_shine", Color{1.0f, 1.0f, 1.0f, 0.55f});
     Kit::AddImage(*Kit::Object("imgIcon", *content, {0.0f, 0.0f}, {180.0f, 180.0f}), Color::White(), false);
     Kit::Label("lblBody", pnlUnlockReward, {0.0f, -58.0f}, {500.0f, 36.0f}, "새 친구가 마을을 지키러 왔소!", 26.0f,
                Palette::Ink, true);
-    Kit::OnClick<Title>(*Kit::RewardButton("btnGet", pnlUnlockReward, {-135.0f, -150.0f}, "btn_green", "받기",
-                                           "icon_gold"),
-                        title, [](Title& t) { t.OnGetForUnlockClick(); });
-    Kit::OnClick<Title>(*Kit::RewardButton("btnGetAds", pnlUnlockReward, {135.0f, -150.0f}, "btn_orange",
-                                           "3배 받기", "icon_video"),
-                        title, [](Title& t) { t.OnGetAdsForUnlockClick(); });
+    Kit::OnClick<UnlockRewardPanel>(*Kit::RewardButton("btnGet", pnlUnlockReward, {-135.0f, -150.0f}, "btn_green",
+                                                       "받기", "icon_gold"),
+                                    *panel, [](UnlockRewardPanel& p) { p.OnGetForUnlockClick(); });
+    Kit::OnClick<UnlockRewardPanel>(*Kit::RewardButton("btnGetAds", pnlUnlockReward, {135.0f, -150.0f},
+                                                       "btn_orange", "3배 받기", "icon_video"),
+                                    *panel, [](UnlockRewardPanel& p) { p.OnGetAdsForUnlockClick(); });
     // Unattended play takes the plain reward when the countdown runs out.
     Kit::Countdown(pnlUnlockReward, {-150.0f, -250.0f});
-    title.PnlUnlockReward = &pnlUnlockReward;
 }
 
 }  // namespace game

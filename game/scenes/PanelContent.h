@@ -34,7 +34,7 @@ public:
     static void BuildUtilPanel(engine::GameObject& pnlUtil, Title& title, engine::Text* lblPopulation);
     // Unlock reward: "content"/"imgIcon", "btnGet"/"lbl", "btnGetAds"/"lbl",
     // and the countdown (an AutoClose pressing "btnGet") with its label
-    // "lblAutoClose". Sets title.PnlUnlockReward to the popup.
+    // "lblAutoClose"; its UnlockRewardPanel is title.UnlockScript.
     static void BuildUnlockRewardPanel(engine::GameObject& pnlUnlockReward, Title& title);
 
     // One hero row: "Image", "lblIndex", "lblLevel", "lblAtt", "btnUpgrade"

@@ -18,6 +18,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
+#include "game/progression/panels/UnlockRewardPanel.h"
 #include "game/progression/panels/UpgradePanel.h"
 #include "game/progression/panels/UtilityPanel.h"
 #include "game/ui/InstantMessageUI.h"
@@ -218,7 +219,9 @@ void Title::ShowMessage(const std::string& msg) {
 
 void Title::PlayRefusal() { PlaySound(NagativeSound, 1.0f); }
 
-bool Title::ShowGoldVideo(int value) { return ShowVideo(VideoTypes::Gold, value); }
+bool Title::ShowGoldVideo(int value, const char* key, const char* timeKey) {
+    return ShowVideoSettling(value, key, timeKey);
+}
 
 void Title::ShowInterstitial() { AdmobManager::Instance()->ShowInterstitial(); }
 
@@ -247,5 +250,8 @@ void Title::OnResetClick() { if (SettingsMenu* m = MenuScript.Get()) m->OnResetC
 void Title::CheckTutorial() { if (Tutorial* t = TutorialScript.Get()) t->CheckTutorial(); }
 void Title::OnTutorialClick() { if (Tutorial* t = TutorialScript.Get()) t->OnTutorialClick(); }
 std::string Title::GetTutorialStr(int index) { return Tutorial::GetTutorialStr(index); }
+void Title::ShowUnlockReward(int index) { if (UnlockRewardPanel* p = UnlockScript.Get()) p->ShowUnlockReward(index); }
+void Title::OnGetForUnlockClick() { if (UnlockRewardPanel* p = UnlockScript.Get()) p->OnGetForUnlockClick(); }
+void Title::OnGetAdsForUnlockClick() { if (UnlockRewardPanel* p = UnlockScript.Get()) p->OnGetAdsForUnlockClick(); }
 
 }  // namespace game

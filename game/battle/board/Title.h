@@ -39,6 +39,7 @@ class SettingsMenu;
 class SpawnEnemy;
 class Tutorial;
 class Unit;
+class UnlockRewardPanel;
 class UpgradePanel;
 class UtilityPanel;
 enum class ExplosionTypes : int;
@@ -57,7 +58,7 @@ enum class ExplosionTypes : int;
 // them before the controller wakes. Definitions are spread over one source
 // file per concern: Title.cpp (lifecycle, stock refill, popups), Title.Cards,
 // Title.Merge, Title.Auto, Title.Gold, Title.Stage, Title.Attack,
-// Title.Unlock, Title.Video, Title.Widgets and Title.Rewards.
+// Title.Video, Title.Widgets and Title.Rewards.
 class Title final : public CardBoard, public PanelHost {
 public:
     // ---- Screen and sounds --------------------------------------------------
@@ -151,13 +152,13 @@ public:
     // ---- Gold and panels --------------------------------------------------
     engine::Handle<engine::Text> LblGold;
     const engine::Template* GoldToTextTemplate = nullptr;
-    engine::Handle<engine::GameObject> PnlUnlockReward;
 
     // ---- Panels, menus and tutorial (their own behaviours) --------------------
     engine::Handle<UpgradePanel> UpgradeScript;
     engine::Handle<UtilityPanel> UtilityScript;
     engine::Handle<SettingsMenu> MenuScript;
     engine::Handle<Tutorial> TutorialScript;
+    engine::Handle<UnlockRewardPanel> UnlockScript;
 
     // ---- Lifecycle (Title.cpp) ----------------------------------------------
     void Awake() override;
@@ -253,9 +254,6 @@ public:
     void Throw(engine::Transform& tf, int index, engine::Transform& target) override;
     void AddMuzzleEffect(engine::Transform& tf, float angle, float offsetX, float offsetY) override;
     void AddHitEffect(engine::Transform& tf) override;
-    void ShowUnlockReward(int index);
-    void OnGetForUnlockClick();
-    void OnGetAdsForUnlockClick();
     // The gold button, which does nothing.
     void OnGoldClick() {}
     void ShowMessage(const std::string& msg) override;
@@ -289,10 +287,15 @@ public:
     void CheckTutorial();
     void OnTutorialClick();
     static std::string GetTutorialStr(int index);
+    void ShowUnlockReward(int index);
+    void OnGetForUnlockClick();
+    void OnGetAdsForUnlockClick();
 
     // ---- The battle as the panels see it (Title.cpp) ---------------------------
     void PlayRefusal() override;
-    bool ShowGoldVideo(int value) override;
+    bool ShowGoldVideo(int value, const char* key, const char* timeKey) override;
+    void KeepReward(const char* key, const char* timeKey, int value) override;
+    void SettleReward(const char* key, const char* timeKey) override;
     void ShowInterstitial() override;
     int BoardCount() const override { return static_cast<int>(HeroList.size()); }
     void SetPaused(bool paused) override { Paused = paused; }
@@ -345,8 +348,6 @@ private:
     // Title.Rewards.cpp: a reward popup's reward is kept in the store from the
     // moment it opens until the frame it is paid, so a process that ends in
     // between brings the popup back at the next start instead of losing it.
-    void KeepReward(const char* key, const char* timeKey, int value);
-    void SettleReward(const char* key, const char* timeKey);
     void RestoreRewards();
     // A reward request that settles a kept reward when the poll pays it.
     bool ShowVideoSettling(int value, const char* key, const char* timeKey);

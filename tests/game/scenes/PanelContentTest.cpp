@@ -5,6 +5,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/progression/GoldMath.h"
 #include "game/progression/RowTemplate.h"
+#include "game/progression/panels/UnlockRewardPanel.h"
 #include "game/progression/panels/UpgradePanel.h"
 #include "game/progression/panels/UtilityPanel.h"
 #include "game/ui/AutoClose.h"
@@ -53,7 +54,8 @@ TEST(PanelContent, EveryPopupHoldsTheObjectsTheControllerLooksUp) {
     EXPECT_EQ(p.T().UpgradeScript->gameObject, p.H().Find("Popups/pnlUpgrade"));
     ASSERT_NE(p.T().UtilityScript.Get(), nullptr);
     EXPECT_EQ(p.T().UtilityScript->gameObject, p.H().Find("Popups/pnlUtil"));
-    EXPECT_EQ(p.T().PnlUnlockReward.Get(), p.H().Find("Popups/pnlUnlockReward"));
+    ASSERT_NE(p.T().UnlockScript.Get(), nullptr);
+    EXPECT_EQ(p.T().UnlockScript->gameObject, p.H().Find("Popups/pnlUnlockReward"));
     EXPECT_EQ(p.Row(0, "lblIndex"), "0");
 
     // The first row is the recipe of every later row.

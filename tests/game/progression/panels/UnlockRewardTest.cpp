@@ -3,6 +3,7 @@
 #include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
+#include "game/progression/Formulas.h"
 #include "game/ui/AutoClose.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,24 @@ TEST(UnlockReward, ALaterIndexOverwritesAnOpenPopup) {
         p.H().Step(2);
         EXPECT_EQ(PanelBoard::Gold(), triple ? 12000 : 4000);
     }
+}
+
+// The triple amount belongs to the popup on display, not to whichever reward
+// request came last: a gold-teeth request paid while the unlock popup stays
+// open must not become the unlock popup's reward.
+TEST(UnlockReward, TripleButtonPaysItsOwnIndexAfterAnotherPopupsRequest) {
+    PanelBoard p;
+    Unlock(p, 2);
+    p.T().ShowGoldTeeth();
+    const int teethTriple = game::Formulas::TripleReward(p.T().GetGoldTeethReward());
+    ASSERT_NE(teethTriple, 9000);
+    p.T().OnAdsFromGoldTeeth();
+    p.H().Step();
+    ASSERT_EQ(PanelBoard::Gold(), teethTriple);
+    ASSERT_TRUE(p.H().IsActive(Popup));
+    p.T().OnGetAdsForUnlockClick();
+    p.H().Step();
+    EXPECT_EQ(PanelBoard::Gold(), teethTriple + 9000);
 }
 
 TEST(UnlockReward, FirstMergeOfTwoIndexZeroCardsOffersIndexOne) {
