@@ -124,7 +124,7 @@ void BuildUpgradeRow(GameObject& row) {
     // A veil over the row; it does not take the pointer, the button under it
     // still answers.
     GameObject* lock = Kit::Object("lblLock", row, {0.0f, 0.0f}, RowSize);
-    Kit::AddImage(*lock, Color{0.16f, 0.1f, 0.06f, 0.78f}, false, Kit::Rounded(RowSize));
+    Kit::AddImage(*lock, Palette::RowLock, false, Kit::Rounded(RowSize));
     // Between the row's numbers and its button, covering neither.
     Kit::Icon("icon", *lock, {18.0f, 0.0f}, {44.0f, 44.0f}, "icon_lock");
     Kit::Label("lbl", *lock, {74.0f, 0.0f}, {70.0f, 40.0f}, "잠김", 28.0f, Color::White(), true);
@@ -204,7 +204,7 @@ void PanelContent::BuildUnlockRewardPanel(GameObject& pnlUnlockReward, Title& ti
     MakeFrame<UnlockRewardPanel>(pnlUnlockReward, "새 친구!", size, "bg_panel_m", *panel, nullptr);
     GameObject* content = Kit::Object("content", pnlUnlockReward, {0.0f, 80.0f}, {220.0f, 220.0f});
     Kit::AddImage(*content, Palette::Portrait, false, Kit::Art("card_frame"));
-    Kit::Icon("shine", *content, {0.0f, 0.0f}, {260.0f, 260.0f}, "gold_shine", Color{1.0f, 1.0f, 1.0f, 0.55f});
+    Kit::Icon("shine", *content, {0.0f, 0.0f}, {260.0f, 260.0f}, "gold_shine", Palette::RewardShine);
     Kit::AddImage(*Kit::Object("imgIcon", *content, {0.0f, 0.0f}, {180.0f, 180.0f}), Color::White(), false);
     Kit::Label("lblBody", pnlUnlockReward, {0.0f, -58.0f}, {500.0f, 36.0f}, "새 친구가 마을을 지키러 왔소!", 26.0f,
                Palette::Ink, true);

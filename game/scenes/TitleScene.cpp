@@ -230,13 +230,13 @@ void BuildBottom(GameObject& canvas, Title& title) {
     // The bold copy is the white text's dark shadow, so the text reads over
     // the dark slot and over the light-green fill alike.
     title.lblSummonStateBold = Kit::Label("lblSummonStateBold", *bar, {1.5f, -0.5f}, barSize, "", 17.0f,
-                                          Color{0.06f, 0.19f, 0.06f, 0.9f}, true);
+                                          Palette::StockBarShadow, true);
     title.LblSummonStockProgress = Kit::Label("lblSummonStockProgress", *summon, {barPos.x, barPos.y + 1.0f}, barSize,
                                               "", 17.0f, Color::White(), true);
 
     // Shown above the button while the stock is empty (at 228 on the screen).
     engine::Text* desc = Kit::PillLabel("LblSummonDesc", *summon, {0.0f, 88.0f}, {320.0f, 28.0f},
-                                        "고용권이 없소! 버튼을 마구 누르시오", 17.0f, Color::Hex(0xffe27a));
+                                        "고용권이 없소! 버튼을 마구 누르시오", 17.0f, Palette::StockEmptyHint);
     desc->transform->localScale = {1.4f, 1.4f, 1.4f};
     desc->gameObject->SetActive(false);
     title.LblSummonDesc = desc;
@@ -330,7 +330,7 @@ void BuildAutoPopup(GameObject& popups, Title& title) {
     Kit::Icon("imgAuto", *frame.popup, {-200.0f, frame.HeaderY() - 105.0f}, {96.0f, 96.0f}, "icon_auto");
     MakeSideBody(frame, frame.HeaderY() - 86.0f, 70.0f, "광고를 보면 20분 동안\n알아서 고용하고 합치오");
     engine::Text* left = Kit::Label("lblTimeLeft", *frame.popup, {55.0f, frame.HeaderY() - 150.0f}, {400.0f, 36.0f},
-                                    "", 26.0f, Color::Hex(0x2f7a1e), true);
+                                    "", 26.0f, Palette::AutoTimeLeft, true);
     left->SetWrap(true);
     const Vec2 adsSize{300.0f, 112.0f};
     GameObject* ads = MakeButton("btnAds", *frame.popup, {0.0f, frame.Bottom() + 100.0f}, adsSize, "btn_orange",
@@ -450,7 +450,7 @@ void BuildTopLabels(GameObject& canvas, Title& title) {
     MakeIconPill("populationPill", canvas, {584.0f, 1234.0f}, {-90.0f, 2.0f}, 54.0f, "icon_summon");
     Kit::Label("lblPopulation", canvas, {604.0f, 1234.0f}, {180.0f, 40.0f}, "", 27.0f, Color::White(), true);
     title.LblAutoTimeLeft = Kit::PillLabel("lblAutoTimeLeft", canvas, {600.0f, 1180.0f}, {170.0f, 38.0f}, "", 24.0f,
-                                           Color::Hex(0x9be29b));
+                                           Palette::AutoCountdown);
     Kit::Icon("icon", *title.LblAutoTimeLeft->gameObject, {-64.0f, 0.0f}, {34.0f, 34.0f}, "icon_auto");
     title.LblAutoTimeLeft->gameObject->SetActive(false);
 
@@ -461,12 +461,12 @@ void BuildTopLabels(GameObject& canvas, Title& title) {
     title.LblStage =
         Kit::Label("lblStage", canvas, {CanvasMidX, 1230.0f}, {200.0f, 44.0f}, "", 34.0f, Color::White(), true);
     title.LblStageMaximum = Kit::Label("lblStageMaximum", canvas, {CanvasMidX, 1186.0f}, {200.0f, 28.0f}, "", 19.0f,
-                                       Color::Hex(0xffe6a8));
+                                       Palette::StageMaximum);
 
     // Collects every message; a record for whoever reads the objects, not a
     // display: its text grows to thousands of characters, so it stays hidden.
     title.LblLog = Kit::Label("lblLog", canvas, {CanvasMidX, 8.0f}, {700.0f, 14.0f}, "", 12.0f,
-                              Color{1.0f, 1.0f, 1.0f, 0.5f});
+                              Palette::LogText);
     title.LblLog->gameObject->SetActive(false);
 }
 
@@ -584,7 +584,7 @@ Title& TitleScene::BuildWith(const Options& options) {
     cameraObject->transform.localPosition = BattleTemplates::CameraPosition;
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->orthographicSize = BattleTemplates::CameraOrthographicSize;
-    camera->backgroundColor = Color::Hex(0x2c4a24);
+    camera->backgroundColor = Palette::BattleBackground;
     if (options.scenery) BuildBackground();
 
     GameObject* girlObject = nullptr;

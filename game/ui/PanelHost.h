@@ -11,6 +11,8 @@ class GameObject;
 
 namespace game {
 
+// The battle as its panels, menus and tutorial see it.
+//
 // What the panels, the menus and the tutorial ask of the battle screen they
 // sit on: open and close a popup, the refusal sound, a message, gold, the
 // kept rewards, the reward request and the interstitial, the board's count

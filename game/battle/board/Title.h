@@ -316,7 +316,6 @@ public:
     float SummonStockTimeElapsed() const { return _summonStockTimeElapsed; }
     bool IsAutoPlayOn() const override { return _isAutoPlayOn; }
     bool IsFastPlayOn() const { return _isFastPlayOn; }
-    int DraggingSlotIndex() const { return _draggingSlotIndex; }
     bool CardsLoaded() const { return _cardsLoaded; }
     size_t AutoCloseRegisterCount() const { return _autoCloseRegisterList.size(); }
 
