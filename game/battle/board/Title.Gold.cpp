@@ -12,7 +12,6 @@
 #include "game/core/DataManager.h"
 #include "game/progression/Formulas.h"
 #include "game/progression/GoldMath.h"
-#include "game/progression/panels/LevelPurchase.h"
 
 #include <string>
 
@@ -42,7 +41,7 @@ void Title::CreateGoldToText() {
     }
 }
 
-int Title::GetLevel(int index) { return LevelPurchase::HeroLevel(index); }
+int Title::GetLevel(int index) { return HeroKind(index).Level(); }
 
 int Title::GetAtt(int index, int level) { return Formulas::Att(index, level); }
 

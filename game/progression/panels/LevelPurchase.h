@@ -14,8 +14,6 @@ public:
     // `price`; false, with nothing spent, when the purse is short or the
     // level cannot grow.
     static bool BuyLevel(std::string_view levelKey, int level, int price);
-    // The stored upgrade level of hero index `index` (0 when none is stored).
-    static int HeroLevel(int index);
     // One more closing of the upgrade or utility panel counted towards the
     // interstitial; the new count.
     static int CountPanelClose();

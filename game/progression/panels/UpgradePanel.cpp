@@ -12,6 +12,7 @@
 #include "engine/ui/VerticalLayout.h"
 #include "game/core/Consts.h"
 #include "game/core/GameManager.h"
+#include "game/core/HeroKind.h"
 #include "game/progression/Formulas.h"
 #include "game/progression/RowTemplate.h"
 #include "game/progression/panels/LevelPurchase.h"
@@ -87,7 +88,7 @@ void UpgradePanel::UpdateUpgrade() {
         }
         if (!row) continue;
         WireRow(*this, *row);
-        const int level = LevelPurchase::HeroLevel(i);
+        const int level = HeroKind(i).Level();
         UiKit::SetLabel(*row, "lblLevel", fmt::format("등급은 {0}", static_cast<int64_t>(level) + 1));
         UiKit::SetLabel(*row, "lblAtt", fmt::format("공격력은 {0}", Formulas::Att(i, level)));
         UiKit::SetLabel(*row, "btnUpgrade/lblPrice", std::to_string(Formulas::UpgradePrice(i, level)));
@@ -115,7 +116,7 @@ void UpgradePanel::OnUpgradeUnit(engine::Text* lbl) {
         return;
     }
     const int index = *parsed;
-    const int level = LevelPurchase::HeroLevel(index);
+    const int level = HeroKind(index).Level();
     if (!LevelPurchase::BuyLevel(fmt::format(Consts::Key_UnitLevelFormat, index), level,
                                  Formulas::UpgradePrice(index, level))) {
         if (PanelHost* host = Host.Get()) host->PlayRefusal();

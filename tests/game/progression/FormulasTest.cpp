@@ -132,11 +132,15 @@ TEST(Gold, GrantNeverWrapsThePurse) {
 TEST(Gold, LevelAndPopulationReadTheStore) {
     BoardHarness b([] {
         engine::Prefs::SetInt("Key_UnitLevelFormat7", 12);
+        engine::Prefs::SetInt("Key_UnitLevelFormat20", 4);
         engine::Prefs::SetInt(game::Consts::Key_PopulationLevel, 3);
         engine::Prefs::SetInt(game::Consts::Key_CurrentStage, 2);
     });
     EXPECT_EQ(b.T().GetLevel(7), 12);
     EXPECT_EQ(b.T().GetLevel(8), 0);
+    // Past the highest index the key is formatted on the spot, not looked up.
+    EXPECT_EQ(b.T().GetLevel(20), 4);
+    EXPECT_EQ(b.T().HeroAttack(game::HeroKind(7)), game::Formulas::Att(7, 12));
     EXPECT_EQ(b.T().GetCurrentMaxPopulation(), 33);
     EXPECT_EQ(b.T().GetGoldTeethReward(), 300);
 }
