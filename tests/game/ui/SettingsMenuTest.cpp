@@ -68,6 +68,22 @@ TEST_F(SettingsMenuTest, SettingSwitchesFlipTheirKeyTextAndColour) {
     }
 }
 
+// The menu outlives nothing, but a press can come in the frame its
+// controller is destroyed: it then asks nobody and still does its own part.
+TEST_F(SettingsMenuTest, APressAfterTheControllerIsGoneAsksNobody) {
+    Frames(1);
+    SettingsMenu* menu = title->MenuScript.Get();
+    ASSERT_NE(menu, nullptr);
+    engine::Destroy(title->gameObject);
+    ASSERT_FALSE(menu->Host);
+    menu->OnRankClick();
+    menu->OnSettingClick();
+    EXPECT_FALSE(toast->gameObject->ActiveSelf()) << "no toast without the controller";
+    EXPECT_FALSE(Shown("Popups/pnlSetting")) << "only the controller opens a popup";
+    menu->OnSoundClick();
+    EXPECT_FALSE(engine::Prefs::GetBool(Consts::Key_SoundOn, true)) << "the switch is the menu's own";
+}
+
 TEST_F(SettingsMenuTest, MusicSwitchActsAtOnce) {
     Frames(1);
     ASSERT_TRUE(music->IsPlaying()) << "the battle start plays the music";
