@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
-#include "game/ui/PanelHost.h"
+#include "game/ui/PanelHostHandle.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "game/ui/PanelHost.h"
+#include "game/ui/PanelHostHandle.h"
 
 namespace engine {
 class GameObject;
