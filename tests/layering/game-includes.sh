@@ -23,7 +23,7 @@ status=0
 # Lowest first.
 game_ranks="game/progression game/core game/ui game/progression/panels game/battle game/ads
   game/battle/actors game/battle/board game/scenes"
-engine_ranks="engine/core engine/clock engine/prefs engine/audio engine/physics engine/ads engine/ui
+engine_ranks="engine/core engine/i18n engine/clock engine/prefs engine/audio engine/physics engine/ads engine/ui
   engine/render engine/script engine/runtime"
 
 # "file:line:#include ..." of every include of a file of the tree `tree`.
