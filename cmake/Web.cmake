@@ -57,13 +57,14 @@ function(townguard_web_page target)
     # See library.js.
     --js-library ${web}/library.js
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[townguard_library_deps]"
-    "-sEXPORTED_FUNCTIONS=[_main,_TownguardPageHidden,_TownguardSaveDone,_TownguardQuery]"
+    "-sEXPORTED_FUNCTIONS=[_main,_TownguardPageHidden,_TownguardSaveDone,_TownguardQuery,_TownguardRestore,_TownguardStorageBack,_TownguardHandOver]"
     "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString]"
-    -lidbfs.js
     --shell-file ${web}/shell.html
     --pre-js ${web}/pre.js
+    # SHELL: keeps CMake from folding the repeated flag into one.
+    "SHELL:--pre-js ${web}/storage.js"
     --preload-file ${TOWNGUARD_WEB_ASSETS}@assets)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/shell.html ${web}/pre.js ${web}/library.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/shell.html ${web}/pre.js ${web}/storage.js ${web}/library.js)
   # EM_ASM's $0 arguments.
   target_compile_options(${target} PRIVATE -Wno-dollar-in-identifier-extension)
 endfunction()
