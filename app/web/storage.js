@@ -36,6 +36,7 @@
 
   var TEXT_NOT_SAVED = '저장할 수 없습니다. 진행 상황이 저장되지 않습니다.';
   var TEXT_OTHER_TAB = '다른 탭에서 게임이 열려 있습니다.';
+  var TEXT_OTHER_TAB_MORE = '여기서 하면 다른 탭은 멈춥니다.';
   var TEXT_TAKE_OVER = '여기서 하기';
   var TEXT_TAKING = '다른 탭의 진행 상황을 넘겨받는 중…';
   var TEXT_TAKEN = '다른 탭에서 게임을 이어서 합니다. 이 탭은 멈췄습니다.';
@@ -59,6 +60,8 @@
     commits: 0,
     bytes: 0,
     fullWrites: 0,
+    // The largest commit after the start, full rewrites aside.
+    largest: 0,
     owner: false,
     refused: 0,
   };
@@ -77,14 +80,15 @@
     style = document.createElement('style');
     style.textContent =
       '.tg-banner{position:fixed;left:50%;top:max(12px,env(safe-area-inset-top));transform:translateX(-50%);' +
-      'z-index:20;max-width:min(92vw,420px);box-sizing:border-box;padding:10px 16px;border-radius:18px;' +
+      'z-index:20;width:max-content;max-width:min(92vw,420px);box-sizing:border-box;word-break:keep-all;padding:10px 16px;border-radius:18px;' +
       'background:rgba(20,15,26,.86);color:#fff2b0;font:bold 15px/1.35 "NanumGothic","Nanum Gothic",sans-serif;' +
       'text-align:center;pointer-events:none;transition:opacity .6s;box-shadow:0 2px 8px rgba(0,0,0,.35)}' +
       '.tg-cover{position:fixed;inset:0;z-index:30;display:flex;align-items:center;justify-content:center;' +
       'background:rgba(0,0,0,.62);touch-action:none}' +
       '.tg-panel{width:min(84vw,360px);box-sizing:border-box;padding:26px 20px 22px;border-radius:20px;' +
       'background:#fffdf6;border:3px solid #d9b98a;color:#4a2c12;text-align:center;' +
-      'font:bold 18px/1.45 "NanumGothic","Nanum Gothic",sans-serif;box-shadow:0 4px 16px rgba(0,0,0,.4)}' +
+      'font:bold 18px/1.45 "NanumGothic","Nanum Gothic",sans-serif;word-break:keep-all;box-shadow:0 4px 16px rgba(0,0,0,.4)}' +
+      '.tg-panel .tg-small{margin-top:8px;font-size:15px;color:#7a5634}' +
       '.tg-panel button{margin-top:18px;min-width:60%;padding:12px 18px;border:0;border-radius:16px;' +
       'background:#e07a1a;color:#fff;font:inherit;font-size:19px;box-shadow:0 3px 0 #8a3a08}' +
       '.tg-panel button:active{transform:translateY(2px);box-shadow:0 1px 0 #8a3a08}';
@@ -122,7 +126,7 @@
   }
 
   var cover = null;
-  function showCover(text, button, onPress) {
+  function showCover(text, more, button, onPress) {
     addStyle();
     if (!cover) {
       cover = document.createElement('div');
@@ -136,6 +140,12 @@
     var line = document.createElement('div');
     line.textContent = text;
     panel.appendChild(line);
+    if (more) {
+      var small = document.createElement('div');
+      small.className = 'tg-small';
+      small.textContent = more;
+      panel.appendChild(small);
+    }
     if (button) {
       var b = document.createElement('button');
       b.type = 'button';
@@ -437,6 +447,7 @@
       } else {
         s.commits++;
         s.bytes += b.bytes;
+        if (!b.replaceAll) s.largest = Math.max(s.largest, b.bytes);
         if (b.replaceAll) {
           s.fullWrites++;
           if (s.migrating) {
@@ -532,7 +543,7 @@
       s.owner = false;
       if (s.db) drop(s.db);
       if (letGo) letGo();
-      showCover(TEXT_TAKEN, TEXT_TAKE_OVER, takeBackHere);
+      showCover(TEXT_TAKEN, null, TEXT_TAKE_OVER, takeBackHere);
     }
     console.info('townguard: ' + why);
     afterWrites(release);
@@ -553,7 +564,7 @@
   }
 
   function takeOver(granted) {
-    showCover(TEXT_TAKING);
+    showCover(TEXT_TAKING, null);
     var waiting = new AbortController();
     var done = false;
     function got() {
@@ -593,7 +604,7 @@
           sessionStorage.removeItem('townguard-take-over');
         } catch (e) {}
         if (asked) takeOver(granted);
-        else showCover(TEXT_OTHER_TAB, TEXT_TAKE_OVER, function () { takeOver(granted); });
+        else showCover(TEXT_OTHER_TAB, TEXT_OTHER_TAB_MORE, TEXT_TAKE_OVER, function () { takeOver(granted); });
         return;
       }
       return own(granted);

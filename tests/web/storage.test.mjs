@@ -7,8 +7,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import {
-  cards, env, frames, indices, lateBattle, merge, newPlace, object, open, openPage, phone, query, saved, shots, sleep,
-  started, summonButton, summonTo, tap, until,
+  cards, drag, env, indices, lateBattle, merge, newPlace, object, open, openPage, pairOf, phone, query, saved,
+  shots, sleep, started, summonButton, summonTo, tap, until,
 } from './helpers.mjs';
 
 const storage = (page) => page.evaluate(() => {
@@ -16,6 +16,7 @@ const storage = (page) => page.evaluate(() => {
   const banner = document.getElementById('townguard-storage-banner');
   return {
     warnings: s.warnings, commits: s.commits, bytes: s.bytes, fullWrites: s.fullWrites, leftAlone: s.leftAlone,
+    largest: s.largest,
     banner: banner && banner.style.display !== 'none' ? banner.textContent : null,
   };
 });
@@ -177,7 +178,7 @@ test('two tabs: one plays, the other offers to take over, and no accepted change
   await summonTo(a, 3);
 
   const b = await openPage(context);
-  await until(b, async () => (await cover(b)) === '다른 탭에서 게임이 열려 있습니다.여기서 하기', 'the second tab to say so');
+  await until(b, async () => (await cover(b)) === '다른 탭에서 게임이 열려 있습니다.여기서 하면 다른 탭은 멈춥니다.여기서 하기', 'the second tab to say so');
   await b.screenshot({ path: join(shots, 'phone-second-tab.png') });
   assert.equal(await b.evaluate(() => Module.townguard.frames), 0, 'the second tab does not play');
 
@@ -255,7 +256,8 @@ test('a save of the earlier build (the store\'s files in IDBFS) is moved over on
 });
 
 // Rounds of a late battle, each ended by a reload: every saved value comes
-// back. Set TOWNGUARD_WEB_ROUNDS for a longer stretch.
+// back. The first round merges two heroes, so a board save is among the
+// commits. Set TOWNGUARD_WEB_ROUNDS for a longer stretch.
 test('a late battle played long loses nothing across reloads, writing only what changed', async () => {
   const rounds = Number(process.env.TOWNGUARD_WEB_ROUNDS || 3);
   const seconds = 20;
@@ -265,13 +267,22 @@ test('a late battle played long loses nothing across reloads, writing only what 
   await saved(page);
   await page.reload();
   await started(page);
+  let board = await until(page, async () => {
+    const b = await cards(page);
+    return b.length === 19 ? b : null;
+  }, 'the late battle board');
   let commits = 0;
   let bytes = 0;
+  let largest = 0;
   let fileBytes = 0;
   let rewards = 0;
   for (let round = 0; round < rounds; round++) {
-    await until(page, async () => (await cards(page)).length === 19, 'the late battle board');
     const before = await storage(page);
+    if (round === 0) {
+      const [moved, target] = pairOf(board);
+      await drag(page, moved, target);
+      await until(page, async () => (await cards(page)).length === board.length - 1, 'a merge in the late battle');
+    }
     const end = Date.now() + seconds * 1000;
     while (Date.now() < end) {
       for (const popup of ['Popups/pnlGoldTeeth/btnGet', 'Popups/pnlUnlockReward/btnGet', 'Popups/pnlGameOver/btnGet']) {
@@ -287,6 +298,7 @@ test('a late battle played long loses nothing across reloads, writing only what 
     const after = await storage(page);
     commits += after.commits - before.commits;
     bytes += after.bytes - before.bytes;
+    largest = Math.max(largest, after.largest);
     fileBytes = Math.max(fileBytes, await page.evaluate(() => Module.townguardStorage.storeFileBytes()));
     assert.equal(after.fullWrites, before.fullWrites, 'no full rewrite in a healthy battle');
     // The battle goes on until the page goes: what it had saved is read as
@@ -298,17 +310,18 @@ test('a late battle played long loses nothing across reloads, writing only what 
     await page.reload();
     await started(page);
     const kept = await page.evaluate(() => sessionStorage.getItem('kept'));
-    const board = JSON.parse(await page.evaluate(() => sessionStorage.getItem('board')));
-    assert.ok(kept.includes('Key_HeroCount'));
+    board = JSON.parse(await page.evaluate(() => sessionStorage.getItem('board')));
+    assert.ok(kept.includes('Key_HeroCount') && board.length >= 18);
     assert.equal(await prefs(page), kept, `round ${round + 1}: every saved value came back`);
     await boardComesBack(page, board, 'the board');
   }
   assert.ok(commits > 0);
   const perCommit = bytes / commits;
-  console.log(`IndexedDB: ${perCommit.toFixed(0)} bytes per commit over ${commits} commits` +
-    ` (${rounds} rounds of ${seconds} s; ${rewards} rewards taken); the whole store's files, as each commit` +
-    ` copied them before: ${fileBytes} bytes`);
+  console.log(`IndexedDB: ${perCommit.toFixed(0)} bytes per commit over ${commits} commits, the largest ${largest}` +
+    ` (${rounds} rounds of ${seconds} s, a merge, ${rewards} rewards taken); the whole store's files, which` +
+    ` every commit copied before: ${fileBytes} bytes`);
   assert.ok(perCommit <= 4096, `${perCommit} bytes per commit`);
+  assert.ok(largest <= 4096, `the largest commit: ${largest} bytes`);
   assert.deepEqual(page.errors, []);
   await context.close();
 });
