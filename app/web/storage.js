@@ -34,7 +34,8 @@
   var OPEN_TIMEOUT_MS = 5000;
   var HANDOVER_TIMEOUT_MS = 6000;
 
-  var TEXT_NOT_SAVED = '저장할 수 없습니다. 진행 상황이 저장되지 않습니다.';
+  // Two lines: one sentence each.
+  var TEXT_NOT_SAVED = ['저장할 수 없습니다.', '진행 상황이 저장되지 않습니다.'];
   var TEXT_OTHER_TAB = '다른 탭에서 게임이 열려 있습니다.';
   var TEXT_OTHER_TAB_MORE = '여기서 하면 다른 탭은 멈춥니다.';
   var TEXT_TAKE_OVER = '여기서 하기';
@@ -108,7 +109,7 @@
       banner.className = 'tg-banner';
       banner.id = 'townguard-storage-banner';
       banner.setAttribute('role', 'status');
-      banner.textContent = TEXT_NOT_SAVED;
+      banner.append(TEXT_NOT_SAVED[0], document.createElement('br'), TEXT_NOT_SAVED[1]);
       document.body.appendChild(banner);
     }
     banner.style.display = '';

@@ -21,26 +21,31 @@ export const env = { browser: null, url: null };
 let server;
 let profile;
 
-before(async () => {
-  let url;
-  ({ server, url } = await serve(site, { port: 0, host: '127.0.0.1' }));
-  env.url = url;
-  profile = mkdtempSync(join(tmpdir(), 'townguard-chromium-'));
+// Headless Chromium on a profile folder of its own.
+export function launch(profileDir) {
   const args = [
     '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+    '--disable-component-update', '--disable-sync', `--user-data-dir=${profileDir}`,
     // WebGL on the CPU, as headless Chromium without a GPU has it.
     '--enable-unsafe-swiftshader',
     // As on a phone: sound only after the player touches the page.
     '--autoplay-policy=user-gesture-required',
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  env.browser = await puppeteer.launch({
+  return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args,
     protocolTimeout: 120_000,
   });
+}
+
+before(async () => {
+  let url;
+  ({ server, url } = await serve(site, { port: 0, host: '127.0.0.1' }));
+  env.url = url;
+  profile = mkdtempSync(join(tmpdir(), 'townguard-chromium-'));
+  env.browser = await launch(profile);
 });
 
 after(async () => {

@@ -5,9 +5,11 @@
 //   node --test tests/web/storage.test.mjs   (tests/web/run sets everything up)
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  cards, drag, env, indices, lateBattle, merge, newPlace, object, open, openPage, pairOf, phone, query, saved,
+  cards, drag, env, indices, lateBattle, launch, merge, newPlace, object, open, openPage, pairOf, phone, query, saved,
   shots, sleep, started, summonButton, summonTo, tap, until,
 } from './helpers.mjs';
 
@@ -41,7 +43,8 @@ async function boardComesBack(page, board, what) {
   return restored;
 }
 
-const notSaved = '저장할 수 없습니다. 진행 상황이 저장되지 않습니다.';
+// The banner's two lines.
+const notSaved = '저장할 수 없습니다.진행 상황이 저장되지 않습니다.';
 
 // Storage failing under a running game, two ways: cleared by the browser
 // (the connection closes), and every write throwing at once, which once
@@ -253,6 +256,31 @@ test('a save of the earlier build (the store\'s files in IDBFS) is moved over on
   await started(page);
   await boardComesBack(page, board, 'the board from the records alone');
   await place.close();
+});
+
+// As the old copy of the whole store did: a browser killed (SIGKILL) right
+// after a merge, without waiting for the save, keeps the merge.
+test('a merge is kept when the browser is killed right after it', async () => {
+  const profile = mkdtempSync(join(tmpdir(), 'townguard-killed-'));
+  try {
+    const first = await launch(profile);
+    const page = await open(first.defaultBrowserContext());
+    await summonTo(page, 3);
+    const board = await merge(page);
+    const exited = new Promise((done) => first.process().once('exit', done));
+    first.process().kill('SIGKILL');
+    await exited;
+
+    const second = await launch(profile);
+    try {
+      const again = await open(second.defaultBrowserContext());
+      await boardComesBack(again, board, 'the merge after the browser was killed');
+    } finally {
+      await second.close();
+    }
+  } finally {
+    rmSync(profile, { recursive: true, force: true });
+  }
 });
 
 // Rounds of a late battle, each ended by a reload: every saved value comes
