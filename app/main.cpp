@@ -11,6 +11,7 @@
 #include "engine/prefs/DataDirLock.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/PrefsCommand.h"
+#include "engine/render/Fonts.h"
 #include "engine/render/ImageFormat.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/script/Script.h"
@@ -40,7 +41,8 @@ constexpr int ExitScriptFailed = 3;
 
 constexpr const char* Usage =
     "usage: townguard [--headless] [--frames N | --seconds S] [--seed N] [--data-dir DIR]\n"
-    "                 [--script FILE] [--screenshot FILE] [--font-dir DIR] [--ad-unit ID] [--help] [--version]\n"
+    "                 [--script FILE] [--screenshot FILE] [--font-dir DIR] [--ad-unit ID] [--verbose]\n"
+    "                 [--help] [--version]\n"
     "       townguard objects\n"
     "       townguard [--data-dir DIR] prefs list | get KEY | set [--force] KEY int|float|bool|string VALUE | delete KEY\n"
     "       townguard [--data-dir DIR] simulate [--hours H] [--seed N] [--policy idle|greedy] [--report DIR]\n";
@@ -60,6 +62,7 @@ constexpr const char* Help =
     "  --screenshot FILE  draw the last frame offscreen to FILE, a .png, .jpg or .jpeg (no display needed)\n"
     "  --font-dir DIR     take the fonts from DIR instead of the system's Nanum fonts\n"
     "  --ad-unit ID       the interstitial ad unit (default: the ad network's test unit)\n"
+    "  --verbose          print every log line on the terminal, not only warnings and errors (townguard.log has all)\n"
     "  --help             print this help\n"
     "  --version          print the version\n"
     "\n"
@@ -97,6 +100,7 @@ struct Options {
     std::string screenshot;
     std::string fontDir;
     std::string adUnit;
+    bool verbose = false;
     bool help = false;
     bool version = false;
     // Words after "prefs", when the store tool was asked for.
@@ -145,6 +149,8 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
 
         if (arg == "--headless" && !inlineValue) {
             options.headless = true;
+        } else if (arg == "--verbose" && !inlineValue) {
+            options.verbose = true;
         } else if (arg == "--help" && !inlineValue) {
             options.help = true;
         } else if (arg == "--version" && !inlineValue) {
@@ -256,7 +262,15 @@ int RunGame(const Options& options) {
     runtimeOptions.dataDir = ResolveDataDir(options);
     runtimeOptions.seed = options.seed;
     runtimeOptions.fontDir = options.fontDir;
+    runtimeOptions.verbose = options.verbose;
     if (runtimeOptions.dataDir.empty()) return Fail(ExitUsage, "no data folder: set --data-dir, XDG_DATA_HOME or HOME");
+
+    // Fonts that are not there would give a game without a word on screen.
+    if (!options.fontDir.empty()) {
+        if (std::string why; !engine::Fonts::CheckDir(options.fontDir, why)) {
+            return Fail(ExitUsage, fmt::format("--font-dir {}: {}", options.fontDir, why));
+        }
+    }
 
     // So is a screenshot that could not be written at the end of the run.
     if (!options.screenshot.empty()) {

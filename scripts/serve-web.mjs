@@ -55,6 +55,18 @@ export function serve(dir, { port = 8080, host = '127.0.0.1' } = {}) {
   });
 }
 
+// Why the server could not listen, in one line for the terminal.
+function listenFailure(err, { port, host }) {
+  if (err.code === 'EADDRINUSE') {
+    return `port ${port} is in use on ${host}: stop what holds it, or choose another with --port N (--port 0 takes any free one)`;
+  }
+  if (err.code === 'EACCES') return `no permission to listen on port ${port}: choose another with --port N (above 1023)`;
+  if (err.code === 'EADDRNOTAVAIL' || err.code === 'ENOTFOUND') {
+    return `${host} is not an address of this computer: choose another with --host ADDR`;
+  }
+  return `cannot listen on ${host} port ${port} (${err.code || err.message}): choose another with --port N`;
+}
+
 if (import.meta.url === `file://${process.argv[1]}`) {
   const args = process.argv.slice(2);
   const options = {};
@@ -64,10 +76,15 @@ if (import.meta.url === `file://${process.argv[1]}`) {
     else if (args[i] === '--host') options.host = args[++i];
     else dir = args[i];
   }
-  if (!dir || Number.isNaN(options.port)) {
-    console.error('usage: serve-web.mjs DIR [--port N] [--host ADDR]');
+  if (!dir || (options.port !== undefined && !(Number.isInteger(options.port) && options.port >= 0 && options.port <= 65535))) {
+    console.error('usage: serve-web.mjs DIR [--port N] [--host ADDR] (N from 0 to 65535)');
     process.exit(2);
   }
-  const { url } = await serve(dir, options);
-  console.log(`Townguard is at ${url} (Ctrl-C stops it)`);
+  try {
+    const { url } = await serve(dir, options);
+    console.log(`Townguard is at ${url} (Ctrl-C stops it)`);
+  } catch (err) {
+    console.error(`serve-web: ${listenFailure(err, { port: options.port ?? 8080, host: options.host ?? '127.0.0.1' })}`);
+    process.exit(2);
+  }
 }

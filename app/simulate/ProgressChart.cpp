@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string_view>
 
 namespace sim {
@@ -82,11 +83,11 @@ bool ProgressChart::Write(const std::filesystem::path& file, const std::vector<P
         held.push_back(r.gold);
     }
     const PLFLT xMax = hours.back();
-    const PLFLT stageMax = std::max<PLFLT>(5.0, *std::max_element(stage.begin(), stage.end()) * 1.08);
-    const PLFLT goldMax =
-        std::max<PLFLT>(1000.0, std::max(*std::max_element(earned.begin(), earned.end()),
-                                         *std::max_element(held.begin(), held.end())) * 1.08);
+    const PLFLT xStep = NiceStep(xMax, 10);
     const auto n = static_cast<PLINT>(rows.size());
+    const auto top = [](const std::vector<PLFLT>& v, PLFLT least) {
+        return std::max<PLFLT>(least, *std::max_element(v.begin(), v.end()) * 1.08);
+    };
 
     plsdev("pngcairo");
     plsfnam(file.c_str());
@@ -95,58 +96,53 @@ bool ProgressChart::Write(const std::filesystem::path& file, const std::vector<P
     plscol0(Ink, 40, 40, 40);
     plscol0(StagePen, 31, 119, 180);
     plscol0(EarnedPen, 214, 130, 20);
-    plscol0(HeldPen, 150, 110, 40);
+    plscol0(HeldPen, 120, 90, 30);
     plscol0(GridPen, 220, 220, 220);
     plinit();
     pladv(0);
-    plschr(0.0, 1.1);
-    plvpor(0.1, 0.89, 0.13, 0.88);
+    plschr(0.0, 1.0);
 
-    // Stage, left axis, with a light grid under everything.
-    plwind(0.0, xMax, 0.0, stageMax);
-    const PLFLT xStep = NiceStep(xMax, 10);
-    const PLFLT stageStep = NiceStep(stageMax, 8);
-    plcol0(GridPen);
-    plwidth(1.0);
-    plbox("g", xStep, 0, "g", stageStep, 0);
-    plcol0(Ink);
-    plbox("bcnst", xStep, 0, "bnstv", stageStep, 0);
-    plcol0(StagePen);
-    plwidth(3.0);
-    plline(n, hours.data(), stage.data());
-    plmtex("l", 4.2, 0.5, 0.5, "stage on screen");
-
-    // Gold, right axis.
-    plwind(0.0, xMax, 0.0, goldMax);
-    plcol0(Ink);
-    plwidth(1.0);
-    plslabelfunc(GoldLabel, nullptr);
-    plbox("", 0, 0, "cmstvo", NiceStep(goldMax, 8), 0);
-    plslabelfunc(nullptr, nullptr);
-    plcol0(EarnedPen);
-    plwidth(2.5);
-    plline(n, hours.data(), earned.data());
-    plcol0(HeldPen);
-    plwidth(1.0);
-    plline(n, hours.data(), held.data());
-    plmtex("r", 4.5, 0.5, 0.5, "gold");
+    // One panel per quantity on a shared time axis, each on its own scale:
+    // the gold held between purchases is a few thousand beside millions
+    // earned (since the start of the run), and a curve needs no legend that
+    // could hide it when its panel's axis names it.
+    struct Panel {
+        const std::vector<PLFLT>& values;
+        PLFLT yMax;
+        Pen pen;
+        PLFLT width;
+        const char* label;
+        bool gold;
+        PLFLT bottom, top;  // of the viewport, in page fractions
+    };
+    const Panel panels[] = {
+        {stage, top(stage, 5.0), StagePen, 3.0, "stage on screen", false, 0.6, 0.92},
+        {earned, top(earned, 1000.0), EarnedPen, 2.5, "gold earned", true, 0.36, 0.56},
+        {held, top(held, 100.0), HeldPen, 2.0, "gold held", true, 0.11, 0.31},
+    };
+    for (const Panel& panel : panels) {
+        const bool last = &panel == &panels[std::size(panels) - 1];
+        plvpor(0.1, 0.97, panel.bottom, panel.top);
+        plwind(0.0, xMax, 0.0, panel.yMax);
+        const PLFLT yStep = NiceStep(panel.yMax, panel.gold ? 4 : 8);
+        plcol0(GridPen);
+        plwidth(1.0);
+        plbox("g", xStep, 0, "g", yStep, 0);
+        plcol0(Ink);
+        if (panel.gold) plslabelfunc(GoldLabel, nullptr);
+        plbox(last ? "bcnst" : "bcst", xStep, 0, panel.gold ? "bcnstvo" : "bcnstv", yStep, 0);
+        plslabelfunc(nullptr, nullptr);
+        plcol0(panel.pen);
+        plwidth(panel.width);
+        plline(n, hours.data(), panel.values.data());
+        plwidth(1.0);
+        plmtex("l", 5.2, 0.5, 0.5, panel.label);
+    }
 
     plcol0(Ink);
     plmtex("b", 3.2, 0.5, 0.5, "play time (hours)");
-    plmtex("t", 1.5, 0.5, 0.5, title.c_str());
-
-    // Legend, top left inside the frame.
-    PLINT opts[3] = {PL_LEGEND_LINE, PL_LEGEND_LINE, PL_LEGEND_LINE};
-    PLINT textColors[3] = {Ink, Ink, Ink};
-    PLINT lineColors[3] = {StagePen, EarnedPen, HeldPen};
-    PLINT lineStyles[3] = {1, 1, 1};
-    PLFLT lineWidths[3] = {3.0, 2.5, 1.0};
-    const char* texts[3] = {"stage (left)", "gold earned in all (right)", "gold held (right)"};
-    PLFLT legendWidth = 0, legendHeight = 0;
-    pllegend(&legendWidth, &legendHeight, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
-             PL_POSITION_TOP | PL_POSITION_LEFT | PL_POSITION_INSIDE, 0.02, 0.02, 0.1, Paper, Ink, 1, 0, 0, 3, opts,
-             1.0, 0.9, 2.0, 0.0, textColors, texts, nullptr, nullptr, nullptr, nullptr, lineColors, lineStyles,
-             lineWidths, nullptr, nullptr, nullptr, nullptr);
+    plvpor(0.1, 0.97, panels[0].bottom, panels[0].top);
+    plmtex("t", 1.2, 0.5, 0.5, title.c_str());
     plend();
     return true;
 }

@@ -46,13 +46,13 @@ std::string ProgressLog::Summary(const Run& run, const StallDetector& stalls, do
     for (int m : marks) {
         for (const ProgressRow& r : _rows) {
             if (r.minute != m) continue;
-            s += fmt::format("stage reached at {}: {} (on screen {})\n", At(m), r.highestStage, r.stage);
+            s += fmt::format("at {}: stage on screen {}, highest stage reached {}\n", At(m), r.stage, r.highestStage);
         }
     }
     if (!_rows.empty()) {
         const ProgressRow& last = _rows.back();
-        s += fmt::format("at the end: stage {}, highest {}, {} cards, highest hero index {}\n", last.stage,
-                         last.highestStage, last.cards, last.highestHero);
+        s += fmt::format("at the end: stage on screen {}, highest stage reached {}, {} cards, highest hero index {}\n",
+                         last.stage, last.highestStage, last.cards, last.highestHero);
         s += fmt::format("game overs: {}\n", last.gameOvers);
         s += fmt::format("gold earned: {}, spent: {} in {} purchases ({} hero levels, {} population levels, "
                          "{} summon levels)\n",

@@ -3,10 +3,15 @@
 #include "app/simulate/ProgressChart.h"
 #include "app/simulate/ProgressBar.h"
 #include "app/simulate/Simulator.h"
+#include "engine/core/Log.h"
 
 #include <fmt/format.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +80,22 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Request& 
     return std::nullopt;
 }
 
+// The report's folder, made now if it is missing: hours of play must not end
+// in a report that cannot be written. Empty, or why not.
+std::string PrepareReportFolder(const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) {
+        return fmt::format("--report {}: a file of that name is there, not a folder", dir.string());
+    }
+    if (!std::filesystem::create_directories(dir, ec) && ec) {
+        return fmt::format("--report {}: cannot make the folder: {}", dir.string(), ec.message());
+    }
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+        return fmt::format("--report {}: cannot write in the folder: {}", dir.string(), std::strerror(errno));
+    }
+    return {};
+}
+
 bool WriteFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary);
     out << text;
@@ -92,6 +113,12 @@ int SimulateCommand::Run(const std::string& dataDir, const std::vector<std::stri
         return ExitUsage;
     }
     request.options.progressBar = ProgressBar::IsTerminal(err);
+    if (!request.report.empty()) {
+        if (const std::string problem = PrepareReportFolder(request.report); !problem.empty()) {
+            std::fprintf(err, "townguard simulate: %s\n", engine::Log::OneLine(problem).c_str());
+            return ExitUsage;
+        }
+    }
 
     std::string error;
     auto simulator = Simulator::Create(request.options, error);
@@ -107,8 +134,6 @@ int SimulateCommand::Run(const std::string& dataDir, const std::vector<std::stri
 
     if (!request.report.empty()) {
         const std::filesystem::path dir = request.report;
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
         if (!WriteFile(dir / "progress.csv", simulator->Log().Csv()) || !WriteFile(dir / "summary.txt", summary)) {
             std::fprintf(err, "townguard simulate: cannot write the report in %s\n", dir.c_str());
             return ExitFailed;

@@ -196,6 +196,8 @@ int main() {
     options.dataDir = DataDir;
     options.fontDir = FontDir;
     options.logFile = false;
+    // The console shows warnings and errors; ?verbose in the address, every line.
+    options.verbose = EM_ASM_INT({ return new URLSearchParams(location.search).has('verbose') ? 1 : 0; }) != 0;
     std::string error;
     g_runtime = engine::Runtime::Create(options, error);
     if (!g_runtime) {

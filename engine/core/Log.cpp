@@ -7,6 +7,10 @@
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/console.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -108,6 +112,30 @@ std::unique_ptr<spdlog::formatter> PrintableFormatter(const std::string& pattern
     return formatter;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's console, each line at its own level, so the console's
+// filters work: information to console.log, warnings to console.warn,
+// errors to console.error.
+class ConsoleSink : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        spdlog::memory_buf_t line;
+        formatter_->format(msg, line);
+        // The formatter ends the line; the console adds its own.
+        std::string text(line.data(), line.size());
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        if (msg.level >= spdlog::level::err) {
+            emscripten_console_error(text.c_str());
+        } else if (msg.level == spdlog::level::warn) {
+            emscripten_console_warn(text.c_str());
+        } else {
+            emscripten_console_log(text.c_str());
+        }
+    }
+    void flush_() override {}
+};
+#endif
+
 std::shared_ptr<spdlog::sinks::dist_sink_mt>& Dist() {
     static auto dist = std::make_shared<spdlog::sinks::dist_sink_mt>();
     return dist;
@@ -136,16 +164,24 @@ spdlog::logger& Log::Logger() {
     return *logger;
 }
 
-void Log::Init(bool toStderr, const std::filesystem::path& logFile) {
+void Log::Init(bool toTerminal, const std::filesystem::path& logFile, bool verbose) {
     Logger();
     auto& dist = Dist();
     for (auto& sink : OwnSinks()) dist->remove_sink(sink);
     OwnSinks().clear();
-    if (toStderr) {
-        auto err = std::make_shared<spdlog::sinks::stderr_sink_mt>();
-        err->set_formatter(PrintableFormatter("[%H:%M:%S.%e] %^%l%$ %q"));
-        OwnSinks().push_back(err);
-        dist->add_sink(err);
+    if (toTerminal) {
+#ifdef __EMSCRIPTEN__
+        auto terminal = std::make_shared<ConsoleSink>();
+        terminal->set_formatter(PrintableFormatter("%l %q"));
+#else
+        auto terminal = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+        terminal->set_formatter(PrintableFormatter("[%H:%M:%S.%e] %^%l%$ %q"));
+#endif
+        // A player (or a script) at the terminal hears of what went wrong;
+        // the story of the run is in the log file.
+        terminal->set_level(verbose ? spdlog::level::trace : spdlog::level::warn);
+        OwnSinks().push_back(terminal);
+        dist->add_sink(terminal);
     }
     if (!logFile.empty()) {
         try {

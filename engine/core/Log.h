@@ -14,8 +14,10 @@ namespace engine {
 // The diagnostic log: English lines for the developer, never shown to the player.
 class Log {
 public:
-    // Sends lines to stderr (when `toStderr`) and, if given, to a log file.
-    static void Init(bool toStderr, const std::filesystem::path& logFile = {});
+    // Sends lines to the terminal (when `toTerminal`) and, if given, to a log
+    // file. The file keeps every line; the terminal (stderr, or the browser's
+    // console) only warnings and errors, unless `verbose`.
+    static void Init(bool toTerminal, const std::filesystem::path& logFile = {}, bool verbose = false);
     static void SetLevel(spdlog::level::level_enum level);
 
     template <class... Args>

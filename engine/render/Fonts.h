@@ -19,6 +19,10 @@ public:
     static std::filesystem::path FontFile(bool bold);
     // False (with a reason) when a font file is missing.
     static bool Check(std::string& error);
+    // Whether `dir` is a folder holding both fonts, each a font file we may
+    // read; false with a one-line reason otherwise ("no such folder", what is
+    // missing). A folder without them would give a game without a word on it.
+    static bool CheckDir(const std::filesystem::path& dir, std::string& error);
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/detail/NativeWindow.h"
 #include "engine/ui/EventSystem.h"
 
 #include <SDL.h>
@@ -120,11 +121,54 @@ void Window::Close() {
 
 void Window::ToggleFullscreen() {
     if (!_window) return;
-    _fullscreen = !_fullscreen;
-    if (SDL_SetWindowFullscreen(_window, _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::Warn("cannot switch fullscreen: {}", SDL_GetError());
-        _fullscreen = !_fullscreen;
+    if (_fullscreen) {
+        LeaveFullscreen();
+    } else {
+        EnterFullscreen();
     }
+}
+
+void Window::EnterFullscreen() {
+    if (detail::NativeWindow::ManagerGrantsFullscreen(_window)) {
+        if (SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            Log::Warn("cannot switch fullscreen: {}", SDL_GetError());
+            return;
+        }
+        _fullscreen = true;
+        return;
+    }
+    // Nobody would grant it, so the window takes the screen's place and size
+    // itself; the X server then tells SDL the size the window really has, as
+    // it does for any resize.
+    SDL_Rect screen{};
+    const int display = SDL_GetWindowDisplayIndex(_window);
+    if (display < 0 || SDL_GetDisplayBounds(display, &screen) != 0) {
+        Log::Warn("cannot switch fullscreen: {}", SDL_GetError());
+        return;
+    }
+    SDL_GetWindowPosition(_window, &_windowed.x, &_windowed.y);
+    SDL_GetWindowSize(_window, &_windowed.width, &_windowed.height);
+    SDL_SetWindowPosition(_window, screen.x, screen.y);
+    SDL_SetWindowSize(_window, screen.w, screen.h);
+    SDL_RaiseWindow(_window);
+    _fullscreen = true;
+    _sizedForFullscreen = true;
+    Log::Info("full screen without a window manager: the window takes the screen's size, {}x{}", screen.w, screen.h);
+}
+
+void Window::LeaveFullscreen() {
+    if (_sizedForFullscreen) {
+        SDL_SetWindowSize(_window, _windowed.width, _windowed.height);
+        SDL_SetWindowPosition(_window, _windowed.x, _windowed.y);
+        _sizedForFullscreen = false;
+        _fullscreen = false;
+        return;
+    }
+    if (SDL_SetWindowFullscreen(_window, 0) != 0) {
+        Log::Warn("cannot leave fullscreen: {}", SDL_GetError());
+        return;
+    }
+    _fullscreen = false;
 }
 
 Vec2 Window::WindowToCanvas(Vec2 windowPoint) const {
@@ -155,6 +199,10 @@ void Window::OnMouseMove(Vec2 windowPoint) {
     if (EventSystem* events = EventSystem::Current()) events->PointerMove(WindowToCanvas(windowPoint));
 }
 
+void Window::OnMouseWheel(Vec2 windowPoint, Vec2 notches) {
+    if (EventSystem* events = EventSystem::Current()) events->Scroll(WindowToCanvas(windowPoint), notches);
+}
+
 void Window::Dispatch(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
@@ -175,6 +223,12 @@ void Window::Dispatch(const SDL_Event& event) {
                 OnMouseButton(event.type == SDL_MOUSEBUTTONDOWN,
                               {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
             }
+            break;
+        case SDL_MOUSEWHEEL:
+            // Fractions of a notch (a touchpad's) move the list as far as
+            // they go; the system's "natural scrolling" is already in them.
+            OnMouseWheel({static_cast<float>(event.wheel.mouseX), static_cast<float>(event.wheel.mouseY)},
+                         {event.wheel.preciseX, event.wheel.preciseY});
             break;
         case SDL_MOUSEMOTION:
             OnMouseMove({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});

@@ -64,6 +64,8 @@ public:
     // script or a test may call them too.
     void OnMouseButton(bool down, Vec2 windowPoint);
     void OnMouseMove(Vec2 windowPoint);
+    // The wheel turned by `notches` (y up: away from the player) over a window point.
+    void OnMouseWheel(Vec2 windowPoint, Vec2 notches);
 
     // Pumps SDL events: pointer, Escape (back), F11 (fullscreen), quit.
     void OnFrameBegin() override;
@@ -76,6 +78,8 @@ public:
 
 private:
     void Dispatch(const SDL_Event& event);
+    void EnterFullscreen();
+    void LeaveFullscreen();
 
     Options _options;
     SDL_Window* _window = nullptr;
@@ -84,6 +88,12 @@ private:
     bool _videoStarted = false;
     bool _quitRequested = false;
     bool _fullscreen = false;
+    // Full screen made by sizing the window to the screen, where no window
+    // manager grants it; the window's place and size before, to go back to.
+    bool _sizedForFullscreen = false;
+    struct {
+        int x = 0, y = 0, width = 0, height = 0;
+    } _windowed;
     bool _accelerated = false;
 };
 

@@ -70,7 +70,8 @@ std::unique_ptr<Runtime> Runtime::Create(const Options& options, std::string& er
         if (!p.lock) return nullptr;
     }
     Log::Init(options.logToStderr,
-              folderUsable && options.logFile ? options.dataDir / "townguard.log" : std::filesystem::path());
+              folderUsable && options.logFile ? options.dataDir / "townguard.log" : std::filesystem::path(),
+              options.verbose);
     // Without a display there is nothing to play on: said before the store is
     // touched.
     if (!options.headless) {

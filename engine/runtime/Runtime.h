@@ -24,6 +24,8 @@ public:
         // Empty: the system's Nanum fonts.
         std::filesystem::path fontDir;
         bool logToStderr = true;
+        // Every log line on the terminal too, not only warnings and errors.
+        bool verbose = false;
         // False: no townguard.log in the data folder (the browser build, whose
         // data folder is copied whole to the browser's storage on every save).
         bool logFile = true;

@@ -44,6 +44,14 @@ public:
     virtual void OnEndDrag(PointerEventData& eventData) = 0;
 };
 
+// The mouse wheel over the object (scrollDelta: notches, y up is away from
+// the player).
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& eventData) = 0;
+};
+
 class IDropHandler {
 public:
     virtual ~IDropHandler() = default;

@@ -91,6 +91,7 @@ EventSystem* EventSystem::Current() {
 void EventSystem::PointerDown(Vec2 canvasPos) { _queue.push_back({Kind::Down, canvasPos}); }
 void EventSystem::PointerMove(Vec2 canvasPos) { _queue.push_back({Kind::Move, canvasPos}); }
 void EventSystem::PointerUp(Vec2 canvasPos) { _queue.push_back({Kind::Up, canvasPos}); }
+void EventSystem::Scroll(Vec2 canvasPos, Vec2 notches) { _queue.push_back({Kind::Scroll, canvasPos, notches}); }
 
 void EventSystem::OnFrameBegin() {
     // Handlers may queue more (a script driving the pointer); those wait a frame.
@@ -101,6 +102,7 @@ void EventSystem::OnFrameBegin() {
             case Kind::Down: ProcessDown(e.position); break;
             case Kind::Move: ProcessMove(e.position); break;
             case Kind::Up: ProcessUp(e.position); break;
+            case Kind::Scroll: ProcessScroll(e.position, e.notches); break;
         }
     }
 }
@@ -179,6 +181,17 @@ void EventSystem::ProcessMove(Vec2 pos) {
         data.pointerDrag = _dragObject.Get();
         Execute<IDragHandler>(_dragObject.Get(), data, &IDragHandler::OnDrag);
     }
+}
+
+void EventSystem::ProcessScroll(Vec2 pos, Vec2 notches) {
+    GameObject* hit = Raycast(pos);
+    PointerEventData data = MakeData(pos, hit);
+    data.delta = {};
+    data.scrollDelta = notches;
+    // The wheel does not move the pointer, but the list under it is found
+    // where the pointer is now.
+    if (!_pressed) _position = pos;
+    Execute<IScrollHandler>(FindHandler<IScrollHandler>(hit), data, &IScrollHandler::OnScroll);
 }
 
 void EventSystem::ProcessUp(Vec2 pos) {

@@ -34,6 +34,10 @@ public:
     void PointerDown(Vec2 canvasPos);
     void PointerMove(Vec2 canvasPos);
     void PointerUp(Vec2 canvasPos);
+    // The mouse wheel turned by `notches` (y up: away from the player) with
+    // the pointer at `canvasPos`: delivered to the first scroll handler from
+    // the object there up through its ancestors.
+    void Scroll(Vec2 canvasPos, Vec2 notches);
 
     void OnFrameBegin() override;
     void OnSceneUnload() override;
@@ -52,15 +56,17 @@ public:
     void CancelPointer();
 
 private:
-    enum class Kind { Down, Move, Up };
+    enum class Kind { Down, Move, Up, Scroll };
     struct Queued {
         Kind kind;
         Vec2 position;
+        Vec2 notches{};
     };
 
     void ProcessDown(Vec2 pos);
     void ProcessMove(Vec2 pos);
     void ProcessUp(Vec2 pos);
+    void ProcessScroll(Vec2 pos, Vec2 notches);
     PointerEventData MakeData(Vec2 pos, GameObject* hit) const;
 
     std::vector<Queued> _queue;

@@ -21,6 +21,7 @@ public:
     Vec2 position{};       // where the pointer is now
     Vec2 delta{};          // movement since the previous event
     Vec2 pressPosition{};  // where the press started
+    Vec2 scrollDelta{};    // wheel notches of a scroll event, y up (away from the player)
     InputButton button = InputButton::Left;
     int pointerId = 0;
     int clickCount = 0;

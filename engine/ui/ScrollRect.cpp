@@ -59,6 +59,14 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
 
 void ScrollRect::OnEndDrag(PointerEventData&) { _dragging = false; }
 
+void ScrollRect::OnScroll(PointerEventData& eventData) {
+    // The wheel turned away from the player shows what is above, as in every
+    // list on a desktop; a wheel turned sideways scrolls a wide list.
+    _scrolled.y -= eventData.scrollDelta.y * scrollSensitivity;
+    _scrolled.x += eventData.scrollDelta.x * scrollSensitivity;
+    ClampContent();
+}
+
 void ScrollRect::Update() { ClampContent(); }
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "game/core/HeroKind.h"
 
 #include <string_view>
 #include <vector>
@@ -37,9 +36,6 @@ public:
     virtual void AddLivingEnemy(engine::GameObject& enemy) = 0;
     virtual void FlushEnemyList() = 0;
 
-    // The attack of `kind` now, at its current upgrade level: what a laser
-    // hit and a thrown projectile carry.
-    virtual int HeroAttack(HeroKind kind) = 0;
     // Launches the projectile of hero index `index` from `tf` at `target`.
     virtual void Throw(engine::Transform& tf, int index, engine::Transform& target) = 0;
     virtual void AddMuzzleEffect(engine::Transform& tf, float angle, float offsetX, float offsetY) = 0;

@@ -28,6 +28,14 @@ struct Consts {
     static constexpr const char* Key_TutorialIndex = "Key_TutorialIndex";
     static constexpr const char* Key_TutorialDone = "Key_TutorialDone";
     static constexpr const char* Key_UpgradeCloseCount = "Key_UpgradeCloseCount";
+    // A reward earned and not yet taken, so that the end of the process does
+    // not take it with the popup: the hero index of an open unlock reward and
+    // the stage of an open gold-teeth reward (-1: none), each with the moment
+    // it was earned as a time stamp.
+    static constexpr const char* Key_PendingUnlockReward = "Key_PendingUnlockReward";
+    static constexpr const char* Key_PendingUnlockRewardTime = "Key_PendingUnlockRewardTime";
+    static constexpr const char* Key_PendingGoldTeethReward = "Key_PendingGoldTeethReward";
+    static constexpr const char* Key_PendingGoldTeethRewardTime = "Key_PendingGoldTeethRewardTime";
 };
 
 }  // namespace game

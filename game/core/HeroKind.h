@@ -35,7 +35,8 @@ public:
     // its projectile too. Meaningless for a common kind.
     constexpr int TemplateEntry() const { return _index - CommonCount; }
     constexpr bool HasFastProjectile() const { return _index == FastIndex; }
-    // Aims a beam every frame and hits directly; it never throws.
+    // Aims a beam every frame and hits directly, with the attack its card
+    // was summoned with; it never throws.
     constexpr bool IsLaser() const { return _index == LaserIndex; }
     // The weak-throw switch silences only the common kinds.
     constexpr bool ThrowSoundIgnoresWeakSwitch() const { return !IsCommon(); }

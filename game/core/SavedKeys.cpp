@@ -28,6 +28,10 @@ std::span<const engine::PrefsCommand::KnownKey> SavedKeys::All() {
         {Consts::Key_TutorialIndex, PrefType::Int},
         {Consts::Key_TutorialDone, PrefType::Bool},
         {Consts::Key_UpgradeCloseCount, PrefType::Int},
+        {Consts::Key_PendingUnlockReward, PrefType::Int},
+        {Consts::Key_PendingUnlockRewardTime, PrefType::String},
+        {Consts::Key_PendingGoldTeethReward, PrefType::Int},
+        {Consts::Key_PendingGoldTeethRewardTime, PrefType::String},
     };
     return Keys;
 }

@@ -174,6 +174,12 @@ int SavedStateCheck::Run() {
     check.IntInRange(Consts::Key_InitialUnitLevel, 0, MaxSummonLevel);
     check.IntInRange(Consts::Key_TutorialIndex, 0, MaxTutorialStep);
     check.IntInRange(Consts::Key_UpgradeCloseCount, 0, INT_MAX);
+    // A pending unlock reward is for an index a merge has made: never above
+    // the record, or it would pay for a hero the player never had.
+    check.IntInRange(Consts::Key_PendingUnlockReward, -1, store->GetInt(Consts::Key_UnlockedIndex, -1), -1);
+    check.IntInRange(Consts::Key_PendingGoldTeethReward, -1, MaxStage, -1);
+    check.TimeStamp(Consts::Key_PendingUnlockRewardTime);
+    check.TimeStamp(Consts::Key_PendingGoldTeethRewardTime);
     check.TimeStamp(Consts::Key_AutoPlayTimeLeft);
     check.TimeStamp(Consts::Key_FastPlayTimeLeft);
     for (const char* key : {Consts::Key_MusicOn, Consts::Key_SoundOn, Consts::Key_WeakThrowOn, Consts::Key_ZombieHitOn,

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/battle/StageRules.h"
 #include "game/core/GameManager.h"
 #include "game/ui/Palette.h"
 #include "game/ui/UiKit.h"
@@ -47,9 +48,8 @@ void InGameScene::Build() {
     UiKit::Icon("emblem", *canvas, {360.0f, 900.0f}, {220.0f, 220.0f}, "emblem");
 
     const GameManager* manager = GameManager::Instance();
-    // Stages count from 0 in the store and from 1 on every screen.
     UiKit::Label("lblStage", *canvas, {360.0f, 700.0f}, {520.0f, 110.0f},
-                 fmt::format("<b>제 {0}막</b>", manager->Stage + 1), 72.0f, Palette::Ink);
+                 fmt::format("<b>제 {0}막</b>", StageRules::Shown(manager->Stage)), 72.0f, Palette::Ink);
     UiKit::Label("lblBoss", *canvas, {360.0f, 600.0f}, {520.0f, 60.0f},
                  manager->IsBoss ? "<b><color=#c0301a>두목이 기다린다</color></b>" : "<b>전투를 준비하라</b>", 36.0f,
                  Palette::InkSoft);

@@ -209,7 +209,7 @@ TEST_F(CommandLineTest, HelpHasALineForEveryOptionAndAction) {
     auto run = RunProgram("--help");
     ASSERT_EQ(run.exitCode, 0);
     const char* entries[] = {"--headless", "--frames N", "--seconds S", "--seed N", "--data-dir DIR",
-                             "--script FILE", "--screenshot FILE", "--font-dir DIR", "--ad-unit ID", "--help",
+                             "--script FILE", "--screenshot FILE", "--font-dir DIR", "--ad-unit ID", "--verbose", "--help",
                              "--version", "wait N", "wait-active PATH", "wait-inactive PATH", "click PATH", "drag X1 Y1 X2 Y2",
                              "key escape", "screenshot FILE", "objects", "prefs list", "prefs get KEY",
                              "prefs set [--force] KEY", "prefs delete KEY"};
@@ -222,6 +222,28 @@ TEST_F(CommandLineTest, HelpHasALineForEveryOptionAndAction) {
 
 // The paths a script can click, from a store of its own: the player's data
 // folder is left alone.
+// The terminal hears of what went wrong (a repaired saved value) and of
+// nothing else; the log file keeps every line; --verbose shows them all.
+TEST_F(CommandLineTest, TheTerminalShowsWarningsAndErrorsUnlessVerbose) {
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+        testsupport::TempDir data;
+        const std::string flag = "--data-dir " + Quote(data.Path().string());
+        ASSERT_EQ(RunProgram(flag + " prefs set --force Key_Gold int -5").exitCode, 0);
+        auto run = RunProgram("--headless --frames 30 " + flag + (verbose ? " --verbose" : ""));
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        const std::string log = ReadAll(data.Path() / "townguard.log");
+        for (const std::string& text : {run.output, log}) {
+            EXPECT_NE(text.find("warning repaired saved Key_Gold: -5 -> 0"), std::string::npos) << text;
+        }
+        EXPECT_NE(log.find("info loaded count 0"), std::string::npos) << log;
+        EXPECT_EQ(run.output.find("info loaded count 0") != std::string::npos, verbose) << run.output;
+        if (!verbose) {
+            EXPECT_EQ(run.output.find("info "), std::string::npos) << run.output;
+        }
+    }
+}
+
 TEST_F(CommandLineTest, ObjectsPrintsEveryClickablePathOnce) {
     auto run = RunProgram("objects", "XDG_DATA_HOME=" + Quote(dir.Path().string()));
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -312,7 +334,7 @@ TEST_F(CommandLineTest, OneProgramAtATimeOnADataFolder) {
     ASSERT_EQ(RunProgram(DataDirFlag() + " prefs set Key_TutorialDone bool true").exitCode, 0);
     ASSERT_EQ(RunProgram(DataDirFlag() + " prefs set Key_AutoPlayTimeLeft string " + StampFromNow(30 * 86400)).exitCode, 0);
 
-    Background first = Start({"--headless", "--seconds", "900", "--seed", "4", "--data-dir", dataDir});
+    Background first = Start({"--headless", "--verbose", "--seconds", "900", "--seed", "4", "--data-dir", dataDir});
     ASSERT_TRUE(first.WaitFor("loaded count")) << first.seen;
     // Held still, so nothing it writes can be mistaken for what the others did.
     ASSERT_EQ(kill(first.pid, SIGSTOP), 0);
@@ -399,6 +421,49 @@ TEST_F(CommandLineTest, AScriptIsABoundedRegularFile) {
         EXPECT_EQ(LineCount(run.output), 1u) << c.script << "\n" << run.output;
         EXPECT_NE(run.output.find(c.mentions), std::string::npos) << c.script << "\n" << run.output;
     }
+}
+
+// A font folder that cannot give the labels their fonts is refused before the
+// game starts, rather than played without a word on screen.
+TEST_F(CommandLineTest, AFontFolderWithoutTheFontsIsRefusedAtStart) {
+    namespace fs = std::filesystem;
+    const fs::path system = "/usr/share/fonts/truetype/nanum";
+    const fs::path empty = dir.Path() / "empty";
+    const fs::path half = dir.Path() / "half";
+    const fs::path junk = dir.Path() / "junk";
+    const fs::path good = dir.Path() / "good";
+    for (const auto& folder : {empty, half, junk, good}) fs::create_directories(folder);
+    // A TrueType file by its first bytes, which is all the check reads.
+    std::ofstream(half / "NanumGothic.ttf", std::ios::binary) << std::string("\0\1\0\0", 4) << "tables";
+    std::ofstream(junk / "NanumGothic.ttf") << "<html>not found</html>";
+    std::ofstream(junk / "NanumGothicBold.ttf") << "<html>not found</html>";
+    struct Case {
+        fs::path folder;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {dir.Path() / "missing", "no such folder"},
+        {dir.Path() / "empty", "neither NanumGothic.ttf nor NanumGothicBold.ttf is in it"},
+        {half, "NanumGothicBold.ttf is not in it"},
+        {junk, "NanumGothic.ttf is not a font file"},
+    };
+    const fs::path data = dir.Path() / "data";
+    for (const auto& c : cases) {
+        auto run = RunProgram("--headless --frames 1 --data-dir " + Quote(data.string()) + " --font-dir " +
+                              Quote(c.folder.string()));
+        EXPECT_EQ(run.exitCode, 2) << c.folder << "\n" << run.output;
+        EXPECT_EQ(LineCount(run.output), 1u) << c.folder << "\n" << run.output;
+        EXPECT_NE(run.output.find("--font-dir " + c.folder.string() + ": "), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.mentions), std::string::npos) << run.output;
+    }
+    EXPECT_FALSE(fs::exists(data)) << "refused before the data folder is touched";
+
+    if (!fs::exists(system / "NanumGothicBold.ttf")) GTEST_SKIP() << "no Nanum fonts in " << system;
+    fs::create_symlink(system / "NanumGothic.ttf", good / "NanumGothic.ttf");
+    fs::create_symlink(system / "NanumGothicBold.ttf", good / "NanumGothicBold.ttf");
+    auto run = RunProgram("--headless --frames 1 --data-dir " + Quote(data.string()) + " --font-dir " +
+                          Quote(good.string()));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
 TEST_F(CommandLineTest, AnOutputFolderMustExist) {

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -49,7 +50,9 @@ std::string SeededRun(const testsupport::TempDir& dir, std::string& log) {
     std::ofstream(script) << Script;
     const Outcome run = RunProgram("--headless --seed 11 " + data + " --script " + Quote(script.string()));
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    log = run.output;
+    // The terminal has only warnings; the log file has the ad's events.
+    std::ifstream file(dir.Path() / "townguard.log");
+    log.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     const Outcome list = RunProgram(data + " prefs list");
     EXPECT_EQ(list.exitCode, 0) << list.output;
     return list.output;

@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
         options.seed = 5;
         // The log file may sit on the failing disk; the caller reads stderr.
         options.logToStderr = true;
+        options.verbose = true;
         std::string error;
         auto runtime = engine::Runtime::Create(options, error);
         if (!runtime) {

@@ -151,7 +151,7 @@ run_case() {
         echo "FAIL $what: the store tool refused it: $(cat "$dir.set")"
         return
     fi
-    timeout -s KILL "$limit" "$game" --headless --seconds 60 --data-dir "$dir" --seed 3 >"$dir.out" 2>&1
+    timeout -s KILL "$limit" "$game" --headless --verbose --seconds 60 --data-dir "$dir" --seed 3 >"$dir.out" 2>&1
     local rc=$?
     if [ "$rc" -eq 137 ]; then
         echo "FAIL $what: HANG, still running after ${limit} s"
@@ -216,12 +216,12 @@ echo "damaged values: $((total - failed)) of $total tried start, play and repair
 stale="$work/stale"
 store_copy "$base" "$stale"
 sqlite3 "$stale/prefs.sqlite3" "$(board_sql 9 29)"
-"$game" --headless --seconds 60 --data-dir "$stale" --seed 3 >"$stale.out" 2>&1
+"$game" --headless --verbose --seconds 60 --data-dir "$stale" --seed 3 >"$stale.out" 2>&1
 kept=$(store_int "$stale/prefs.sqlite3" Key_HeroCount 0)
 left=$(sqlite3 "$stale/prefs.sqlite3" "SELECT count(*) FROM prefs WHERE key GLOB 'Key_MergingBlades*Format[0-9]*'
     AND CAST(ltrim(key, 'Key_MergingBladesPosXYFormat') AS INTEGER) >= $kept")
 "$game" --data-dir "$stale" prefs set Key_HeroCount int $((kept + 20)) >/dev/null
-"$game" --headless --frames 1 --data-dir "$stale" --seed 3 >"$stale.again" 2>&1
+"$game" --headless --verbose --frames 1 --data-dir "$stale" --seed 3 >"$stale.again" 2>&1
 if grep -qE "loaded count $kept\$" "$stale.again" && [ "$left" -eq 0 ] && grep -q 'stale card entries' "$stale.out"; then
     echo "ok   stale card entries: removed, and a count raised from $kept to $((kept + 20)) loads $kept cards"
 else

@@ -2,11 +2,13 @@
 // keys come from the X server itself (the XTest extension), the picture is
 // read back from the window, and the store tells what the clicks did.
 //
-// Each run plays one window size: a drag that merges two cards, summons, the
-// utility panel opened by a click and closed by Escape, F11 to full screen and
-// back, and a resize. While the panel is open the battle is paused, so the
-// window must show the same picture as the offscreen screenshot the game's
-// script takes at that moment, at every size the window takes meanwhile.
+// Each run plays one window size, under a window manager or on a bare X
+// server: a drag that merges two cards, summons, the utility panel opened by a
+// click and closed by Escape, F11 to full screen and back, a resize, and the
+// wheel over the upgrade list. While the utility panel is open the battle is
+// paused, so the window must show the same picture as the offscreen
+// screenshot the game's script takes at that moment, at every size the window
+// takes meanwhile.
 
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PrefStore.h"
@@ -127,7 +129,7 @@ int Reap(pid_t pid) {
 // An X server of our own, on a display number it picks itself.
 class Xvfb {
 public:
-    explicit Xvfb(const std::filesystem::path& dir) {
+    Xvfb(const std::filesystem::path& dir, bool windowManager) {
         int fds[2];
         if (pipe(fds) != 0) {
             _why = "no pipe";
@@ -158,7 +160,7 @@ public:
             _why = "cannot connect to Xvfb on " + _display;
         } else if (!XTestQueryExtension(_x, &event, &error, &major, &minor)) {
             _why = "Xvfb has no XTest extension";
-        } else {
+        } else if (windowManager) {
             StartWindowManager(dir);
         }
     }
@@ -324,26 +326,40 @@ struct Size {
     int height;
 };
 
-void PrintTo(const Size& size, std::ostream* os) { *os << size.width << "x" << size.height; }
+// A window size, and whether a window manager runs on the server: without
+// one nobody answers a full-screen request, and the game must size its window
+// itself.
+struct Setup {
+    Size size;
+    bool windowManager;
+};
 
-class WindowPlayTest : public ::testing::TestWithParam<Size> {
+void PrintTo(const Setup& setup, std::ostream* os) {
+    *os << setup.size.width << "x" << setup.size.height << (setup.windowManager ? "" : " on a bare X server");
+}
+
+class WindowPlayTest : public ::testing::TestWithParam<Setup> {
 protected:
     void SetUp() override {
         // Where the buttons are, from the battle scene itself.
         {
             testsupport::GameHarness harness;
             harness.Step();
-            for (auto [path, at] : {std::pair{"Bottom/btnSummon", &summonAt}, std::pair{"Bottom/btnUtil", &utilAt}}) {
+            for (auto [path, at] : {std::pair{"Bottom/btnSummon", &summonAt}, std::pair{"Bottom/btnUtil", &utilAt},
+                                    std::pair{"Bottom/btnUpgrade", &upgradeAt},
+                                    std::pair{"Popups/pnlUpgrade/scrollView/Viewport", &listAt}}) {
                 engine::GameObject* button = harness.Find(path);
                 ASSERT_NE(button, nullptr) << path;
                 const engine::Vec3 p = button->transform.Position();
                 *at = {p.x, p.y};
             }
+            const engine::Vec2 view = harness.Find("Popups/pnlUpgrade/scrollView/Viewport")->transform.size;
+            listSize = {view.x, view.y};
         }
         // A failed request (a window that just went away) is a failed check
         // here, not the end of the test program.
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        server = std::make_unique<Xvfb>(dir.Path());
+        server = std::make_unique<Xvfb>(dir.Path(), GetParam().windowManager);
         if (!server->Ok()) GTEST_SKIP() << "no X server for the window tests: " << server->Why();
         ASSERT_EQ(server->Failure(), "");
         x = server->X();
@@ -356,7 +372,11 @@ protected:
     }
 
     std::filesystem::path Data() const { return dir.Path() / "data"; }
-    std::filesystem::path GameLog() const { return dir.Path() / "game.log"; }
+    // What the game printed, and its log file, which has every line (the
+    // terminal only warnings).
+    std::filesystem::path GameOutput() const { return dir.Path() / "game.out"; }
+    std::filesystem::path GameLog() const { return Data() / "townguard.log"; }
+    std::string Said() const { return ReadFile(GameOutput()) + ReadFile(GameLog()); }
 
     // A board of two citizens far apart, the menus open, no tutorial.
     void PrepareStore() {
@@ -384,7 +404,7 @@ protected:
         const std::string asanOptions = std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0";
         game = Spawn({TOWNGUARD_BINARY, "--data-dir", Data().string(), "--seed", "5", "--script", scriptFile.string()},
                      {"DISPLAY=" + server->Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", asanOptions},
-                     GameLog());
+                     GameOutput());
     }
 
     // The game's top-level window, wherever the window manager put it.
@@ -500,6 +520,39 @@ protected:
         ++keys;
     }
 
+    // The wheel turned by `notches` (negative: towards the player) over a canvas point.
+    void Wheel(engine::Vec2 canvas, int notches) {
+        MovePointer(canvas);
+        Pause(50);
+        for (int i = 0; i < std::abs(notches); ++i) {
+            const unsigned button = notches < 0 ? 5 : 4;
+            XTestFakeButtonEvent(x, button, True, CurrentTime);
+            XTestFakeButtonEvent(x, button, False, CurrentTime);
+            XFlush(x);
+            Pause(30);
+        }
+        ++wheels;
+    }
+
+    // The mean colour difference of two captures of one size over a canvas
+    // rectangle (centre and size), through the letterbox.
+    static double RegionDifference(const Capture& a, const Capture& b, engine::Vec2 centre, engine::Vec2 size) {
+        if (a.pixels.empty() || a.width != b.width || a.height != b.height) return -1.0;
+        const Box box = Box::For(a.width, a.height);
+        const int x0 = static_cast<int>(std::ceil(box.X(centre.x - size.x / 2)));
+        const int x1 = static_cast<int>(std::floor(box.X(centre.x + size.x / 2)));
+        const int y0 = static_cast<int>(std::ceil(box.Y(centre.y + size.y / 2)));
+        const int y1 = static_cast<int>(std::floor(box.Y(centre.y - size.y / 2)));
+        long total = 0, n = 0;
+        for (int py = std::max(0, y0); py < std::min(a.height, y1); ++py) {
+            for (int px = std::max(0, x0); px < std::min(a.width, x1); ++px) {
+                total += Difference(a.At(px, py), b.At(px, py));
+                ++n;
+            }
+        }
+        return n ? static_cast<double>(total) / static_cast<double>(n) : -1.0;
+    }
+
     // At the top left, so the whole window stays on the screen to be read.
     void Resize(Size size) {
         XMoveResizeWindow(x, window, 0, 0, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
@@ -553,18 +606,18 @@ protected:
     }
 
     const engine::Vec2 cardAt[2] = {{200, 560}, {520, 560}};
-    engine::Vec2 summonAt{}, utilAt{};
+    engine::Vec2 summonAt{}, utilAt{}, upgradeAt{}, listAt{}, listSize{};
 
     testsupport::TempDir dir;
     std::unique_ptr<Xvfb> server;
     Display* x = nullptr;
     pid_t game = -1;
     Window window = 0;
-    int clicks = 0, drags = 0, keys = 0, framesCompared = 0, largestDifference = 0;
+    int clicks = 0, drags = 0, keys = 0, wheels = 0, framesCompared = 0, largestDifference = 0;
 };
 
 TEST_P(WindowPlayTest, PlaysThroughTheXServer) {
-    const Size size = GetParam();
+    const Size size = GetParam().size;
     PrepareStore();
     const auto open = dir.Path() / "open.png";
     const auto closed = dir.Path() / "closed.png";
@@ -576,19 +629,19 @@ TEST_P(WindowPlayTest, PlaysThroughTheXServer) {
                           "wait-inactive Popups/pnlUtil 36000  # the test presses Escape\n"
                           "screenshot {}\n",
                           open.string(), closed.string()));
-    ASSERT_TRUE(FindWindow()) << ReadFile(GameLog());
-    ASSERT_TRUE(LogSays("stage: 0, enemyCount")) << ReadFile(GameLog());
+    ASSERT_TRUE(FindWindow()) << Said();
+    ASSERT_TRUE(LogSays("stage: 0, enemyCount")) << Said();
     ASSERT_TRUE(ResizeAndWait(size));
     Pause(300);
 
     // A drag of one citizen onto the other merges them.
     Drag(cardAt[0], cardAt[1]);
-    EXPECT_TRUE(LogSays("merge success")) << ReadFile(GameLog());
+    EXPECT_TRUE(LogSays("merge success")) << Said();
     // Three summons from the full stock.
     for (int i = 0; i < 3; ++i) Click(summonAt);
 
     Click(utilAt);
-    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(open); })) << ReadFile(GameLog());
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(open); })) << Said();
     int frameWidth = 0, frameHeight = 0;
     std::vector<Pixel> frame;
     std::string error;
@@ -614,24 +667,48 @@ TEST_P(WindowPlayTest, PlaysThroughTheXServer) {
 
     Key(XK_Escape);
     const bool escapeClosed = WaitFor([&] { return std::filesystem::exists(closed); }, std::chrono::seconds(20));
-    EXPECT_TRUE(escapeClosed) << "Escape did not close the panel\n" << ReadFile(GameLog());
+    EXPECT_TRUE(escapeClosed) << "Escape did not close the panel\n" << Said();
+
+    // The wheel over the upgrade list scrolls it. The panel pauses the
+    // battle, so once it has settled only the list can change its part of
+    // the window.
+    Click(upgradeAt);
+    ASSERT_TRUE(LogSays("unlocked: 13")) << Said();
+    Capture still;
+    ASSERT_TRUE(WaitFor([&] {
+        const Capture first = Grab();
+        Pause(300);
+        still = Grab();
+        return RegionDifference(first, still, listAt, listSize) == 0.0;
+    })) << "the upgrade panel never held still";
+    Wheel(listAt, -3);
+    double moved = 0.0;
+    EXPECT_TRUE(WaitFor([&] {
+        moved = RegionDifference(still, Grab(), listAt, listSize);
+        return moved > 2.0;
+    }, std::chrono::seconds(20))) << "the wheel did not scroll the upgrade list (mean difference " << moved << ")";
 
     // Closing the window ends the game as a player's close does; every
     // change was saved as it happened.
     kill(game, SIGTERM);
-    EXPECT_EQ(Reap(game), 0) << ReadFile(GameLog());
+    EXPECT_EQ(Reap(game), 0) << Said();
     game = -1;
     std::string storeError;
     auto store = engine::PrefStore::Open(Data(), storeError);
     ASSERT_TRUE(store) << storeError;
     EXPECT_EQ(store->GetInt("Key_HeroCount", -1), 1 + 3) << "one merged card and three summons";
     std::cout << "window test at " << size.width << "x" << size.height << ": " << clicks << " clicks, " << drags
-              << " drag and " << keys << " keys delivered by the X server; " << framesCompared
+              << " drag, " << keys << " keys and " << wheels << " turn of the wheel delivered by the X server; " << framesCompared
               << " frames compared with the offscreen render, largest cell difference " << largestDifference
               << "/255\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, WindowPlayTest, ::testing::Values(Size{540, 960}, Size{900, 640}),
-                         [](const auto& size) { return fmt::format("{}x{}", size.param.width, size.param.height); });
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowPlayTest,
+                         ::testing::Values(Setup{{540, 960}, true}, Setup{{900, 640}, true},
+                                           Setup{{540, 960}, false}),
+                         [](const ::testing::TestParamInfo<Setup>& setup) {
+                             return fmt::format("{}x{}{}", setup.param.size.width, setup.param.size.height,
+                                                setup.param.windowManager ? "" : "_bare");
+                         });
 
 }  // namespace

@@ -77,7 +77,7 @@ void Hero::Attack(Battle& battle) {
         const engine::Vec3 to = target->transform.Position();
         const float a = std::atan2(to.y - from.y, to.x - from.x);
         battle.AddMuzzleEffect(*transform, a * DegreesPerRadian + 180.0f, 0.0f, 0.2f);
-        if (auto* unit = target->GetComponent<Unit>()) unit->BeAttacked(battle.HeroAttack(kind));
+        if (auto* unit = target->GetComponent<Unit>()) unit->BeAttacked(ATT);
         battle.AddHitEffect(target->transform);
     } else {
         battle.Throw(*transform, Index, target->transform);

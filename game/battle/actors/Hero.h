@@ -15,8 +15,9 @@ class Battle;
 // The fighting side of a card: every AttackInterval seconds (give or take
 // 10 %) it throws at the closest enemy within Range. The laser hero turns its
 // "laser" child towards the closest enemy every frame and hits directly
-// instead of throwing. Thrown or direct, the damage is its kind's attack at
-// the level of that moment.
+// instead of throwing, with the attack its card got when it was summoned; a
+// thrown projectile carries the attack of the level at the moment of the
+// throw.
 class Hero : public Unit {
 public:
     static constexpr int LaserIndex = HeroKind::LaserIndex;

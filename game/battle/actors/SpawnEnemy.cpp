@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/battle/Battle.h"
+#include "game/battle/StageRules.h"
 #include "game/battle/actors/Enemy.h"
 #include "game/core/GameManager.h"
 #include "game/progression/GoldMath.h"
@@ -22,7 +23,7 @@ std::deque<EnemyInfo> SpawnEnemy::StageRows(int stage) {
     const int64_t s = stage;
     const int count = GoldMath::Clamp(2 * s + 10);
     const int64_t hp = s <= 10 ? s + 30 : 10 * s + 300;
-    const bool bossStage = (s + 1) % 10 == 0;
+    const bool bossStage = StageRules::IsBoss(s);
 
     std::deque<EnemyInfo> rows;
     for (int k = 0; k < count; ++k) {

@@ -69,8 +69,6 @@ void Title::Throw(engine::Transform& tf, int index, engine::Transform& target) {
     missile->Target = target.gameObject;
 }
 
-// Read at the moment of the attack, for a thrown projectile and a laser hit
-// alike: a level bought takes effect at the next attack of every card.
 int Title::HeroAttack(HeroKind kind) { return kind.AttackAt(GetLevel(kind.Index())); }
 
 void Title::AddLivingEnemy(engine::GameObject& enemy) { EnemyList.emplace_back(&enemy); }

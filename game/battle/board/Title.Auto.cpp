@@ -9,6 +9,7 @@
 #include "game/battle/board/DragDropUI.h"
 #include "game/core/Consts.h"
 #include "game/core/TimeManager.h"
+#include "game/ui/AutoClose.h"
 
 #include <fmt/format.h>
 
@@ -22,6 +23,23 @@ namespace {
 
 
 double SecondsLeft(const char* key) { return TimeManager::TotalSeconds(TimeManager::GetTimeLeft(key)); }
+
+// A reward popup decides at its opening whether it closes by itself, from
+// the auto-play state of the last tick. That state can be wrong for a while:
+// before the battle's first tick, or while the wall clock has jumped past the
+// end of auto play and back. A popup opened then would wait for a player who
+// left the game to auto play, and keep the battle paused, and so auto play,
+// for good. Auto play running now starts its countdown.
+void RunCountdownsWhileAutoPlays(Title& title) {
+    engine::GameObject* popups = title.FindPopups();
+    engine::GameObject* rewardPopups[] = {title.PnlGoldTeeth.Get(), title.PnlUnlockReward.Get(),
+                                          popups ? popups->Find("pnlGameOver") : nullptr};
+    for (engine::GameObject* popup : rewardPopups) {
+        if (!popup || !popup->ActiveSelf()) continue;
+        auto* autoClose = popup->GetComponent<AutoClose>();
+        if (autoClose && !autoClose->IsEnabled()) autoClose->RunWhile(true);
+    }
+}
 
 }  // namespace
 
@@ -65,6 +83,7 @@ void Title::FillAutoPopup() {
 void Title::OnOneSecIsDone() {
     _isAutoPlayOn = SecondsLeft(Consts::Key_AutoPlayTimeLeft) > 0.0;
     _isFastPlayOn = SecondsLeft(Consts::Key_FastPlayTimeLeft) > 0.0;
+    if (_isAutoPlayOn) RunCountdownsWhileAutoPlays(*this);
 
     const float t = engine::Time::timeScale;
     if (t <= 1.0f && _isFastPlayOn) {

@@ -67,7 +67,7 @@ engine::GameObject* Title::SummonCard(int index, bool free) {
         drag->TitleScript = this;
         drag->SlotIndex = static_cast<int>(HeroList.size());
     }
-    if (hero) hero->ATT = GetAtt(index, GetLevel(index));
+    if (hero) hero->ATT = HeroAttack(HeroKind(index));
     SetCardColor(card, index);
 
     HeroList.emplace_back(card);

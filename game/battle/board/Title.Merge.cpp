@@ -243,11 +243,27 @@ engine::Routine Title::ArrangeCards() {
     auto* grid = Heroes ? Heroes->GetComponent<engine::GridLayout>() : nullptr;
     if (!grid) co_return;
     FitArrangeGrid();
+    StackCardsInBoardOrder();
     grid->SetEnabled(true);
     co_await engine::WaitForSeconds{0.3f};
-    // Off again, so the cards keep their grid places and move freely.
-    if (Heroes) grid->SetEnabled(false);
+    if (Heroes) {
+        // A drag let go meanwhile put its card on top again; the last
+        // placing still follows the board.
+        StackCardsInBoardOrder();
+        grid->LayoutNow();
+        // Off again, so the cards keep their grid places and move freely.
+        grid->SetEnabled(false);
+    }
     SaveCards();
+}
+
+void Title::StackCardsInBoardOrder() {
+    // A drag leaves its card last among the children so that it is drawn on
+    // top, but the grid fills its cells in child order: before it lays the
+    // board out, the children take HeroList's order again.
+    for (const engine::Handle<engine::GameObject>& entry : HeroList) {
+        if (engine::GameObject* card = entry.Get()) card->transform.SetAsLastSibling();
+    }
 }
 
 void Title::FitArrangeGrid() {

@@ -11,6 +11,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/battle/StageRules.h"
 #include "game/battle/actors/ActorEffects.h"
 #include "game/battle/actors/Enemy.h"
 #include "game/battle/actors/SpawnEnemy.h"
@@ -57,7 +58,7 @@ void Title::StartNextStage() {
     if (SpawnEnemy* spawner = SpawningPool.Get()) spawner->RefillEnemiesToSpawn(CurrentStage);
 
     if (engine::Text* label = LblStage.Get()) {
-        label->SetText(fmt::format("제 {0}막", CurrentStage + 1));
+        label->SetText(fmt::format("제 {0}막", StageRules::Shown(CurrentStage)));
         // The stage banner: big, then settling to its size a second later.
         engine::Transform& tf = *label->transform;
         // A quick clear starts a new banner; the old one must not fight it.
@@ -65,11 +66,11 @@ void Title::StartNextStage() {
         tf.localScale = {3.0f, 3.0f, 3.0f};
         engine::Tween::Scale(tf, 1.0f, 0.5f).SetDelay(1.0f);
     }
-    if (engine::Text* label = LblStageMaximum.Get()) label->SetText(fmt::format("넘어야 할 산 제{0}막", max + 1));
+    if (engine::Text* label = LblStageMaximum.Get()) label->SetText(fmt::format("넘어야 할 산 제{0}막", StageRules::Shown(max)));
 }
 
 void Title::NoSmallEnemiesLeft() {
-    engine::Log::Info("stage {0} cleared", CurrentStage + 1);
+    engine::Log::Info("stage {0} cleared", StageRules::Shown(CurrentStage));
     ++CurrentStage;
     // Saved at once, so a restart resumes at the new stage.
     engine::Prefs::SetInt(Consts::Key_CurrentStage, CurrentStage);
@@ -118,7 +119,7 @@ void Title::FlushEnemyList() {
 
 void Title::GameOver() {
     IsGameOver = true;
-    engine::Log::Info("game over at stage {0}", CurrentStage + 1);
+    engine::Log::Info("game over at stage {0}", StageRules::Shown(CurrentStage));
     engine::GameObject* root = FindPopups();
     engine::GameObject* popup = root ? root->Find("pnlGameOver") : nullptr;
     if (popup) OpenRewardPopup(*this, *popup);
@@ -140,24 +141,31 @@ void Title::OnAdsFromGameOver() {
 
 void Title::ShowGoldTeeth() {
     if (engine::GameObject* popup = PnlGoldTeeth.Get()) OpenRewardPopup(*this, *popup);
+    KeepReward(Consts::Key_PendingGoldTeethReward, Consts::Key_PendingGoldTeethRewardTime, CurrentStage);
 }
 
 void Title::OnGetFromGoldTeeth() {
     AddGold(GetGoldTeethReward());
+    SettleReward(Consts::Key_PendingGoldTeethReward, Consts::Key_PendingGoldTeethRewardTime);
     HidePanel(PnlGoldTeeth.Get());
 }
 
 void Title::OnAdsFromGoldTeeth() {
-    if (ShowVideo(VideoTypes::Gold, Formulas::TripleReward(GetGoldTeethReward()))) HidePanel(PnlGoldTeeth.Get());
+    if (ShowVideoSettling(Formulas::TripleReward(GetGoldTeethReward()), Consts::Key_PendingGoldTeethReward,
+                          Consts::Key_PendingGoldTeethRewardTime)) {
+        HidePanel(PnlGoldTeeth.Get());
+    }
 }
 
 void Title::OnStartClick() {
     GameManager* manager = GameManager::Instance();
-    const int s = engine::Prefs::GetInt(Consts::Key_CurrentStage, manager->Stage + 1);
+    // The stage the next battle plays, read as the battle's start reads it:
+    // a fresh store is stage 0 on both screens, not 0 in the battle and 1
+    // on the hand-over.
+    const int s = StageRules::Saved();
     manager->Stage = s;
     manager->IsFromTitle = true;
-    // Every tenth stage (shown as 10, 20, ...) is a boss stage.
-    manager->IsBoss = s % 10 == 9;
+    manager->IsBoss = StageRules::IsBoss(s);
     engine::SceneManager::LoadScene("InGame");
 }
 

@@ -21,6 +21,7 @@ namespace game {
 void Title::ShowUnlockReward(int index) {
     engine::GameObject* popup = PnlUnlockReward.Get();
     ShowPanel(popup);
+    KeepReward(Consts::Key_PendingUnlockReward, Consts::Key_PendingUnlockRewardTime, index);
     const int reward = GetUnlockReward(index);
     // Held from the moment the popup opens, so the triple button pays this
     // popup's index even if the stored index moves on.
@@ -36,11 +37,14 @@ void Title::ShowUnlockReward(int index) {
 
 void Title::OnGetForUnlockClick() {
     AddGold(GetUnlockReward(engine::Prefs::GetInt(Consts::Key_UnlockedIndex, -1)));
+    SettleReward(Consts::Key_PendingUnlockReward, Consts::Key_PendingUnlockRewardTime);
     HidePanel(PnlUnlockReward.Get());
 }
 
 void Title::OnGetAdsForUnlockClick() {
-    if (ShowVideo(VideoTypes::Gold, _videoValue)) HidePanel(PnlUnlockReward.Get());
+    if (ShowVideoSettling(_videoValue, Consts::Key_PendingUnlockReward, Consts::Key_PendingUnlockRewardTime)) {
+        HidePanel(PnlUnlockReward.Get());
+    }
 }
 
 }  // namespace game

@@ -11,6 +11,8 @@ namespace game {
 bool Title::ShowVideo(VideoTypes vt, int value) {
     _videoType = vt;
     _videoValue = value;
+    // A later request replaces an earlier one, and what it would settle.
+    _videoSettlesKey = _videoSettlesTimeKey = nullptr;
     SetVideoDone();
     return true;
 }

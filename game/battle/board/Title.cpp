@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/battle/StageRules.h"
 #include "game/battle/actors/Unit.h"
 #include "game/core/Consts.h"
 #include "game/core/DataManager.h"
@@ -67,7 +68,7 @@ void Title::Start() {
     LoadCards();
     SortCards();
     UpdateStockCountText();
-    CurrentStage = engine::Prefs::GetInt(Consts::Key_CurrentStage, 0);
+    CurrentStage = StageRules::Saved();
     StartNextStage();
     TouchAdService();
 
@@ -78,9 +79,10 @@ void Title::Start() {
     UpdatePopulation();
     CheckMenuUnlock();
     CheckTutorial();
+    RestoreRewards();
 }
 
-void Title::InitUI() { GameManager::Instance()->Stage = engine::Prefs::GetInt(Consts::Key_CurrentStage, 0); }
+void Title::InitUI() { GameManager::Instance()->Stage = StageRules::Saved(); }
 
 void Title::Update() {
     const float dt = engine::Time::deltaTime;
@@ -124,6 +126,9 @@ void Title::RefillSummonStock(float dt) {
 
 bool Title::PollVideo() {
     if (!TakeVideoDone()) return false;
+    // Settled in the frame of the pay-out, so one commit holds both.
+    if (_videoSettlesKey) SettleReward(_videoSettlesKey, _videoSettlesTimeKey);
+    _videoSettlesKey = _videoSettlesTimeKey = nullptr;
     if (_videoType == VideoTypes::Gold) {
         AddGold(_videoValue);
     } else if (_videoType == VideoTypes::Auto) {

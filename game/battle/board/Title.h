@@ -51,7 +51,7 @@ enum class ExplosionTypes : int;
 // file per concern: Title.cpp (lifecycle, stock refill, popups), Title.Cards,
 // Title.Merge, Title.Auto, Title.Gold, Title.Stage, Title.Attack,
 // Title.Upgrade, Title.Util, Title.Unlock, Title.Menu, Title.Tutorial,
-// Title.Video and Title.Widgets.
+// Title.Video, Title.Widgets and Title.Rewards.
 class Title final : public CardBoard {
 public:
     // ---- Screen and sounds --------------------------------------------------
@@ -286,7 +286,11 @@ public:
     bool IsOver() const override { return IsGameOver; }
     const std::vector<engine::Handle<engine::GameObject>>& LivingEnemies() const override { return EnemyList; }
     void AddLivingEnemy(engine::GameObject& enemy) override;
-    int HeroAttack(HeroKind kind) override;
+    // The attack of `kind` at its upgrade level of this moment. A card gets
+    // it when it is summoned and keeps it (the laser hits with that); a
+    // projectile gets it when it is thrown, so a level bought raises the next
+    // throw of every card at once.
+    int HeroAttack(HeroKind kind);
     void AddLogLine(std::string_view line) override;
 
     // Read-only views of private state, for the screen's tests and tools.
@@ -321,6 +325,7 @@ private:
     engine::GameObject* MakeMergedCard(int index, const engine::Transform& at);
     void AfterMergeTutorial();
     engine::Routine ArrangeCards();
+    void StackCardsInBoardOrder();
     // Title.Upgrade.cpp: one level of a stored level bought for `price`;
     // false, with the refusal sound, when the purse is short or the level
     // cannot grow.
@@ -328,6 +333,14 @@ private:
     // Title.Util.cpp: one more closing of the upgrade or utility panel
     // counted towards the interstitial; the new count.
     int CountPanelClose();
+    // Title.Rewards.cpp: a reward popup's reward is kept in the store from the
+    // moment it opens until the frame it is paid, so a process that ends in
+    // between brings the popup back at the next start instead of losing it.
+    void KeepReward(const char* key, const char* timeKey, int value);
+    void SettleReward(const char* key, const char* timeKey);
+    void RestoreRewards();
+    // A reward request that settles a kept reward when the poll pays it.
+    bool ShowVideoSettling(int value, const char* key, const char* timeKey);
     // Title.Auto.cpp
     void FillAutoPopup();
     void ShowAutoTimeLeft();
@@ -356,6 +369,9 @@ private:
     int _summonUpgradeMaxLevel = 30;
     VideoTypes _videoType{};
     int _videoValue = 0;
+    // The kept reward the waiting request pays for (null: none).
+    const char* _videoSettlesKey = nullptr;
+    const char* _videoSettlesTimeKey = nullptr;
     engine::Handle<DataManager> _currencyStore;
     int _goldListener = 0;
     int _girlListener = 0;

@@ -70,6 +70,32 @@ TEST(SimulateCommand, RefusesABadRequestWithOneLine) {
     }
 }
 
+// Refused before an hour of play, not after it: nothing is played and no
+// summary printed.
+TEST(SimulateCommand, AReportFolderThatCannotBeHadIsRefusedBeforeTheRun) {
+    testsupport::TempDir dir;
+    const std::filesystem::path file = dir.Path() / "taken";
+    std::ofstream(file) << "not a folder";
+    struct Case {
+        std::filesystem::path report;
+        const char* says;
+    };
+    const Case cases[] = {
+        {file, "a file of that name is there, not a folder"},
+        {file / "report", "cannot make the folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report.string());
+        const Outcome o = Simulate("", {"--hours", "1", "--report", c.report.string()});
+        EXPECT_EQ(o.exitCode, SimulateCommand::ExitUsage);
+        EXPECT_NE(o.err.find(c.report.string()), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+        EXPECT_TRUE(o.out.empty()) << o.out;
+    }
+    EXPECT_EQ(Slurp(file), "not a folder");
+}
+
 TEST(SimulateCommand, WritesTheReportAndPlaysOnTheGivenStore) {
     testsupport::TempDir store;
     testsupport::TempDir report;

@@ -79,5 +79,34 @@ TEST_F(ScrollRectTest, ScrollingOverAButtonDoesNotClickIt) {
     EXPECT_EQ(clicks, 1);
 }
 
+// The wheel moves the list under the pointer by its sensitivity per notch,
+// towards the top when turned away from the player, and never past either
+// end; over a row it reaches the list through the row's ancestors, and it
+// clicks nothing.
+TEST_F(ScrollRectTest, TheWheelScrollsTheListUnderThePointerWithinLimits) {
+    scroll->scrollSensitivity = 50;
+    struct Turn {
+        Vec2 at;
+        float notches;
+        float top;  // the content's top edge afterwards
+    };
+    const Turn turns[] = {
+        {{360, 790}, 1, 840},       // already at the top: nothing above to show
+        {{360, 790}, -3, 990},      // towards the player: 150 further down the list
+        {{360, 500}, 0.5f, 965},    // half a notch from a touchpad, over another row
+        {{360, 300}, -3, 965},      // below the viewport: not this list
+        {{100, 640}, -3, 965},      // beside it
+        {{360, 640}, -40, 1440},    // far past the end: the bottom meets the viewport's
+        {{360, 640}, 100, 840},     // and back to the top
+    };
+    for (const Turn& t : turns) {
+        SCOPED_TRACE(::testing::Message() << t.notches << " notches at " << t.at.x << "," << t.at.y);
+        events.Scroll(t.at, {0, t.notches});
+        Step();
+        EXPECT_FLOAT_EQ(ContentTop(), t.top);
+    }
+    EXPECT_EQ(clicks, 0);
+}
+
 }  // namespace
 }  // namespace engine

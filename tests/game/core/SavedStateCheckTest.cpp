@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/core/Consts.h"
 #include "game/core/SavedStateCheck.h"
+#include "game/core/TimeManager.h"
 
 #include <fmt/format.h>
 
@@ -57,6 +58,19 @@ TEST_F(SavedStateCheckTest, RepairsWhatNoRunCouldHaveWrittenAndLogsEachRepair) {
         {"time stamp of the largest 64-bit value",
          [] { Prefs::SetString(Consts::Key_FastPlayTimeLeft, "9223372036854775807"); },
          [] { return !Prefs::HasKey(Consts::Key_FastPlayTimeLeft); }, Consts::Key_FastPlayTimeLeft},
+        {"a pending unlock reward for an index never made",
+         [] {
+             Prefs::SetInt(Consts::Key_UnlockedIndex, 6);
+             Prefs::SetInt(Consts::Key_PendingUnlockReward, 14);
+         },
+         [] { return Prefs::GetInt(Consts::Key_PendingUnlockReward, 0) == -1; }, Consts::Key_PendingUnlockReward},
+        {"a pending unlock reward stored as text", [] { Prefs::SetString(Consts::Key_PendingUnlockReward, "6"); },
+         [] { return !Prefs::HasKey(Consts::Key_PendingUnlockReward); }, Consts::Key_PendingUnlockReward},
+        {"a pending gold-teeth reward of a negative stage", [] { Prefs::SetInt(Consts::Key_PendingGoldTeethReward, -7); },
+         [] { return Prefs::GetInt(Consts::Key_PendingGoldTeethReward, 0) == -1; }, Consts::Key_PendingGoldTeethReward},
+        {"the moment a reward was earned of garbage",
+         [] { Prefs::SetString(Consts::Key_PendingGoldTeethRewardTime, "yesterday"); },
+         [] { return !Prefs::HasKey(Consts::Key_PendingGoldTeethRewardTime); }, Consts::Key_PendingGoldTeethRewardTime},
         {"a switch stored as a number", [] { Prefs::SetInt(Consts::Key_SoundOn, 7); },
          [] { return !Prefs::HasKey(Consts::Key_SoundOn); }, Consts::Key_SoundOn},
     };
@@ -153,6 +167,10 @@ TEST_F(SavedStateCheckTest, LeavesEverythingAGameWritesAlone) {
     Prefs::SetInt(Consts::Key_InitialUnitLevel, 30);
     Prefs::SetBool(Consts::Key_TutorialDone, true);
     Prefs::SetString(Consts::Key_AutoPlayTimeLeft, "");
+    Prefs::SetInt(Consts::Key_PendingUnlockReward, -1);
+    Prefs::SetInt(Consts::Key_PendingGoldTeethReward, 41);
+    Prefs::SetString(Consts::Key_PendingGoldTeethRewardTime,
+                     TimeManager::EncodeUtcStamp(TimeManager::Ticks(17'900'000'000'000'000)));
     engine::LogCapture logs;
     EXPECT_EQ(SavedStateCheck::Run(), 0);
     EXPECT_FALSE(logs.Contains("repaired"));

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <string>
 #include <vector>
 
 namespace game::battletest {
@@ -33,6 +34,10 @@ protected:
     }
 
     EnemyInfo Row(int hp) { return EnemyInfo(EnemyTypes::Normal, hp, 1, 0.0f); }
+
+    static std::string LevelKey(int index) {
+        return fmt::format(fmt::runtime(Consts::Key_UnitLevelFormat), index);
+    }
 
     std::vector<Missile*> Thrown() const {
         std::vector<Missile*> out;
@@ -120,10 +125,9 @@ TEST_F(HeroTest, PausedHeroesKeepTheirTimer) {
     EXPECT_FLOAT_EQ(hero.AttackerTimer(), before);
 }
 
-TEST_F(HeroTest, LaserHeroHitsDirectlyWithTheAttackOfTheCurrentLevelAndAimsEveryFrame) {
+TEST_F(HeroTest, LaserHeroAimsEveryFrameAndHitsDirectlyWithItsOwnAttack) {
     MakeController();
-    const std::string levelKey = fmt::format(fmt::runtime(Consts::Key_UnitLevelFormat), Hero::LaserIndex);
-    engine::Prefs::SetInt(levelKey, 5);
+    engine::Prefs::SetInt(LevelKey(Hero::LaserIndex), 5);
     Hero& hero = MakeHero(Hero::LaserIndex, 7);
     Enemy& enemy = MakeEnemy({2.0f, 0.0f, 0.0f}, Row(300));
     Step();
@@ -135,14 +139,49 @@ TEST_F(HeroTest, LaserHeroHitsDirectlyWithTheAttackOfTheCurrentLevelAndAimsEvery
     hero.SetAttackerTimer(-0.01f);
     Step();
     EXPECT_TRUE(Thrown().empty());
-    EXPECT_EQ(enemy.HP.GetNumForSave(), "210") << "the level's attack (5 * 13 + 25), not the summon-time one";
+    EXPECT_EQ(enemy.HP.GetNumForSave(), "293") << "its own ATT, not the level's 5 * 13 + 25";
 
-    // A level bought while the card stands raises its very next hit, as it
-    // raises the next throw of every other card.
-    engine::Prefs::SetInt(levelKey, 6);
+    engine::Prefs::SetInt(LevelKey(Hero::LaserIndex), 6);
     hero.SetAttackerTimer(-0.01f);
     Step();
-    EXPECT_EQ(enemy.HP.GetNumForSave(), "107");
+    EXPECT_EQ(enemy.HP.GetNumForSave(), "286") << "a level bought later does not reach a standing laser";
+}
+
+// A card is summoned at one level and the level is raised while it stands:
+// the laser's direct hit keeps the summon's attack, a thrown projectile
+// carries the raised level's.
+TEST_F(HeroTest, LaserKeepsItsSummonedAttackWhileThrowsCarryTheCurrentLevel) {
+    Title& t = MakeController();
+    constexpr int enemyHp = 900;  // one group of the number, so it reads as plain decimal
+    for (const int index : {Hero::LaserIndex, 0, 11, 13}) {
+        SCOPED_TRACE(index);
+        engine::Prefs::SetInt(LevelKey(index), 2);
+        engine::GameObject* card = t.SummonCard(index, true);
+        ASSERT_NE(card, nullptr);
+        card->transform.SetPosition({360.0f, 640.0f, 0.0f});
+        Hero& hero = *card->GetComponent<Hero>();
+        EXPECT_EQ(hero.ATT, t.GetAtt(index, 2));
+        engine::Prefs::SetInt(LevelKey(index), 6);
+
+        Enemy& enemy = MakeEnemy({0.0f, 2.0f, 0.0f}, Row(enemyHp));
+        Step();
+        hero.SetAttackerTimer(-0.01f);
+        Step();
+        const std::vector<Missile*> thrown = Thrown();
+        if (hero.Kind().IsLaser()) {
+            EXPECT_TRUE(thrown.empty());
+            EXPECT_EQ(enemy.HP.GetNumForSave(), std::to_string(enemyHp - t.GetAtt(index, 2)));
+        } else {
+            ASSERT_EQ(thrown.size(), 1u);
+            EXPECT_EQ(thrown[0]->ATT, t.GetAtt(index, 6));
+            engine::Destroy(thrown[0]->gameObject);
+        }
+        t.HeroList.clear();
+        engine::Destroy(card);
+        engine::Destroy(enemy.gameObject);
+        t.EnemyList.clear();
+        Step();
+    }
 }
 
 TEST_F(HeroTest, WeakThrowSwitchSilencesOnlyTheWeakHeroes) {

@@ -166,4 +166,37 @@ TEST(Merge, ArrangeClosesTheUtilityPanelAndSavesGridPlaces) {
     }
 }
 
+// A drag brings its card on top of the others (the last child); the arrange
+// still lays the board out in HeroList's order, and the cards are stacked in
+// that order again.
+TEST(Merge, ArrangeAfterADragFollowsTheBoardsOrder) {
+    BoardHarness b;
+    game::Title& t = b.T();
+    b.Put(0, A);
+    b.Put(1, B);
+    b.Put(2, {600.0f, 300.0f});
+    const engine::Vec2 free{300.0f, 700.0f};
+    b.h.Drag(A, free);
+    b.h.Step();
+    ASSERT_EQ(b.Indices(), std::vector<int>({0, 1, 2})) << "a drag onto empty space keeps the board";
+    engine::Transform& heroes = t.Heroes->transform;
+    ASSERT_EQ(heroes.ChildCount(), 3);
+    EXPECT_EQ(heroes.GetChild(2)->gameObject, t.HeroList[0].Get()) << "the dragged card lies on top";
+
+    t.OnArrangeClick();
+    b.h.StepSeconds(0.35);
+    auto* grid = t.Heroes->GetComponent<engine::GridLayout>();
+    ASSERT_FALSE(grid->IsEnabled());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const engine::Vec2 cell = grid->CellPosition(i, 3);
+        const engine::Vec3 expected = heroes.TransformPoint({cell.x, cell.y, 0.0f});
+        const engine::Vec2 at = BoardHarness::At(t.HeroList[static_cast<size_t>(i)].Get());
+        EXPECT_NEAR(at.x, expected.x, 0.01f);
+        EXPECT_NEAR(at.y, expected.y, 0.01f);
+        EXPECT_NEAR(b.h.Store().GetFloat(fmt::format("Key_MergingBladesPosXFormat{0}", i), 0.0f), expected.x, 0.01f);
+        EXPECT_EQ(heroes.GetChild(i)->gameObject, t.HeroList[static_cast<size_t>(i)].Get());
+    }
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include "game/battle/actors/BattleFixture.h"
+#include "game/battle/board/BoardHarness.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -10,6 +11,11 @@
 #include "game/ui/AutoClose.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace game::battletest {
 
@@ -221,8 +227,10 @@ TEST_F(TitleStageTest, StartButtonHandsTheStageOver) {
     };
     engine::SceneManager::Register("InGame", InGameScene::Build);
     BootAndStep();
-    for (const Case& c : std::vector<Case>{{std::nullopt, 0, 1, false}, {9, 0, 9, true}, {std::nullopt, 17, 18, false},
-                                           {19, 0, 19, true}}) {
+    // The hand-over is the stage the battle start reads, whatever an earlier
+    // hand-over left behind.
+    for (const Case& c : std::vector<Case>{{std::nullopt, 0, 0, false}, {9, 0, 9, true}, {std::nullopt, 17, 0, false},
+                                           {19, 0, 19, true}, {10, 0, 10, false}}) {
         SCOPED_TRACE(c.handed);
         if (c.saved) {
             engine::Prefs::SetInt(Consts::Key_CurrentStage, *c.saved);
@@ -240,6 +248,37 @@ TEST_F(TitleStageTest, StartButtonHandsTheStageOver) {
     Step();
     EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "InGame");
     EXPECT_NE(engine::GameObject::FindInWorld("Canvas/btnBack"), nullptr);
+}
+
+// The battle's banner, the "InGame" card the start button opens, and the
+// battle's own wave agree on the stage and on its boss.
+TEST(StageNumber, BattleAndInGameScreenShowTheSameStage) {
+    struct Case {
+        std::optional<int> saved;
+        const char* shown;
+        bool boss;
+    };
+    for (const Case& c : std::vector<Case>{{std::nullopt, "1", false}, {8, "9", false}, {9, "10", true}, {10, "11", false}}) {
+        SCOPED_TRACE(c.shown);
+        testsupport::BoardHarness b([&] {
+            if (c.saved) engine::Prefs::SetInt(Consts::Key_CurrentStage, *c.saved);
+        });
+        EXPECT_EQ(b.h.Label("lblStage"), fmt::format("제 {0}막", c.shown));
+        const auto& rows = b.T().SpawningPool->EnemyInfoList;
+        EXPECT_EQ(std::ranges::any_of(rows, [](const std::optional<EnemyInfo>& row) {
+                      return row && row->EnemyType == EnemyTypes::Boss;
+                  }),
+                  c.boss)
+            << "the battle's wave";
+
+        b.T().OnStageClick();
+        b.h.Step();
+        ASSERT_TRUE(b.h.Click("Popups/pnlStage/btnStart"));
+        b.h.Step();
+        ASSERT_EQ(engine::SceneManager::ActiveSceneName(), "InGame");
+        EXPECT_EQ(b.h.Label("lblStage"), fmt::format("<b>제 {0}막</b>", c.shown));
+        EXPECT_EQ(b.h.Label("lblBoss").find("두목이 기다린다") != std::string::npos, c.boss);
+    }
 }
 
 }  // namespace game::battletest
