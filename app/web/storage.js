@@ -52,7 +52,6 @@
     leftAlone: false,
     records: [],
     migrating: false,
-    tx: null,
     inFlight: 0,
     stopped: false,
     failing: false,
@@ -619,7 +618,10 @@
   Module.preRun.push(function () {
     addRunDependency('townguard-saves');
     takeStore(function () {
-      load(function () { removeRunDependency('townguard-saves'); });
+      load(function () {
+        // Handed over while loading: this tab never starts.
+        if (!s.stopped) removeRunDependency('townguard-saves');
+      });
     });
   });
 

@@ -62,7 +62,8 @@ public:
     void ReplaceAll() { _replaceAll = true; }
 
     uint64_t Sent() const { return _sent; }
-    // Every batch up to this one has reached the browser.
+    // The last batch the browser wrote; after a failed one that is not yet
+    // everything, which AllSaved tells.
     uint64_t Saved() const { return _saved; }
     // Everything the store holds is in the browser.
     bool AllSaved() const { return !HasChanges() && _saved == _sent; }
