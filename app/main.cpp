@@ -17,10 +17,12 @@
 #include "engine/script/Script.h"
 #include "engine/script/ScriptRunner.h"
 #include "game/core/SavedKeys.h"
+#include "game/core/SavedStateCheck.h"
 #include "game/scenes/Scenes.h"
 
 #include <fmt/format.h>
 
+#include <csignal>
 #include <unistd.h>
 
 #include <charconv>
@@ -45,6 +47,7 @@ constexpr const char* Usage =
     "                 [--help] [--version]\n"
     "       townguard objects\n"
     "       townguard [--data-dir DIR] prefs list | get KEY | set [--force] KEY int|float|bool|string VALUE | delete KEY\n"
+    "                                       | export FILE | import [--force] FILE\n"
     "       townguard [--data-dir DIR] simulate [--hours H] [--seed N] [--policy idle|greedy] [--report DIR]\n";
 
 // --help: the synopsis, then one line for every option and action.
@@ -79,8 +82,10 @@ constexpr const char* Help =
     "  objects            print the path of every clickable object of the battle screen and its popups\n"
     "  prefs list         print every stored key with its type and value\n"
     "  prefs get KEY      print the value stored under KEY\n"
-    "  prefs set [--force] KEY TYPE VALUE  store VALUE as TYPE (int, float, bool, string); --force: a key or type the game does not read\n"
+    "  prefs set [--force] KEY TYPE VALUE  store VALUE as TYPE (int, float, bool, string); --force: a key, type or value the game does not keep\n"
     "  prefs delete KEY   remove KEY from the store\n"
+    "  prefs export FILE  write the whole store to FILE as text: the way to back up a save\n"
+    "  prefs import [--force] FILE  replace the whole store with FILE, an export (checked as set checks)\n"
     "  simulate           a simulated player plays the battle headless, pressing buttons as a person does\n"
     "    --hours H        hours of game time to play (default 1)\n"
     "    --seed N         the random draws of the run (default 1)\n"
@@ -224,9 +229,18 @@ int RunPrefsTool(const Options& options) {
     }
     auto store = engine::PrefStore::Open(dir, error);
     if (!store) return Fail(ExitUsage, error);
-    // Whatever the store had to set aside on the way in is news to whoever asked.
-    for (const std::string& notice : store->OpenNotices()) std::cerr << "prefs: " << notice << '\n';
-    return engine::PrefsCommand::Run(*store, *options.prefsArgs, std::cout, std::cerr, game::SavedKeys::All());
+    // Whatever the store had to set aside on the way in is news to whoever
+    // asked; it names the folder, which may hold anything.
+    for (const std::string& notice : store->OpenNotices()) {
+        std::cerr << "prefs: " << engine::Log::OneLine(notice) << '\n';
+    }
+    // Values the game would repair at its next start are refused by the
+    // rules of that repair.
+    const int code = engine::PrefsCommand::Run(*store, *options.prefsArgs, std::cout, std::cerr,
+                                               game::SavedKeys::All(), &game::SavedStateCheck::KeptRange);
+    // A change the tool reported as made must be on disk.
+    if (!store->Close() && code == ExitOk) return ExitFailed;
+    return code;
 }
 
 // Boots the battle headless on a throw-away store (the player's saves are not
@@ -305,7 +319,7 @@ int RunGame(const Options& options) {
         auto result = engine::ScriptRunner::Run(*script, hooks);
         if (!result.ok) return Fail(ExitScriptFailed, fmt::format("{}: {}", options.script, result.message));
         // The player closed the window while the script played.
-        if (result.quit) return ExitOk;
+        if (result.quit) return runtime->Close() ? ExitOk : ExitFailed;
     }
 
     if (options.frames) {
@@ -320,12 +334,16 @@ int RunGame(const Options& options) {
     if (!options.screenshot.empty() && !runtime->Screenshot(options.screenshot, error)) {
         return Fail(ExitFailed, fmt::format("cannot write the screenshot: {}", error));
     }
-    return ExitOk;
+    // The last changes not saved is a failed run; the log has said which.
+    return runtime->Close() ? ExitOk : ExitFailed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A reader that goes away (`townguard ... | head`) must not end the game
+    // and its saving: writes to a closed pipe just fail from then on.
+    std::signal(SIGPIPE, SIG_IGN);
     Options options;
     if (auto error = ParseArguments(argc, argv, options)) {
         Fail(ExitUsage, *error);

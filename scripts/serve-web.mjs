@@ -13,7 +13,16 @@ const types = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.ico': 'image/x-icon',
+  '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
 };
+
+// Files whose names carry a hash of their bytes never change under that name:
+// a browser may keep them for good. Everything else is asked after each time
+// and answered "not modified" when it is the same.
+const hashedName = /\.[0-9a-f]{16}\.[a-z]+$/;
 
 export function serve(dir, { port = 8080, host = '127.0.0.1' } = {}) {
   const root = resolve(dir);
@@ -24,7 +33,18 @@ export function serve(dir, { port = 8080, host = '127.0.0.1' } = {}) {
       const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
       if (file !== root && !file.startsWith(root + sep)) throw new Error('outside');
       const info = await stat(file);
-      const headers = { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+      const headers = {
+        'Content-Type': types[extname(file)] || 'application/octet-stream',
+        'Cache-Control': hashedName.test(file) ? 'public, max-age=31536000, immutable' : 'no-cache',
+        ETag: `W/"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`,
+        'Last-Modified': new Date(info.mtimeMs).toUTCString(),
+        Vary: 'Accept-Encoding',
+      };
+      if (req.headers['if-none-match'] === headers.ETag) {
+        res.writeHead(304, headers);
+        res.end();
+        return;
+      }
       let body;
       if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
         let entry = zipped.get(file);

@@ -5,6 +5,8 @@
 #include "app/simulate/Simulator.h"
 #include "engine/core/Log.h"
 
+#include "engine/core/Log.h"
+
 #include <fmt/format.h>
 
 #include <unistd.h>
@@ -109,7 +111,8 @@ int SimulateCommand::Run(const std::string& dataDir, const std::vector<std::stri
     Request request;
     request.options.dataDir = dataDir;
     if (auto problem = Parse(args, request)) {
-        std::fprintf(err, "townguard simulate: %s\n", problem->c_str());
+        // The argument echoed is whatever was typed: escaped, one line.
+        std::fprintf(err, "townguard simulate: %s\n", engine::Log::OneLine(*problem).c_str());
         return ExitUsage;
     }
     request.options.progressBar = ProgressBar::IsTerminal(err);
@@ -123,7 +126,7 @@ int SimulateCommand::Run(const std::string& dataDir, const std::vector<std::stri
     std::string error;
     auto simulator = Simulator::Create(request.options, error);
     if (!simulator) {
-        std::fprintf(err, "townguard simulate: %s\n", error.c_str());
+        std::fprintf(err, "townguard simulate: %s\n", engine::Log::OneLine(error).c_str());
         return ExitUsage;
     }
     simulator->Run();
@@ -135,13 +138,14 @@ int SimulateCommand::Run(const std::string& dataDir, const std::vector<std::stri
     if (!request.report.empty()) {
         const std::filesystem::path dir = request.report;
         if (!WriteFile(dir / "progress.csv", simulator->Log().Csv()) || !WriteFile(dir / "summary.txt", summary)) {
-            std::fprintf(err, "townguard simulate: cannot write the report in %s\n", dir.c_str());
+            std::fprintf(err, "townguard simulate: cannot write the report in %s\n",
+                         engine::Log::Printable(dir.string(), 1024).c_str());
             return ExitFailed;
         }
         const std::string title =
             fmt::format("Townguard, {} player, seed {}", PolicyName(request.options.policy), request.options.seed);
         if (!ProgressChart::Write(dir / "progress.png", simulator->Log().Rows(), title, error)) {
-            std::fprintf(err, "townguard simulate: no chart: %s\n", error.c_str());
+            std::fprintf(err, "townguard simulate: no chart: %s\n", engine::Log::OneLine(error).c_str());
             return ExitFailed;
         }
     }

@@ -79,19 +79,19 @@
     if (style) return;
     style = document.createElement('style');
     style.textContent =
-      '.tg-banner{position:fixed;left:50%;top:max(12px,env(safe-area-inset-top));transform:translateX(-50%);' +
+      '.tgs-banner{position:fixed;left:50%;top:max(12px,env(safe-area-inset-top));transform:translateX(-50%);' +
       'z-index:20;width:max-content;max-width:min(92vw,420px);box-sizing:border-box;word-break:keep-all;padding:10px 16px;border-radius:18px;' +
       'background:rgba(20,15,26,.86);color:#fff2b0;font:bold 15px/1.35 "NanumGothic","Nanum Gothic",sans-serif;' +
       'text-align:center;pointer-events:none;transition:opacity .6s;box-shadow:0 2px 8px rgba(0,0,0,.35)}' +
-      '.tg-cover{position:fixed;inset:0;z-index:30;display:flex;align-items:center;justify-content:center;' +
+      '.tgs-cover{position:fixed;inset:0;z-index:30;display:flex;align-items:center;justify-content:center;' +
       'background:rgba(0,0,0,.62);touch-action:none}' +
-      '.tg-panel{width:min(84vw,360px);box-sizing:border-box;padding:26px 20px 22px;border-radius:20px;' +
+      '.tgs-panel{width:min(84vw,360px);box-sizing:border-box;padding:26px 20px 22px;border-radius:20px;' +
       'background:#fffdf6;border:3px solid #d9b98a;color:#4a2c12;text-align:center;' +
       'font:bold 18px/1.45 "NanumGothic","Nanum Gothic",sans-serif;word-break:keep-all;box-shadow:0 4px 16px rgba(0,0,0,.4)}' +
-      '.tg-panel .tg-small{margin-top:8px;font-size:15px;color:#7a5634}' +
-      '.tg-panel button{margin-top:18px;min-width:60%;padding:12px 18px;border:0;border-radius:16px;' +
+      '.tgs-panel .tgs-small{margin-top:8px;font-size:15px;color:#7a5634}' +
+      '.tgs-panel button{margin-top:18px;min-width:60%;padding:12px 18px;border:0;border-radius:16px;' +
       'background:#e07a1a;color:#fff;font:inherit;font-size:19px;box-shadow:0 3px 0 #8a3a08}' +
-      '.tg-panel button:active{transform:translateY(2px);box-shadow:0 1px 0 #8a3a08}';
+      '.tgs-panel button:active{transform:translateY(2px);box-shadow:0 1px 0 #8a3a08}';
     document.head.appendChild(style);
   }
 
@@ -105,7 +105,7 @@
     addStyle();
     if (!banner) {
       banner = document.createElement('div');
-      banner.className = 'tg-banner';
+      banner.className = 'tgs-banner';
       banner.id = 'townguard-storage-banner';
       banner.setAttribute('role', 'status');
       banner.append(TEXT_NOT_SAVED[0], document.createElement('br'), TEXT_NOT_SAVED[1]);
@@ -130,19 +130,19 @@
     addStyle();
     if (!cover) {
       cover = document.createElement('div');
-      cover.className = 'tg-cover';
+      cover.className = 'tgs-cover';
       cover.id = 'townguard-tab-cover';
       document.body.appendChild(cover);
     }
     cover.innerHTML = '';
     var panel = document.createElement('div');
-    panel.className = 'tg-panel';
+    panel.className = 'tgs-panel';
     var line = document.createElement('div');
     line.textContent = text;
     panel.appendChild(line);
     if (more) {
       var small = document.createElement('div');
-      small.className = 'tg-small';
+      small.className = 'tgs-small';
       small.textContent = more;
       panel.appendChild(small);
     }
@@ -156,14 +156,15 @@
     }
     cover.appendChild(panel);
     cover.style.display = '';
-    var status = document.getElementById('status');
-    if (status) status.style.visibility = 'hidden';
+    // The page's loading screen waits beneath until this tab may start.
+    var loading = document.getElementById('loading');
+    if (loading) loading.style.visibility = 'hidden';
   }
 
   function hideCover() {
     if (cover) cover.style.display = 'none';
-    var status = document.getElementById('status');
-    if (status) status.style.visibility = '';
+    var loading = document.getElementById('loading');
+    if (loading) loading.style.visibility = '';
   }
 
   // --- IndexedDB -------------------------------------------------------------
@@ -534,7 +535,9 @@
     if (Module._TownguardHandOver) Module._TownguardHandOver();
     s.stopped = true;
     try {
-      if (Module.SDL2 && Module.SDL2.audioContext) Module.SDL2.audioContext.suspend();
+      // Closed, not suspended: this tab never plays again, and a tap on its
+      // message must not bring the music back.
+      if (Module.SDL2 && Module.SDL2.audioContext) Module.SDL2.audioContext.close();
     } catch (e) {}
     var released = false;
     function release() {

@@ -2,8 +2,10 @@
 
 #include "engine/core/BitCast.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/DataDirLock.h"
 
 #include <fmt/format.h>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,11 +135,26 @@ PrefStore::PrefStore(fs::path dataDir)
 }
 
 PrefStore::~PrefStore() {
-    // Closing checkpoints the write-ahead log into the file; a log someone
-    // else changed must not be, so memory is written out afresh instead.
+    if (!_closed) Close();
+}
+
+bool PrefStore::Close() {
+    if (_closed) return *_closed;
+    // Closing checkpoints the write-ahead log into the file; a file or log
+    // someone else changed must not be, so memory is written out afresh.
     if (_db && !IsStillOurFile()) _rewriteAll = true;
-    if (HasPendingChanges()) Commit();
+    const size_t unsaved = _rewriteAll ? _values.size() : _dirty.size();
+    const bool ok = !HasPendingChanges() || Commit();
+    if (!ok) {
+        Log::Error("Could not save preferences to {} at exit{}: the last changes to {} saved values are lost",
+                   _filePath.string(), _folderTaken ? " (another townguard holds the data folder)" : "", unsaved);
+    } else if (_db && _keepBackups) {
+        std::string error;
+        if (!BackUp(error)) Log::Warn("Cannot make the last good copy of {}: {}", _filePath.string(), OneLine(error));
+    }
     Disconnect(_db && IsStillOurFile());
+    _closed = ok;
+    return ok;
 }
 
 std::unique_ptr<PrefStore> PrefStore::Open(const fs::path& dataDir, std::string& error) {
@@ -147,6 +164,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const fs::path& dataDir, std::string&
     if (!store->Connect(true, error)) {
         error = fmt::format("cannot open preference store {}: {}", store->_filePath.string(), error);
         store->Disconnect();
+        store->_closed = false;
         return nullptr;
     }
     return store;
@@ -242,12 +260,28 @@ std::optional<PrefEntry> PrefStore::Find(std::string_view key) const {
 
 bool PrefStore::Commit() {
     if (!HasPendingChanges()) return true;
+    // Another program saves into the folder now; said once, when it happened.
+    if (_folderTaken) return false;
+
+    // Whatever another program did to the file or its log, memory holds the
+    // whole store: the connection is dropped without copying the log into
+    // the file, and everything is written again.
+    enum class Foreign { None, Journal, InPlace, Replaced };
+    Foreign foreign = Foreign::None;
+    if (_db) {
+        const FileState now = StateOf(_filePath);
+        if (!now.exists || now.device != _fileDevice || now.inode != _fileInode) foreign = Foreign::Replaced;
+        else if (WrittenInPlace()) foreign = Foreign::InPlace;
+        else if (JournalState() != _journal) foreign = Foreign::Journal;
+    }
+    std::string aside;
+    if (foreign != Foreign::None) Disconnect(false);
+    // Bytes written into the file under us leave it damaged or, worse, a
+    // store that reads but is not ours: kept aside for a look, never read.
+    if (foreign == Foreign::InPlace) MoveChangedFileAside(aside);
 
     std::string error;
     bool ok = true;
-    const bool lostFile = _db && !IsStillOurFile();
-    const bool journalChanged = lostFile && IsStillOurFile(false);
-    if (lostFile) Disconnect(false);
     if (!_db) {
         // Whatever file is (or is not) at the path now, it does not hold what
         // memory does: write everything.
@@ -256,22 +290,19 @@ bool PrefStore::Commit() {
     }
     if (ok) ok = WriteTransaction(error);
     if (ok) RememberJournal();
+    if (_folderLock) _folderLock->Settle(ok);
 
     if (!ok) {
         // After a full disk or an I/O error SQLite's view of the file may stay
         // wedged; the next attempt starts from a fresh connection and writes
         // everything, so what reaches the disk is always whole.
         Disconnect();
-        if (!_failing) {
-            _failing = true;
-            const auto now = std::chrono::steady_clock::now();
-            if (!_lastFailureLogged || now - *_lastFailureLogged >= std::chrono::minutes(1)) {
-                Log::Warn("Cannot save preferences to {}{}: {}; keeping changes in memory and retrying",
-                          _filePath.string(), lostFile ? " (the file was deleted or replaced)" : "", OneLine(error));
-                _lastFailureLogged = now;
-                _recoveryToLog = true;
-            }
+        if (!_failing && !_folderTaken) {
+            Log::Warn("Cannot save preferences to {}{}: {}; keeping changes in memory and retrying",
+                      _filePath.string(), foreign == Foreign::Replaced ? " (the file was deleted or replaced)" : "",
+                      OneLine(error));
         }
+        _failing = true;
         return false;
     }
     // Kept for the next marks rather than freed (a bounded number).
@@ -280,18 +311,90 @@ bool PrefStore::Commit() {
     _rewriteAll = false;
     ++_commitCount;
     if (_failing) {
+        // Every change kept in memory while failing is on disk now.
         _failing = false;
-        if (_recoveryToLog) {
-            Log::Info("Preferences saved to {} again; nothing was lost", _filePath.string());
-            _recoveryToLog = false;
-        }
-    } else if (journalChanged) {
+        Log::Info("Preferences saved to {} again; nothing was lost", _filePath.string());
+    }
+    switch (foreign) {
+    case Foreign::Journal:
         Log::Warn("The write-ahead log of {} was changed by another program while running; wrote the store afresh "
                   "from memory",
                   _filePath.string());
-    } else if (lostFile) {
+        break;
+    case Foreign::InPlace:
+        Log::Warn("Preference file {} was written over by another program while running; {}wrote the store afresh "
+                  "from memory",
+                  _filePath.string(), aside.empty() ? "" : fmt::format("moved it to {} and ", aside));
+        break;
+    case Foreign::Replaced:
         Log::Warn("Preference file {} was deleted or replaced while running; recreated it from memory",
                   _filePath.string());
+        break;
+    case Foreign::None: break;
+    }
+    if (_keepBackups && std::chrono::steady_clock::now() - _lastBackup >= BackupInterval) {
+        std::string why;
+        if (!BackUp(why)) Log::Warn("Cannot make the last good copy of {}: {}", _filePath.string(), OneLine(why));
+    }
+    return true;
+}
+
+void PrefStore::KeepBackups() {
+    _keepBackups = true;
+    _lastBackup = std::chrono::steady_clock::now();
+}
+
+bool PrefStore::BackUp(std::string& error) {
+    _lastBackup = std::chrono::steady_clock::now();
+    if (!_db) {
+        error = "the store is not open";
+        return false;
+    }
+    // Made beside the copy and renamed over it, so the copy is always whole.
+    const std::string target = BackupPath().string();
+    const std::string temp = target + "-new";
+    std::error_code ec;
+    fs::remove(temp, ec);
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::unique_ptr<sqlite3, DatabaseCloser> copy(raw);
+    if (rc != SQLITE_OK) {
+        error = raw ? sqlite3_errmsg(raw) : "out of memory";
+        return false;
+    }
+    // A file renamed into place once whole needs no journal of its own.
+    sqlite3_exec(raw, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    sqlite3_backup* backup = sqlite3_backup_init(raw, "main", _db.get(), "main");
+    if (!backup) {
+        error = sqlite3_errmsg(raw);
+        copy.reset();
+        fs::remove(temp, ec);
+        return false;
+    }
+    rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        error = sqlite3_errstr(rc);
+        copy.reset();
+        fs::remove(temp, ec);
+        return false;
+    }
+    copy.reset();
+    // On disk before it replaces the last copy: a crash now must not leave
+    // an empty one.
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!synced) {
+        error = fmt::format("cannot write {}: {}", temp, ErrnoText(errno));
+        fs::remove(temp, ec);
+        return false;
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        error = fmt::format("cannot rename {}: {}", temp, ec.message());
+        fs::remove(temp, ec);
+        return false;
     }
     return true;
 }
@@ -356,34 +459,86 @@ bool PrefStore::StepOnce(sqlite3_stmt* statement) {
 std::string PrefStore::LastError() const { return _db ? sqlite3_errmsg(_db.get()) : "no database open"; }
 
 bool PrefStore::IsStillOurFile(bool withJournal) const {
-    struct stat info {};
-    if (::stat(_filePath.c_str(), &info) != 0) return false;
-    return static_cast<uint64_t>(info.st_dev) == _fileDevice && static_cast<uint64_t>(info.st_ino) == _fileInode &&
-           (!withJournal || JournalState() == _journal);
+    const FileState now = StateOf(_filePath);
+    if (!now.exists || now.device != _fileDevice || now.inode != _fileInode) return false;
+    if (WrittenInPlace()) return false;
+    return !withJournal || JournalState() == _journal;
 }
 
-PrefStore::FileState PrefStore::JournalState() const {
+bool PrefStore::WrittenInPlace() const {
+    const FileState now = StateOf(_filePath);
+    if (now.size != _main.size || now.modifiedNs != _main.modifiedNs) return true;
+    // The clock that stamps a write may not have moved since ours; the first
+    // page, which SQLite rewrites whenever the file changes shape, must be
+    // as we left it too.
+    const int64_t read = ReadHeader(_headerNow, now.size);
+    return read != _headerBytes ||
+           std::memcmp(_headerNow.data(), _header.data(), static_cast<size_t>(std::max<int64_t>(read, 0))) != 0;
+}
+
+int64_t PrefStore::ReadHeader(std::array<unsigned char, 4096>& into, int64_t size) const {
+    // Read through SQLite's own descriptor of the file: closing another one
+    // of ours would drop the locks SQLite holds on it (POSIX locks belong to
+    // the process and go with the first descriptor of the file closed).
+    if (!_db) return -1;
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(_db.get(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods) {
+        return -1;
+    }
+    const int bytes = static_cast<int>(std::clamp<int64_t>(size, 0, static_cast<int64_t>(into.size())));
+    if (bytes == 0) return 0;
+    return file->pMethods->xRead(file, into.data(), bytes, 0) == SQLITE_OK ? bytes : -1;
+}
+
+PrefStore::FileState PrefStore::StateOf(const std::string& path) {
     struct stat info {};
-    if (::stat(_journalPath.c_str(), &info) != 0) return {};
+    if (::stat(path.c_str(), &info) != 0) return {};
     const int64_t modified = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     return {true, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
             static_cast<int64_t>(info.st_size), modified};
 }
 
-void PrefStore::RememberJournal() { _journal = JournalState(); }
+void PrefStore::RememberJournal() {
+    _journal = JournalState();
+    const FileState main = StateOf(_filePath);
+    // Only a checkpoint writes the file itself; a commit that did not leaves
+    // its first page as it was.
+    if (main != _main || _headerBytes < 0) _headerBytes = ReadHeader(_header, main.size);
+    _main = main;
+}
+
+bool PrefStore::MoveChangedFileAside(std::string& aside) {
+    std::string error;
+    if (MoveDamagedFileAside(aside, error)) return true;
+    aside.clear();
+    // Left where it is, it is opened again, found damaged and moved then.
+    return false;
+}
 
 bool PrefStore::Connect(bool loadValues, std::string& error) {
     std::error_code ec;
+    if (!fs::is_directory(_dataDir, ec)) fs::create_directories(_dataDir, ec);
+    // A folder deleted and made again is no longer the one locked: locked
+    // again before anything is written into it, or, when another copy of
+    // the game took it meanwhile, left to that copy for good.
+    if (_folderLock && !_folderLock->Renew(error)) {
+        _folderTaken = true;
+        Log::Error("{}; no longer saving here (this session's progress since then is not kept)", error);
+        return false;
+    }
     // A write-ahead log whose database is gone would be replayed into the new
     // file; it holds nothing worth keeping without its database.
     if (!fs::exists(_filePath, ec)) {
         fs::remove(fs::path(_filePath.string() + "-wal"), ec);
         fs::remove(fs::path(_filePath.string() + "-shm"), ec);
     }
-    if (!fs::is_directory(_dataDir, ec)) fs::create_directories(_dataDir, ec);
 
     ConnectResult result = TryConnect(loadValues, error);
-    if (result == ConnectResult::Damaged) {
+    // At start, a damaged store is replaced by its last good copy; while
+    // running, memory is newer than any copy.
+    bool triedBackup = !loadValues;
+    while (result == ConnectResult::Damaged) {
         std::string reason = OneLine(error);
         // Closing the last connection would checkpoint a leftover write-ahead
         // log into the damaged file; it is kept exactly as it was found.
@@ -391,9 +546,21 @@ bool PrefStore::Connect(bool loadValues, std::string& error) {
         Disconnect();
         std::string aside;
         if (!MoveDamagedFileAside(aside, error)) return false;
+        bool restored = false;
+        if (!triedBackup) {
+            triedBackup = true;
+            std::error_code copyError;
+            if (fs::exists(BackupPath(), copyError)) {
+                fs::copy_file(BackupPath(), _filePath, fs::copy_options::overwrite_existing, copyError);
+                restored = !copyError;
+            }
+        }
         const std::string notice =
-            fmt::format("Preference file {} is damaged ({}); moved it to {} and starting a fresh store",
-                        _filePath.string(), Log::Printable(reason), aside);
+            restored ? fmt::format("Preference file {} is damaged ({}); moved it to {} and restored the last good copy "
+                                   "{}",
+                                   _filePath.string(), Log::Printable(reason), aside, BackupPath().string())
+                     : fmt::format("Preference file {} is damaged ({}); moved it to {} and starting a fresh store",
+                                   _filePath.string(), Log::Printable(reason), aside);
         Log::Warn("{}", notice);
         _notices.push_back(notice);
         error.clear();
@@ -415,11 +582,24 @@ bool PrefStore::Connect(bool loadValues, std::string& error) {
     }
     _fileDevice = static_cast<uint64_t>(info.st_dev);
     _fileInode = static_cast<uint64_t>(info.st_ino);
+    _headerBytes = -1;
     RememberJournal();
     return true;
 }
 
 PrefStore::ConnectResult PrefStore::TryConnect(bool loadValues, std::string& error) {
+    // SQLite opens a log it may not write read-only and says nothing until
+    // the first commit fails: a whole session would be played for nothing.
+    // Not blocking on a pipe put in its place.
+    if (StateOf(_journalPath).exists) {
+        const int fd = ::open(_journalPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            error = fmt::format("its write-ahead log {} is read-only (or the system does not let us write it: {})",
+                                _journalPath, ErrnoText(errno));
+            return ConnectResult::Failed;
+        }
+        ::close(fd);
+    }
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(_filePath.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     _db.reset(raw);
@@ -480,6 +660,7 @@ PrefStore::ConnectResult PrefStore::TryConnect(bool loadValues, std::string& err
     }
     rc = sqlite3_step(existing.get());
     existing.reset();
+    const bool hadTable = rc == SQLITE_ROW;
     if (rc == SQLITE_ROW) {
         Statement shape;
         if (!Prepare(shape, "SELECT key, type, value FROM prefs", error)) {
@@ -518,6 +699,9 @@ PrefStore::ConnectResult PrefStore::TryConnect(bool loadValues, std::string& err
         error = message ? message : LastError();
         sqlite3_free(message);
         return IsDamageCode(rc) ? ConnectResult::Damaged : ConnectResult::Failed;
+    }
+    if (hadTable && !RebuildWithoutPrimaryKey(error)) {
+        return IsDamageCode(sqlite3_extended_errcode(raw)) ? ConnectResult::Damaged : ConnectResult::Failed;
     }
 
     if (!Prepare(_upsert, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", error) ||
@@ -567,6 +751,72 @@ bool PrefStore::MoveDamagedFileAside(std::string& aside, std::string& error) {
         fs::path journal = _filePath.string() + suffix;
         if (fs::exists(journal, ec)) fs::rename(journal, aside + suffix, ec);
     }
+    return true;
+}
+
+bool PrefStore::RebuildWithoutPrimaryKey(std::string& error) {
+    // A prefs table made by another tool without its key as the primary key
+    // takes every write as a new row: the store would read the oldest row of
+    // a key at each start and lose the session.
+    Statement keys;
+    if (!Prepare(keys, "SELECT count(*), sum(name = 'key' AND pk = 1) FROM pragma_table_info('prefs') WHERE pk > 0",
+                 error)) {
+        return false;
+    }
+    if (sqlite3_step(keys.get()) != SQLITE_ROW) {
+        error = LastError();
+        return false;
+    }
+    const bool keyed = sqlite3_column_int(keys.get(), 0) == 1 && sqlite3_column_int(keys.get(), 1) == 1;
+    keys.reset();
+    if (keyed) return true;
+
+    const auto count = [&](const char* sql) -> int64_t {
+        Statement s;
+        std::string ignored;
+        if (!Prepare(s, sql, ignored) || sqlite3_step(s.get()) != SQLITE_ROW) return -1;
+        return sqlite3_column_int64(s.get(), 0);
+    };
+    const int64_t rows = count("SELECT count(*) FROM prefs");
+    // The newest row of a key is the one written last, so the rows are
+    // copied in the order they were written and each replaces the one before.
+    // Rows without a key, type or value cannot be kept in the table; they go
+    // where unreadable rows go.
+    const char* rebuild =
+        "BEGIN IMMEDIATE;"
+        " DROP TABLE IF EXISTS prefs_rebuilt;"
+        " CREATE TABLE prefs_rebuilt (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL)"
+        "  WITHOUT ROWID;"
+        " INSERT OR REPLACE INTO prefs_rebuilt (key, type, value) SELECT key, type, value FROM prefs"
+        "  WHERE key IS NOT NULL AND type IS NOT NULL AND value IS NOT NULL ORDER BY {};"
+        " CREATE TABLE IF NOT EXISTS prefs_unreadable (key, type, value, found TEXT);"
+        " INSERT INTO prefs_unreadable (key, type, value, found) SELECT key, type, value, datetime('now') FROM prefs"
+        "  WHERE key IS NULL OR type IS NULL OR value IS NULL;"
+        " DROP TABLE prefs;"
+        " ALTER TABLE prefs_rebuilt RENAME TO prefs;"
+        " COMMIT";
+    char* message = nullptr;
+    // A table of another tool's may have no row ids to order by.
+    int rc = SQLITE_ERROR;
+    for (const char* order : {"rowid", "1"}) {
+        rc = sqlite3_exec(_db.get(), fmt::format(fmt::runtime(rebuild), order).c_str(), nullptr, nullptr, &message);
+        if (rc == SQLITE_OK) break;
+        error = message ? message : LastError();
+        sqlite3_free(message);
+        message = nullptr;
+        if (!sqlite3_get_autocommit(_db.get())) sqlite3_exec(_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        error = fmt::format("cannot rebuild the prefs table with its primary key: {}", error);
+        return false;
+    }
+    const std::string notice =
+        fmt::format("Rebuilt the prefs table of {} with its key as the primary key, keeping the newest value of each "
+                    "key ({} rows for {} keys)",
+                    _filePath.string(), rows, count("SELECT count(*) FROM prefs"));
+    Log::Warn("{}", notice);
+    _notices.push_back(notice);
+    error.clear();
     return true;
 }
 

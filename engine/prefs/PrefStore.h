@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +18,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
+
+class DataDirLock;
 
 enum class PrefType { Int, Float, Bool, String };
 
@@ -51,7 +54,12 @@ struct PrefEntry {
 //
 // A commit that fails (disk full, folder gone, file locked) keeps its writes in
 // memory and is retried by the next commit; the game plays on. A store file
-// deleted or replaced while running is recreated from memory in full.
+// deleted, replaced or written over in place while running is recreated from
+// memory in full. Every change between saving and not saving is logged.
+//
+// A last good copy (prefs.sqlite3.backup) is made with SQLite's backup API
+// every few minutes of saving and at Close; a start that finds the store
+// unreadable restores it instead of starting empty.
 //
 // While open, the store holds its file exclusively (SQLite's exclusive
 // locking mode): another connection, in this process or another, cannot read
@@ -59,6 +67,10 @@ struct PrefEntry {
 class PrefStore {
 public:
     static constexpr const char* FileName = "prefs.sqlite3";
+    static constexpr const char* BackupName = "prefs.sqlite3.backup";
+    // Often enough that a damaged store costs minutes of play at most, seldom
+    // enough that copying the store is never felt.
+    static constexpr std::chrono::minutes BackupInterval{5};
 
     // Creates dataDir if needed and opens (or creates) the store in it. A file
     // that is not a database, or fails its integrity check, is renamed aside
@@ -67,7 +79,7 @@ public:
     // opened.
     static std::unique_ptr<PrefStore> Open(const std::filesystem::path& dataDir, std::string& error);
 
-    // Writes whatever is still pending.
+    // Close() unless it was called.
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
@@ -110,6 +122,27 @@ public:
     // each, for a tool to pass on; the log has them too.
     const std::vector<std::string>& OpenNotices() const { return _notices; }
 
+    // The lock the program holds on the data folder. When the folder is
+    // deleted and made again, the store locks the new one before writing
+    // into it; when another program holds it already, the store stops
+    // writing for good (and says so) rather than overwrite that program's
+    // saves. Not owned; nullptr: no lock to keep.
+    void GuardFolder(DataDirLock* lock) { _folderLock = lock; }
+    // The store stopped writing because another program took the folder.
+    bool FolderTaken() const { return _folderTaken; }
+
+    // Copies the store as it is on disk to BackupName beside it, whole or
+    // not at all. Once KeepBackups was called, Commit does it every
+    // BackupInterval and Close at the end (the game; not the store tool).
+    bool BackUp(std::string& error);
+    void KeepBackups();
+    std::filesystem::path BackupPath() const { return _dataDir / BackupName; }
+
+    // Writes whatever is pending, makes the last good copy and closes the
+    // file. False, with an error line in the log, when changes could not be
+    // written: they are lost. Later calls return the first one's answer.
+    bool Close();
+
 private:
     // The alternatives are in PrefType's order, so index() is the type tag.
     using Value = std::variant<int, float, bool, std::string>;
@@ -146,16 +179,28 @@ private:
     bool MoveDamagedFileAside(std::string& aside, std::string& error);
     ConnectResult LoadValues(std::string& error);
     ConnectResult SetAsideUnreadableRows(std::string& error);
-    // The file is the one we opened, and its write-ahead log is as our last
-    // commit left it: only this connection writes either while it is open.
+    // The file is the one we opened, holding the bytes our last commit left
+    // in it, and its write-ahead log is as that commit left it: only this
+    // connection writes either while it is open.
     bool IsStillOurFile(bool withJournal = true) const;
+    // The file is the one we opened but someone else wrote into it.
+    bool WrittenInPlace() const;
+    bool MoveChangedFileAside(std::string& aside);
+    bool RestoreBackup(const std::string& reason, std::string& error);
+    bool RebuildWithoutPrimaryKey(std::string& error);
+    void LogSaving(bool ok, const std::string& error, bool lostFile);
     struct FileState {
         bool exists = false;
         uint64_t device = 0, inode = 0;
         int64_t size = 0, modifiedNs = 0;
         bool operator==(const FileState&) const = default;
     };
-    FileState JournalState() const;
+    static FileState StateOf(const std::string& path);
+    FileState JournalState() const { return StateOf(_journalPath); }
+    // Reads the start of the store file, `size` bytes long, into `into`:
+    // the bytes read, or -1.
+    int64_t ReadHeader(std::array<unsigned char, 4096>& into, int64_t size) const;
+    // Remembers the store file and its log as this connection left them.
     void RememberJournal();
     bool WriteTransaction(std::string& error);
     bool WriteValue(const std::string& key, const Value& value);
@@ -175,6 +220,17 @@ private:
     uint64_t _fileDevice = 0;
     uint64_t _fileInode = 0;
     FileState _journal;
+    // The store file as our last commit left it: size, time, and its first
+    // page, where SQLite keeps the header and the root of the table.
+    FileState _main;
+    std::array<unsigned char, 4096> _header{};
+    mutable std::array<unsigned char, 4096> _headerNow{};
+    int64_t _headerBytes = -1;
+    DataDirLock* _folderLock = nullptr;
+    bool _folderTaken = false;
+    bool _keepBackups = false;
+    std::chrono::steady_clock::time_point _lastBackup{};
+    std::optional<bool> _closed;
 
     std::map<std::string, Value, std::less<>> _values;
     std::set<std::string, std::less<>> _dirty;
@@ -191,13 +247,8 @@ private:
     // The file on disk no longer holds what memory does (it was recreated):
     // the next commit writes every value, not just the marked ones.
     bool _rewriteAll = false;
-    // Inside a run of failed commits; logs once when it starts and ends.
+    // Inside a run of failed commits; its start and its end are each logged.
     bool _failing = false;
-    // A disk that is nearly full can fail and recover over and over; the
-    // log hears of it once a minute at most.
-    std::optional<std::chrono::steady_clock::time_point> _lastFailureLogged;
-    // The failure in progress was logged, so its end is too.
-    bool _recoveryToLog = false;
     uint64_t _commitCount = 0;
     std::vector<std::string> _notices;
     std::function<void(const std::string& key)> _changeListener;

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <random>
 
 namespace engine {
@@ -37,6 +38,7 @@ struct Runtime::Parts {
     std::unique_ptr<HouseAdProvider> ads;
     std::unique_ptr<HouseAdDriver> adDriver;
     std::chrono::steady_clock::time_point lastFrame;
+    std::optional<bool> closed;
 };
 
 namespace {
@@ -44,8 +46,12 @@ namespace {
 // The browser build has no threads, so its ad service runs on the main loop.
 #ifdef __EMSCRIPTEN__
 constexpr bool AlwaysMainLoopAds = true;
+// The browser copies the whole data folder at every save: a second copy of
+// the store there would double every save.
+constexpr bool KeepsBackups = false;
 #else
 constexpr bool AlwaysMainLoopAds = false;
+constexpr bool KeepsBackups = true;
 #endif
 
 }  // namespace
@@ -81,6 +87,8 @@ std::unique_ptr<Runtime> Runtime::Create(const Options& options, std::string& er
     // A data folder we cannot use ends the run.
     p.store = PrefStore::Open(options.dataDir, error);
     if (!p.store) return nullptr;
+    p.store->GuardFolder(p.lock.get());
+    if (KeepsBackups) p.store->KeepBackups();
     Prefs::Attach(p.store.get());
 
     if (!options.fontDir.empty()) Fonts::SetFontDir(options.fontDir);
@@ -120,14 +128,21 @@ std::unique_ptr<Runtime> Runtime::Create(const Options& options, std::string& er
     return runtime;
 }
 
-Runtime::~Runtime() {
+bool Runtime::Close() {
     Parts& p = *_parts;
+    if (p.closed) return *p.closed;
     if (p.engine) {
         // Objects go while the subsystems they call still exist; whatever
-        // their OnDestroy saves is committed below.
+        // their OnDestroy saves is written below.
         p.engine->GetWorld().DestroyAll();
     }
-    if (p.store) p.store->Commit();
+    p.closed = !p.store || p.store->Close();
+    return *p.closed;
+}
+
+Runtime::~Runtime() {
+    Parts& p = *_parts;
+    Close();
     // The ad service's ads went with the objects above.
     if (p.ads && AdProvider::Installed() == p.ads.get()) AdProvider::SetCurrent(nullptr);
     p.adDriver.reset();

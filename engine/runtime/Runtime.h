@@ -47,6 +47,10 @@ public:
     // One frame: the fixed frame time when headless, the measured time of the
     // last frame with a window.
     void Frame();
+    // Ends the game's objects and writes the last changes: false (the log
+    // has the error) when they could not be saved. The destructor calls it
+    // when nobody did.
+    bool Close();
     // The window was closed.
     bool QuitRequested() const;
     // Renders the current scene offscreen to a PNG.

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "engine/prefs/PrefStore.h"
+
+#include <optional>
+#include <string>
+
 namespace game {
 
 // Looks over the saved state once at start-up and repairs what no run of the
@@ -19,6 +24,11 @@ public:
 
     // Returns the number of repairs made.
     static int Run();
+
+    // The values Run keeps for the entry's key, in words ("from 0 to
+    // 999999"), when the entry's value is not one of them; nullopt when Run
+    // would leave it as it is. Keys and types Run does not look at pass.
+    static std::optional<std::string> KeptRange(const engine::PrefEntry& entry);
 };
 
 }  // namespace game

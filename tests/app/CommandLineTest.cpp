@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -193,7 +194,8 @@ TEST_F(CommandLineTest, PrefsSetTakesTheGamesKeysOrForce) {
     const std::string cases[] = {
         "set Key_UnitLevelFormat12 int 3",
         "set Key_MergingBladesPosXFormat0 float 120.5",
-        "set Key_AutoPlayTimeLeft string 2024-05-01 12:34:56",
+        "set Key_AutoPlayTimeLeft string " + StampFromNow(600),
+        "set --force Key_AutoPlayTimeLeft string 2024-05-01 12:34:56",
         "set --force Key_Glod int 7",
         "set --force Key_TutorialDone int 1",
     };
@@ -346,6 +348,8 @@ TEST_F(CommandLineTest, OneProgramAtATimeOnADataFolder) {
         DataDirFlag() + " prefs set Key_Gold int 123456789",
         DataDirFlag() + " prefs get Key_Gold",
         DataDirFlag() + " prefs list",
+        DataDirFlag() + " prefs export " + Quote((dir.Path() / "export.txt").string()),
+        DataDirFlag() + " prefs import " + Quote((dir.Path() / "export.txt").string()),
     };
     for (const auto& args : attempts) {
         auto run = RunProgram(args);
@@ -356,6 +360,7 @@ TEST_F(CommandLineTest, OneProgramAtATimeOnADataFolder) {
     }
     EXPECT_EQ(ReadAll(dir.Path() / "prefs.sqlite3") + ReadAll(dir.Path() / "prefs.sqlite3-wal"), store);
     EXPECT_EQ(ReadAll(dir.Path() / "townguard.log"), log);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "export.txt"));
 
     ASSERT_EQ(kill(first.pid, SIGCONT), 0);
     EXPECT_EQ(first.Finish(), 0);
@@ -489,7 +494,12 @@ TEST_F(CommandLineTest, OutsideTextReachesTheTerminalEscaped) {
         "--headless " + DataDirFlag() + " --script " + WriteScript("frobnicate" + escape + "\n"),
         DataDirFlag() + " prefs get " + Quote("absent" + escape),
     };
-    for (const auto& args : runs) {
+    std::ofstream(dir.Path() / "plain") << "a file";
+    const std::string runs2[] = {
+        "simulate --hours 1 " + Quote("--frobnicate" + escape),
+        "simulate --data-dir " + Quote((dir.Path() / "plain").string() + "/" + escape) + " --hours 0.01",
+    };
+    for (const auto& args : {runs[0], runs[1], runs[2], runs2[0], runs2[1]}) {
         auto run = RunProgram(args);
         EXPECT_NE(run.exitCode, 0) << run.output;
         EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
@@ -503,11 +513,167 @@ TEST_F(CommandLineTest, TheStoreToolSaysWhenItSetsADamagedStoreAside) {
     std::ofstream(dir.Path() / "prefs.sqlite3") << std::string(8192, 'j');
     auto get = RunProgram(DataDirFlag() + " prefs get Key_Gold");
     EXPECT_EQ(get.exitCode, 1) << get.output;
+    EXPECT_EQ(get.output.find('\x1b'), std::string::npos) << get.output;
     EXPECT_NE(get.output.find("is damaged"), std::string::npos) << get.output;
     EXPECT_NE(get.output.find("moved it to"), std::string::npos) << get.output;
     EXPECT_EQ(LineCount(get.output), 2u) << get.output;
     // Said once: the fresh store has nothing more to tell.
     EXPECT_EQ(RunProgram(DataDirFlag() + " prefs get Key_Gold").output, "prefs: no value stored under \"Key_Gold\"\n");
+}
+
+
+// The notice about a store set aside names its folder, which may hold
+// anything: escaped like every other outside text.
+TEST_F(CommandLineTest, TheStoreToolsNoticeNamesItsFolderEscaped) {
+    const auto folder = dir.Path() / "\x1b]0;owned\x07";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "prefs.sqlite3") << std::string(8192, 'j');
+    auto get = RunProgram("--data-dir " + Quote(folder.string()) + " prefs get Key_Gold");
+    EXPECT_EQ(get.exitCode, 1) << get.output;
+    EXPECT_NE(get.output.find("is damaged"), std::string::npos) << get.output;
+    EXPECT_EQ(get.output.find('\x1b'), std::string::npos) << get.output;
+    EXPECT_EQ(get.output.find('\x07'), std::string::npos) << get.output;
+    EXPECT_EQ(LineCount(get.output), 2u) << get.output;
+}
+
+// The store tool refuses what the game would repair at its next start, by
+// the same rules, in one line naming the range; --force stores it anyway.
+TEST_F(CommandLineTest, PrefsSetRefusesWhatTheGameWouldRepair) {
+    struct Case {
+        std::string set;
+        std::string range;
+    };
+    const Case cases[] = {
+        {"Key_CurrentStage int -3", "from 0 to 999999"},
+        {"Key_Gold int -5", "from 0 to 2147483647"},
+        {"Key_MergingBladesFormat0 int 15", "from -1 to 14"},
+        {"Key_MergingBladesPosYFormat3 float 1300", "from 0 to 1280"},
+        {"Key_InitialUnitLevel int 31", "from 0 to 30"},
+        {"Key_AutoPlayTimeLeft string tomorrow", "time stamp"},
+    };
+    for (const auto& c : cases) {
+        auto run = RunProgram(DataDirFlag() + " prefs set " + c.set);
+        EXPECT_EQ(run.exitCode, 2) << c.set << "\n" << run.output;
+        EXPECT_EQ(LineCount(run.output), 1u) << run.output;
+        EXPECT_NE(run.output.find(c.range), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("--force"), std::string::npos) << run.output;
+        const std::string key = c.set.substr(0, c.set.find(' '));
+        EXPECT_EQ(RunProgram(DataDirFlag() + " prefs get " + key).exitCode, 1) << "nothing stored for " << key;
+        EXPECT_EQ(RunProgram(DataDirFlag() + " prefs set --force " + c.set).exitCode, 0) << c.set;
+    }
+    EXPECT_EQ(RunProgram(DataDirFlag() + " prefs set Key_CurrentStage int 999999").exitCode, 0);
+}
+
+// The supported backup: an export read into an empty folder gives the same
+// store, and a game plays on from it.
+TEST_F(CommandLineTest, ExportThenImportIntoAnEmptyFolderGivesTheSameList) {
+    ASSERT_EQ(RunProgram(DataDirFlag() + " prefs set Key_TutorialDone bool true").exitCode, 0);
+    ASSERT_EQ(RunProgram(DataDirFlag() + " prefs set Key_TutorialIndex int 7").exitCode, 0);
+    ASSERT_EQ(RunProgram(DataDirFlag() + " prefs set Key_Gold int 48750").exitCode, 0);
+    ASSERT_EQ(RunProgram(DataDirFlag() + " prefs set Key_AutoPlayTimeLeft string " + StampFromNow(3600)).exitCode, 0);
+    ASSERT_EQ(RunProgram("--headless --seconds 120 --seed 3 " + DataDirFlag()).exitCode, 0);
+    const auto file = dir.Path().parent_path() / (dir.Path().filename().string() + "-export.txt");
+    auto exported = RunProgram(DataDirFlag() + " prefs export " + Quote(file.string()));
+    ASSERT_EQ(exported.exitCode, 0) << exported.output;
+    EXPECT_EQ(exported.output, "");
+
+    const auto empty = dir.Path() / "restored";
+    auto imported = RunProgram("--data-dir " + Quote(empty.string()) + " prefs import " + Quote(file.string()));
+    EXPECT_EQ(imported.exitCode, 0) << imported.output;
+    const auto list = RunProgram(DataDirFlag() + " prefs list");
+    ASSERT_GT(LineCount(list.output), 10u) << list.output;
+    EXPECT_EQ(RunProgram("--data-dir " + Quote(empty.string()) + " prefs list").output, list.output);
+    std::filesystem::remove(file);
+}
+
+// A journal left by another user: the game would play a whole session and
+// keep nothing, so it is refused at start as a read-only store is.
+TEST_F(CommandLineTest, AJournalWeCannotWriteIsRefusedAtStart) {
+    ASSERT_EQ(RunProgram(DataDirFlag() + " prefs set Key_Gold int 77").exitCode, 0);
+    const auto journal = dir.Path() / "prefs.sqlite3-wal";
+    std::ofstream(journal) << "";
+    std::function<void()> asOtherUser;
+    bool immutable = false;
+    if (geteuid() == 0) {
+        // Root writes anything: the game runs as nobody, with the store file
+        // its own and the journal root's (644).
+        namespace fs = std::filesystem;
+        fs::permissions(dir.Path(), fs::perms::all);
+        fs::permissions(dir.Path() / "prefs.sqlite3", fs::perms::all);
+        asOtherUser = [] {
+            const gid_t group = 65534;
+            if (setgroups(1, &group) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
+        };
+    } else {
+        immutable = std::system(("chattr +i " + Quote(journal.string()) + " 2>/dev/null").c_str()) == 0;
+        if (!immutable) std::filesystem::permissions(journal, std::filesystem::perms::owner_read);
+        if (!immutable && access(journal.c_str(), W_OK) == 0) GTEST_SKIP() << "this user may write a 444 file";
+    }
+    auto run = RunAs({"--headless", "--frames", "60", "--data-dir", dir.Path().string()}, asOtherUser);
+    if (immutable) std::system(("chattr -i " + Quote(journal.string())).c_str());
+    ASSERT_NE(run.exitCode, 126) << "cannot change to the nobody user";
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_EQ(LineCount(run.output), 1u) << run.output;
+    EXPECT_NE(run.output.find("write-ahead log"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("read-only"), std::string::npos) << run.output;
+}
+
+// `townguard ... 2>&1 | head -c 10`: the reader is gone before the game
+// writes its first line. The game plays on to its end and saves.
+TEST_F(CommandLineTest, AClosedOutputDoesNotEndTheGame) {
+    ASSERT_EQ(RunProgram(DataDirFlag() + " prefs set Key_TutorialDone bool true").exitCode, 0);
+    ASSERT_EQ(RunProgram(DataDirFlag() + " prefs set Key_AutoPlayTimeLeft string " + StampFromNow(3600)).exitCode, 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int fds[2];
+        if (pipe(fds) != 0) _exit(126);
+        close(fds[0]);
+        dup2(fds[1], 1);
+        dup2(fds[1], 2);
+        const std::string dataDir = dir.Path().string();
+        // Verbose, so the game has lines to write from its first frame on.
+        execl(TOWNGUARD_BINARY, TOWNGUARD_BINARY, "--headless", "--verbose", "--seconds", "300", "--seed", "5",
+              "--data-dir", dataDir.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    if (WIFEXITED(status)) {
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    auto gold = RunProgram(DataDirFlag() + " prefs get Key_Gold");
+    EXPECT_GT(std::atoi(gold.output.c_str()), 0) << gold.output;
+}
+
+// The last save failing at exit is an error line and a failed run, not a
+// quiet exit 0 after "nothing was lost".
+TEST_F(CommandLineTest, ALastSaveThatFailsIsAnErrorAndAFailedRun) {
+    ASSERT_EQ(RunProgram(DataDirFlag() + " prefs set Key_TutorialDone bool true").exitCode, 0);
+    ASSERT_EQ(RunProgram(DataDirFlag() + " prefs set Key_AutoPlayTimeLeft string " + StampFromNow(3600)).exitCode, 0);
+    Background game =
+        Start({"--headless", "--verbose", "--seconds", "600", "--seed", "4", "--data-dir", dir.Path().string()});
+    ASSERT_TRUE(game.WaitFor("loaded count")) << game.seen;
+    ASSERT_EQ(kill(game.pid, SIGSTOP), 0);
+    // Immutable files: not even root writes them, and the folder can take no
+    // new ones.
+    std::vector<std::string> frozen;
+    for (const char* name : {"prefs.sqlite3", "prefs.sqlite3-wal", ""}) {
+        const auto path = name[0] ? dir.Path() / name : dir.Path();
+        if (std::filesystem::exists(path) &&
+            std::system(("chattr +i " + Quote(path.string()) + " 2>/dev/null").c_str()) == 0) {
+            frozen.push_back(path.string());
+        }
+    }
+    ASSERT_EQ(kill(game.pid, SIGCONT), 0);
+    game.WaitFor("the end of the output, which is never printed");
+    const int code = game.Finish();
+    for (const auto& path : frozen) std::system(("chattr -i " + Quote(path)).c_str());
+    if (frozen.size() < 3) GTEST_SKIP() << "chattr +i is not permitted here";
+    EXPECT_EQ(code, 1) << game.seen;
+    EXPECT_NE(game.seen.find("Cannot save preferences"), std::string::npos) << game.seen;
+    EXPECT_NE(game.seen.find("are lost"), std::string::npos) << game.seen;
+    EXPECT_EQ(game.seen.find("nothing was lost"), std::string::npos) << game.seen;
 }
 
 }  // namespace

@@ -60,10 +60,17 @@ check_case() {
     fi
     local n
     n=$(grep -cE "$lost" "$out")
-    [ "$n" -eq 1 ] || { fail "$name" "expected one log line matching '$lost', got $n"; return; }
-    if [ -n "$back" ] && ! grep -qE "$back" "$out"; then
-        fail "$name" "no log line saying the store works again ('$back')"
-        return
+    if [ -z "$back" ]; then
+        [ "$n" -eq 1 ] || { fail "$name" "expected one log line matching '$lost', got $n"; return; }
+    else
+        # A nearly full disk can fail and recover more than once: every
+        # failure has its line and so has every recovery, the last one last.
+        local nb last
+        nb=$(grep -cE "$back" "$out")
+        last=$(grep -E "$lost|$back" "$out" | tail -n 1)
+        [ "$n" -ge 1 ] || { fail "$name" "no log line matching '$lost'"; return; }
+        [ "$nb" -eq "$n" ] || { fail "$name" "$n lines matching '$lost' but $nb saying the store works again"; return; }
+        echo "$last" | grep -qE "$back" || { fail "$name" "the last store line is not a recovery: $last"; return; }
     fi
     if [ -e "$work/$name.before/prefs.sqlite3" ]; then
         # Card entries past the board's count go when cards merge away.

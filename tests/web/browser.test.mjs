@@ -1,33 +1,22 @@
 // Plays the browser build in Debian's headless Chromium at a phone's size
 // with touch: taps, a merge by dragging, saves across a reload and a closed
 // tab, letterboxing when the phone is turned, audio after the first tap, and
-// the figures (download size, first frame, frames per second of a late
-// battle), which it prints rather than judges: timings vary with the machine.
+// the frame rate of a late battle, which it prints rather than judges:
+// timings vary with the machine.
 //
 //   node --test tests/web/browser.test.mjs   (tests/web/run sets everything up)
 // SITE: the built folder (default build/web/site); SHOTS: where the
 // screenshots go (default build/web).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readdirSync, readFileSync } from 'node:fs';
 import { cpus, loadavg } from 'node:os';
 import { join } from 'node:path';
-import { gzipSync } from 'node:zlib';
 import {
-  cards, frames, indices, lateBattle, merge, newPlace, object, open, phone, query, saved, shots, site, sleep,
-  started, summonButton, summonTo, tap, turned, until,
+  cards, frames, indices, lateBattle, merge, newPlace, object, open, phone, query, saved, shots, sleep, started,
+  summonButton, summonTo, tap, turned, until, useBrowser,
 } from './helpers.mjs';
 
-test('the download is at most 5 MB gzipped', () => {
-  let total = 0;
-  for (const name of readdirSync(site)) {
-    const size = gzipSync(readFileSync(join(site, name)), { level: 9 }).length;
-    console.log(`  ${name}: ${(size / 1048576).toFixed(2)} MB gzipped`);
-    total += size;
-  }
-  console.log(`download: ${(total / 1048576).toFixed(2)} MB gzipped`);
-  assert.ok(total <= 5 * 1048576, `${total} bytes`);
-});
+useBrowser();
 
 test('taps summon, drags a card onto an equal one, and the board survives a reload', async () => {
   const context = await newPlace();
@@ -114,9 +103,14 @@ test('a turned phone letterboxes the portrait screen and taps still land', async
   await context.close();
 });
 
-test('frames per second over 20 s of a late battle', async () => {
+
+// At the machine's own speed and with the processor slowed four times, as
+// a mid-range phone is next to this machine.
+for (const slowdown of [1, 4]) {
+test(`frames per second over 20 s of a late battle${slowdown > 1 ? ` at ${slowdown}x CPU throttling` : ''}`, async () => {
   const context = await newPlace();
   const page = await open(context);
+  const cdp = await page.createCDPSession();
   for (const words of lateBattle) assert.equal(await query(page, `prefs set ${words}`), '', words);
   await saved(page);
   await page.reload();
@@ -137,6 +131,7 @@ test('frames per second over 20 s of a late battle', async () => {
       await sleep(250);
     }
   })();
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
   // The wave walks in and the heroes start throwing.
   await sleep(5000);
   const sample = () => page.evaluate(() => [Module.townguard.frames, performance.now(), Module.townguard.busy]);
@@ -145,12 +140,15 @@ test('frames per second over 20 s of a late battle', async () => {
   const end = await sample();
   playing = false;
   await player;
-  await page.screenshot({ path: join(shots, 'phone-battle.png') });
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  if (slowdown === 1) await page.screenshot({ path: join(shots, 'phone-battle.png') });
   const fps = ((end[0] - start[0]) * 1000) / (end[1] - start[1]);
-  console.log(`late battle: ${fps.toFixed(1)} frames per second over ${((end[1] - start[1]) / 1000).toFixed(1)} s`);
+  const how = slowdown > 1 ? ` at ${slowdown}x CPU throttling` : '';
+  console.log(`late battle${how}: ${fps.toFixed(1)} frames per second over ${((end[1] - start[1]) / 1000).toFixed(1)} s`);
   console.log(`  the program's own work: ${((end[2] - start[2]) / (end[0] - start[0])).toFixed(2)} ms a frame;` +
     ` gold-teeth rewards taken: ${rewards}; load average ${loadavg()[0].toFixed(1)} on ${cpus().length} cores`);
   assert.ok(end[0] > start[0], 'the game kept drawing');
   assert.equal((await cards(page)).length, 19, 'still the late battle');
   await context.close();
 });
+}

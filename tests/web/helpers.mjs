@@ -1,7 +1,7 @@
-// What the browser tests share: one headless Chromium per test file, the
-// built site served on a free port, phone-sized pages with touch, queries of
-// the running game, taps and drags, and the late-battle store.
-import { after, before } from 'node:test';
+// What the browser tests share: the server and headless Chromium at a phone's
+// size, and the moves of a player (taps, drags, summons, merges) together with
+// the page's view of the game (cards, objects, saves).
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -16,16 +16,29 @@ export const shots = process.env.SHOTS || join(root, 'build/web');
 export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 export const turned = { ...phone, width: 844, height: 390 };
 
-// Filled in before the file's tests run.
-export const env = { browser: null, url: null };
-let server;
-let profile;
+// The browser and server of this test file, set up in its before hook.
+export const env = { browser: null, server: null, url: null };
 
-// Headless Chromium on a profile folder of its own.
-export function launch(profileDir) {
+// Starts Chromium (and a server of DIR, the built site unless told) before the
+// file's tests and closes both after them.
+export function useBrowser({ dir = site } = {}) {
+  let profile;
+  before(async () => {
+    ({ server: env.server, url: env.url } = await serve(dir, { port: 0, host: '127.0.0.1' }));
+    env.browser = await launch((profile = mkdtempSync(join(tmpdir(), 'townguard-chromium-'))));
+  });
+  after(async () => {
+    await env.browser?.close();
+    env.server?.close();
+    if (profile) rmSync(profile, { recursive: true, force: true });
+  });
+  return env;
+}
+
+export async function launch(profile) {
   const args = [
     '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profileDir}`,
+    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
     // WebGL on the CPU, as headless Chromium without a GPU has it.
     '--enable-unsafe-swiftshader',
     // As on a phone: sound only after the player touches the page.
@@ -40,56 +53,37 @@ export function launch(profileDir) {
   });
 }
 
-before(async () => {
-  let url;
-  ({ server, url } = await serve(site, { port: 0, host: '127.0.0.1' }));
-  env.url = url;
-  profile = mkdtempSync(join(tmpdir(), 'townguard-chromium-'));
-  env.browser = await launch(profile);
-});
-
-after(async () => {
-  await env.browser?.close();
-  server?.close();
-  if (profile) rmSync(profile, { recursive: true, force: true });
-});
-
 // A fresh storage (IndexedDB) for each scenario; pages of one context share it.
 export async function newPlace() {
   return env.browser.createBrowserContext();
 }
 
-export async function open(context, viewport = phone, options = {}) {
-  const page = await openPage(context, viewport, options);
-  await started(page);
-  return page;
-}
-
-// The page without waiting for the game (a second tab does not start it).
-export async function openPage(context, viewport = phone, { prepare } = {}) {
+// prepare(page) runs before the page is loaded; page.errors collects its
+// uncaught errors.
+export async function open(context, viewport = phone, { url = env.url, start = true, prepare } = {}) {
   const page = await context.newPage();
   if (prepare) await prepare(page);
-  // Uncaught errors, for the tests that must see none.
   page.errors = [];
   page.on('pageerror', (e) => {
     page.errors.push(e.message);
     console.log(`page error: ${e.message}`);
   });
   page.on('console', (m) => {
-    if (m.type() === 'error' && !/favicon|status of 404/.test(m.text())) console.log(`console: ${m.text()}`);
+    if (m.type() === 'error' && !/favicon|status of 404|Failed to load resource/.test(m.text())) console.log(`console: ${m.text()}`);
   });
   await page.setViewport(viewport);
-  await page.goto(env.url);
+  await page.goto(url);
+  if (start) await started(page);
   return page;
 }
 
 export async function started(page) {
-  await page.waitForFunction(() => window.Module?.townguard?.frames > 0 || window.Module?.townguard?.failed, {
-    timeout: 60_000,
-  });
-  const failed = await page.evaluate(() => Module.townguard.failed);
+  await page.waitForFunction(() => window.Module?.townguard?.frames > 0 || window.Module?.townguard?.failed ||
+    window.townguardLoadFailure, { timeout: 60_000 });
+  const failed = await page.evaluate(() => Module.townguard?.failed ?? window.townguardLoadFailure?.detail ?? null);
   assert.equal(failed, null, `the game did not start: ${failed}`);
 }
+
 
 export const query = (page, request) => page.evaluate((r) => Module.townguardQuery(r), request);
 export const cards = async (page) => JSON.parse(await query(page, 'cards'));
@@ -189,6 +183,7 @@ export async function merge(page) {
   return after;
 }
 
+
 // The battle of docs/battle-screenshot.sh: stage 14, nineteen merged heroes.
 export const lateBattle = [
   'Key_TutorialDone bool true', 'Key_TutorialIndex int 7', 'Key_Gold int 48750',
@@ -203,4 +198,3 @@ export const lateBattle = [
     `Key_MergingBladesPosYFormat${i} float ${y}`);
 });
 lateBattle.push('Key_HeroCount int 19');
-

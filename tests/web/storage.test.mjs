@@ -9,9 +9,11 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  cards, drag, env, indices, lateBattle, launch, merge, newPlace, object, open, openPage, pairOf, phone, query, saved,
-  shots, sleep, started, summonButton, summonTo, tap, until,
+  cards, drag, env, indices, lateBattle, launch, merge, newPlace, object, open, pairOf, phone, query, saved,
+  shots, sleep, started, summonButton, summonTo, tap, until, useBrowser,
 } from './helpers.mjs';
+
+useBrowser();
 
 const storage = (page) => page.evaluate(() => {
   const s = Module.townguardStorage;
@@ -130,8 +132,8 @@ for (const start of blocked) {
   test(`${start.name}: the game starts and plays, and says once that nothing is saved`, async () => {
     const context = await newPlace();
     const page = await open(context, undefined, { prepare: (p) => p.evaluateOnNewDocument(start.prepare) });
-    const status = await page.evaluate(() => document.getElementById('status')?.textContent ?? null);
-    assert.equal(status, null, 'no loading text left over the game');
+    const loading = await page.evaluate(() => document.getElementById('loading')?.hidden ?? true);
+    assert.equal(loading, true, 'no loading screen left over the game');
     await summonTo(page, 3);
     await sleep(7000);  // past two retries
     await summonTo(page, 4);
@@ -180,7 +182,7 @@ test('two tabs: one plays, the other offers to take over, and no accepted change
   const a = await open(context);
   await summonTo(a, 3);
 
-  const b = await openPage(context);
+  const b = await open(context, phone, { start: false });
   await until(b, async () => (await cover(b)) === '다른 탭에서 게임이 열려 있습니다.여기서 하면 다른 탭은 멈춥니다.여기서 하기', 'the second tab to say so');
   await b.screenshot({ path: join(shots, 'phone-second-tab.png') });
   assert.equal(await b.evaluate(() => Module.townguard.frames), 0, 'the second tab does not play');

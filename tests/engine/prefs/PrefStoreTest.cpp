@@ -1,6 +1,7 @@
 #include "engine/prefs/PrefStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/prefs/DataDirLock.h"
 #include "support/StoreOnDisk.h"
 #include "support/TempDir.h"
 
@@ -684,6 +685,316 @@ TEST_F(PrefStoreTest, AStoreFileWeMayNotWriteIsRefusedAtOpen) {
     EXPECT_NE(error.find("read-only"), std::string::npos) << error;
     EXPECT_NE(error.find(StorePath().string()), std::string::npos) << error;
     EXPECT_EQ(ReadFile(StorePath()), before);
+}
+
+
+// Bytes written into the store file itself while the game runs: the same
+// file, the same inode, its journal untouched. Memory is written out afresh
+// at the next commit, or at close when nothing else changes.
+TEST_F(PrefStoreTest, DamageWrittenIntoTheFileInPlaceIsWrittenOverFromMemory) {
+    const std::vector<std::pair<const char*, void (*)(const fs::path&)>> damages = {
+        {"truncated to nothing", [](const fs::path& file) { fs::resize_file(file, 0); }},
+        {"junk in the header",
+         [](const fs::path& file) {
+             std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+             out.seekp(0);
+             out << std::string(64, '\xA5');
+         }},
+        {"junk in the first page",
+         [](const fs::path& file) {
+             std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+             out.seekp(200);
+             out << std::string(64, '\xA5');
+         }},
+        {"junk appended", [](const fs::path& file) { std::ofstream(file, std::ios::binary | std::ios::app) << "junk"; }},
+    };
+    for (const auto& [what, damage] : damages) {
+        for (const bool atClose : {false, true}) {
+            SCOPED_TRACE(fmt::format("{}, noticed at {}", what, atClose ? "close" : "the next commit"));
+            fs::remove_all(dataDir);
+            log.Clear();
+            std::vector<PrefEntry> memory;
+            {
+                auto store = OpenStore();
+                ASSERT_TRUE(store);
+                for (int i = 0; i < 30; ++i) store->SetInt(fmt::format("Key_UnitLevelFormat{}", i), i * 7);
+                ASSERT_TRUE(store->Commit());
+                store.reset();
+                store = OpenStore();
+                store->SetInt("Key_Gold", 500);
+                ASSERT_TRUE(store->Commit());
+
+                damage(StorePath());
+                if (!atClose) {
+                    store->SetInt("Key_CurrentStage", 9);
+                    EXPECT_TRUE(store->Commit());
+                    EXPECT_EQ(log.Count("was written over by another program"), 1u);
+                }
+                memory = store->List();
+                EXPECT_TRUE(store->Close());
+            }
+            EXPECT_EQ(log.Count("was written over by another program"), 1u);
+            ExpectLogLines(1);
+            EXPECT_EQ(BrokenFiles(dataDir).size(), 1u) << "the changed file is kept aside";
+            auto reopened = OpenStore();
+            ASSERT_TRUE(reopened);
+            EXPECT_EQ(reopened->List(), memory);
+            EXPECT_EQ(reopened->GetInt("Key_Gold", 0), 500);
+            EXPECT_EQ(reopened->GetInt("Key_UnitLevelFormat29", 0), 203);
+        }
+    }
+}
+
+// The last good copy: made at close when asked (the game asks, the store
+// tool does not), and what a start that finds the store unreadable comes
+// back to, with one line, instead of an empty store.
+TEST_F(PrefStoreTest, AnUnreadableStoreAtStartIsRestoredFromTheLastGoodCopy) {
+    {
+        auto tool = OpenStore();
+        tool->SetInt("Key_Gold", 1);
+    }
+    EXPECT_FALSE(fs::exists(dataDir / PrefStore::BackupName)) << "only the game keeps a copy";
+
+    std::vector<PrefEntry> saved;
+    {
+        auto store = OpenStore();
+        store->KeepBackups();
+        for (int i = 0; i < 40; ++i) store->SetString(fmt::format("k{}", i), std::string(200, 'a' + i % 26));
+        store->SetInt("Key_Gold", 7000);
+        saved = store->List();
+        ASSERT_TRUE(store->Close());
+    }
+    ASSERT_TRUE(fs::exists(dataDir / PrefStore::BackupName));
+    WriteFile(StorePath(), std::string(8192, 'j'));
+
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->List(), saved);
+        ExpectLogLines(1);
+        EXPECT_EQ(log.Count("restored the last good copy"), 1u);
+        ASSERT_EQ(store->OpenNotices().size(), 1u);
+        store->KeepBackups();
+        store->SetInt("Key_Gold", 7001);
+    }
+    EXPECT_EQ(BrokenFiles(dataDir).size(), 1u);
+
+    // A copy that is no better starts a fresh store, as without one.
+    log.Clear();
+    WriteFile(dataDir / PrefStore::BackupName, std::string(8192, 'j'));
+    fs::resize_file(StorePath(), 0);
+    WriteFile(StorePath(), "not a database at all, not even close to one");
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->List().empty());
+    EXPECT_EQ(log.Count("is damaged"), 2u);
+    EXPECT_EQ(log.Count("starting a fresh store"), 1u);
+}
+
+// A write-ahead log left by another user (or made immutable) would let a
+// whole session play and save nothing; refused at open like a read-only file.
+TEST_F(PrefStoreTest, AJournalWeMayNotWriteIsRefusedAtOpen) {
+    {
+        auto store = OpenStore();
+        store->SetInt("Key_Gold", 9);
+    }
+    const fs::path journal = StorePath().string() + "-wal";
+    WriteFile(journal, "");
+    const std::string before = ReadFile(StorePath());
+    const bool immutable = std::system(("chattr +i '" + journal.string() + "' 2>/dev/null").c_str()) == 0;
+    if (!immutable) fs::permissions(journal, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (!immutable && access(journal.c_str(), W_OK) == 0) {
+        GTEST_SKIP() << "cannot make a file this user may not write (no chattr, and permission bits do not bind)";
+    }
+    std::string error;
+    auto store = PrefStore::Open(dataDir, error);
+    if (immutable) {
+        EXPECT_EQ(std::system(("chattr -i '" + journal.string() + "'").c_str()), 0);
+    }
+    EXPECT_EQ(store, nullptr);
+    EXPECT_NE(error.find("write-ahead log"), std::string::npos) << error;
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_EQ(ReadFile(StorePath()), before);
+}
+
+// Saving stops, starts, stops again within seconds: each change is a line,
+// and a close that cannot save is an error that says what is lost.
+TEST_F(PrefStoreTest, EveryChangeBetweenSavingAndNotSavingIsLogged) {
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    store->SetInt("Key_Gold", 1);
+    ASSERT_TRUE(store->Commit());
+    for (int round = 0; round < 2; ++round) {
+        fs::remove_all(dataDir);
+        WriteFile(dataDir, "in the way");
+        store->SetInt("Key_Gold", 10 + round);
+        EXPECT_FALSE(store->Commit());
+        store->SetInt("Key_Gold", 20 + round);
+        EXPECT_FALSE(store->Commit());
+        fs::remove(dataDir);
+        EXPECT_TRUE(store->Commit());
+    }
+    EXPECT_EQ(log.Count("Cannot save preferences"), 2u);
+    EXPECT_EQ(log.Count("again; nothing was lost"), 2u);
+    ExpectLogLines(4);
+
+    fs::remove_all(dataDir);
+    WriteFile(dataDir, "in the way");
+    store->SetInt("Key_Gold", 30);
+    EXPECT_FALSE(store->Commit());
+    EXPECT_FALSE(store->Close());
+    EXPECT_FALSE(store->Close()) << "asked again, the same answer";
+    ExpectLogLines(6);
+    EXPECT_EQ(log.Count("again; nothing was lost"), 2u);
+    const auto lines = log.Lines();
+    EXPECT_NE(lines.back().find("are lost"), std::string::npos) << lines.back();
+}
+
+// The data folder deleted and made again while the game is stopped: the
+// store locks the new folder before writing into it; when another copy of
+// the game took it meanwhile, that copy's saves are left alone.
+TEST_F(PrefStoreTest, AFolderMadeAgainIsLockedAgainOrLeftToItsNewOwner) {
+    for (const bool taken : {false, true}) {
+        SCOPED_TRACE(taken ? "another copy took the new folder" : "nobody took it");
+        fs::remove_all(dataDir);
+        log.Clear();
+        fs::create_directories(dataDir);
+        std::string error;
+        auto lock = DataDirLock::Acquire(dataDir, error);
+        ASSERT_TRUE(lock) << error;
+        auto store = OpenStore();
+        store->GuardFolder(lock.get());
+        store->SetInt("Key_Gold", 100);
+        ASSERT_TRUE(store->Commit());
+
+        fs::remove_all(dataDir);
+        fs::create_directories(dataDir);
+        std::unique_ptr<DataDirLock> other;
+        std::string othersFile;
+        if (taken) {
+            other = DataDirLock::Acquire(dataDir, error);
+            ASSERT_TRUE(other) << error;
+            {
+                auto second = OpenStore();
+                second->SetInt("Key_Gold", 999);
+            }
+            othersFile = ReadFile(StorePath());
+        }
+
+        store->SetInt("Key_Gold", 101);
+        EXPECT_EQ(store->Commit(), !taken);
+        store->SetInt("Key_Gold", 102);
+        EXPECT_EQ(store->Commit(), !taken);
+        EXPECT_EQ(store->FolderTaken(), taken);
+        if (taken) {
+            EXPECT_EQ(ReadFile(StorePath()), othersFile);
+            EXPECT_EQ(log.Count("another townguard now uses it"), 1u);
+            EXPECT_FALSE(store->Close());
+            EXPECT_EQ(ReadFile(StorePath()), othersFile);
+            ExpectLogLines(2);
+        } else {
+            // The new folder is ours now: a second copy is turned away.
+            EXPECT_EQ(DataDirLock::Acquire(dataDir, error), nullptr);
+            EXPECT_TRUE(store->Close());
+            EXPECT_EQ(StoreOnDisk(dataDir)->GetInt("Key_Gold", 0), 102);
+        }
+    }
+}
+
+// A prefs table made by another tool without its key as the primary key
+// took each write as a new row and read the oldest back: rebuilt at open,
+// keeping the newest value of each key.
+TEST_F(PrefStoreTest, APrefsTableWithoutItsPrimaryKeyIsRebuiltKeepingTheNewestValues) {
+    fs::create_directories(dataDir);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(StorePath().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE prefs (key TEXT, type INTEGER, value);"
+                           " INSERT INTO prefs VALUES ('Key_Gold', 0, 1), ('Key_Stage', 0, 4), ('Key_Gold', 0, 2),"
+                           " ('Key_Name', 3, 'old'), ('Key_Gold', 0, 3), ('Key_Name', 3, 'new'), (NULL, 0, 5)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    const std::vector<PrefEntry> expected = {
+        {"Key_Gold", PrefType::Int, "3"}, {"Key_Name", PrefType::String, "new"}, {"Key_Stage", PrefType::Int, "4"}};
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->List(), expected);
+        ASSERT_EQ(store->OpenNotices().size(), 1u);
+        EXPECT_NE(store->OpenNotices()[0].find("Rebuilt the prefs table"), std::string::npos);
+        store->SetInt("Key_Gold", 4);
+    }
+    log.Clear();
+    auto store = OpenStore();
+    EXPECT_EQ(store->GetInt("Key_Gold", 0), 4);
+    EXPECT_TRUE(store->OpenNotices().empty()) << "rebuilt once";
+    ExpectLogLines(0);
+    store.reset();
+
+    ASSERT_EQ(sqlite3_open(StorePath().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* rows = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT (SELECT count(*) FROM prefs WHERE key = 'Key_Gold'),"
+                                 " (SELECT pk FROM pragma_table_info('prefs') WHERE name = 'key'),"
+                                 " (SELECT count(*) FROM prefs_unreadable)",
+                                 -1, &rows, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(rows), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(rows, 0), 1);
+    EXPECT_EQ(sqlite3_column_int(rows, 1), 1);
+    EXPECT_EQ(sqlite3_column_int(rows, 2), 1) << "the row without a key is kept apart";
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+}
+
+
+// The checks made before each commit read the file through SQLite's own
+// descriptor: a descriptor of ours closed would drop the locks the process
+// holds on the file, and another program could then write it.
+TEST_F(PrefStoreTest, AnotherProcessStaysLockedOutAcrossCommits) {
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    for (int i = 0; i < 200; ++i) {
+        store->SetInt(fmt::format("Key_UnitLevelFormat{}", i % 15), i);
+        store->SetString(fmt::format("k{}", i), std::string(300, 'x'));
+        ASSERT_TRUE(store->Commit());
+    }
+    {
+        // The kernel's own list: a POSIX lock of this process on the file.
+        struct stat info {};
+        ASSERT_EQ(::stat(StorePath().c_str(), &info), 0);
+        std::ifstream locks("/proc/locks");
+        const std::string inode = fmt::format(":{} ", info.st_ino);
+        const std::string pid = fmt::format(" {} ", ::getpid());
+        bool held = false;
+        for (std::string line; std::getline(locks, line);) {
+            if (line.find("POSIX") != std::string::npos && line.find(pid) != std::string::npos &&
+                line.find(inode) != std::string::npos) {
+                held = true;
+            }
+        }
+        if (fs::exists("/proc/locks")) {
+            EXPECT_TRUE(held) << "no lock of ours on the store file";
+        }
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3* other = nullptr;
+        if (sqlite3_open_v2(StorePath().c_str(), &other, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) _exit(3);
+        const int rc = sqlite3_exec(other, "PRAGMA busy_timeout=0; BEGIN IMMEDIATE; DELETE FROM prefs; COMMIT",
+                                    nullptr, nullptr, nullptr);
+        _exit((rc & 0xff) == SQLITE_BUSY ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "another process wrote the open store";
+    store->SetInt("Key_Gold", 5);
+    EXPECT_TRUE(store->Commit());
+    ExpectLogLines(0);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace engine {
@@ -307,6 +309,123 @@ TEST_F(PrefsCommandTest, OutsideTextIsPrintedEscapedOneEntryPerLine) {
     auto absent = Run({"get", "no\nsuch\x1b[31m"});
     ExpectOneLineError(absent.out, absent.err, {"get"});
     EXPECT_EQ(absent.err.find('\x1b'), std::string::npos);
+}
+
+
+// An export read back into an empty store gives the same store, whatever
+// bytes its keys and values hold; and an import replaces the whole store.
+TEST_F(PrefsCommandTest, ExportThenImportGivesTheSameStore) {
+    store->SetString("tab\tnewline\n cr\r backslash\\ x\\x41", "제 3막 \x1b[2J\x07 \\n");
+    store->SetString("not utf-8 \xff\xc3(", std::string("nul\0 and \xe2\x82", 11));
+    store->SetFloat("negZero", -0.0f);
+    store->SetFloat("third", 1.0f / 3.0f);
+    store->SetBool("Key_SoundOn", false);
+    store->SetInt("min", std::numeric_limits<int>::min());
+    store->SetString("empty", "");
+    ASSERT_TRUE(store->Commit());
+    const auto file = temp.Path() / "backup.txt";
+    EXPECT_EQ(Run({"export", file.string()}).exit, 0);
+
+    const std::string text = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    EXPECT_TRUE(text.starts_with("townguard prefs 1\n")) << text;
+    size_t lines = 0;
+    for (char c : text) lines += c == '\n';
+    EXPECT_EQ(lines, store->List().size() + 1) << text;
+
+    testsupport::TempDir other;
+    std::string error;
+    auto empty = PrefStore::Open(other.Path() / "fresh", error);
+    ASSERT_TRUE(empty) << error;
+    empty->SetInt("left over", 1);
+    ASSERT_TRUE(empty->Commit());
+    std::ostringstream out, err;
+    EXPECT_EQ(PrefsCommand::Run(*empty, {"import", "--force", file.string()}, out, err), 0) << err.str();
+    EXPECT_EQ(empty->List(), store->List());
+    EXPECT_EQ(std::bit_cast<uint32_t>(empty->GetFloat("negZero", 1.0f)), std::bit_cast<uint32_t>(-0.0f));
+    empty.reset();
+    EXPECT_EQ(PrefStore::Open(other.Path() / "fresh", error)->List(), store->List()) << "committed";
+}
+
+// Import checks every line as set checks it, and changes nothing unless all
+// pass: a backup restored by halves would mix two saves.
+TEST_F(PrefsCommandTest, ImportRefusesAFileWithAnyBadLineAndChangesNothing) {
+    const PrefsCommand::KnownKey known[] = {{"Key_Gold", PrefType::Int}, {"Key_SoundOn", PrefType::Bool}};
+    // The store keeps gold up to 1000 in this test.
+    const PrefsCommand::RangeCheck range = [](const PrefEntry& e) -> std::optional<std::string> {
+        if (e.key == "Key_Gold" && std::stoi(e.text) > 1000) return std::string("from 0 to 1000");
+        return std::nullopt;
+    };
+    struct Case {
+        std::string text;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"", "empty"},
+        {"Key_Gold\tint\t5\n", "not a preference export"},
+        {"townguard prefs 2\nKey_Gold\tint\t5\n", "not a preference export"},
+        {"townguard prefs 1\nKey_Gold\tint\n", "two tabs"},
+        {"townguard prefs 1\nKey_Gold\tint\t5\textra\n", "two tabs"},
+        {"townguard prefs 1\nKey_Gold\tint\t5\\q\n", "a backslash"},
+        {"townguard prefs 1\nKey_Gold\tint\t5\\x4\n", "a backslash"},
+        {"townguard prefs 1\n\tint\t5\n", "empty"},
+        {"townguard prefs 1\nKey_Gold\tlong\t5\n", "unknown type"},
+        {"townguard prefs 1\nKey_Gold\tint\t5\nKey_Gold\tint\t6\n", "twice"},
+        {"townguard prefs 1\nKey_Gold\tint\tfive\n", "not a valid int"},
+        {"townguard prefs 1\nKey_Gold\tint\t99999999999\n", "not a valid int"},
+        {"townguard prefs 1\nKey_SoundOn\tbool\tyes\n", "not a valid bool"},
+        {"townguard prefs 1\nKey_Glod\tint\t5\n", "does not use the key"},
+        {"townguard prefs 1\nKey_SoundOn\tint\t1\n", "reads \"Key_SoundOn\" as bool"},
+        {"townguard prefs 1\nKey_SoundOn\tbool\ttrue\nKey_Gold\tint\t5000\n", "from 0 to 1000"},
+    };
+    const auto before = store->List();
+    const auto file = temp.Path() / "in.txt";
+    for (const auto& c : cases) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        std::ostringstream out, err;
+        EXPECT_EQ(PrefsCommand::Run(*store, {"import", file.string()}, out, err, known, range), 2) << c.text;
+        EXPECT_NE(err.str().find(c.says), std::string::npos) << c.text << "\n" << err.str();
+        EXPECT_NE(err.str().find("nothing imported"), std::string::npos) << err.str();
+        EXPECT_EQ(store->List(), before) << c.text;
+        EXPECT_FALSE(store->HasPendingChanges());
+    }
+    for (const char* missing : {"/nonexistent/file", "/dev/zero", "/"}) {
+        std::ostringstream out, err;
+        EXPECT_EQ(PrefsCommand::Run(*store, {"import", missing}, out, err, known, range), 2) << missing;
+        ExpectOneLineError(out.str(), err.str(), {"import", missing});
+    }
+
+    // The same file, good: comments and blank lines are skipped.
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        << "townguard prefs 1\n# a note\n\nKey_Gold\tint\t+900\r\nKey_SoundOn\tbool\t0\n";
+    std::ostringstream out, err;
+    EXPECT_EQ(PrefsCommand::Run(*store, {"import", file.string()}, out, err, known, range), 0) << err.str();
+    const std::vector<PrefEntry> imported = {{"Key_Gold", PrefType::Int, "900"},
+                                             {"Key_SoundOn", PrefType::Bool, "false"}};
+    EXPECT_EQ(store->List(), imported);
+}
+
+// set holds a value to the range the program keeps, saying which in one
+// line; --force stores it anyway, but never a value that is not its type.
+TEST_F(PrefsCommandTest, SetRefusesAValueOutsideTheKeptRangeUnlessForced) {
+    const PrefsCommand::RangeCheck range = [](const PrefEntry& e) -> std::optional<std::string> {
+        if (e.key == "Key_Gold" && e.text.starts_with("-")) return std::string("whole numbers from 0 to 2147483647");
+        return std::nullopt;
+    };
+    std::ostringstream out, err;
+    EXPECT_EQ(PrefsCommand::Run(*store, {"set", "Key_Gold", "int", "-5"}, out, err, {}, range), 2);
+    ExpectOneLineError(out.str(), err.str(), {"set"});
+    EXPECT_NE(err.str().find("from 0 to 2147483647"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("--force"), std::string::npos) << err.str();
+    EXPECT_EQ(store->GetInt("Key_Gold", 0), 1500);
+    std::ostringstream out2, err2;
+    EXPECT_EQ(PrefsCommand::Run(*store, {"set", "--force", "Key_Gold", "int", "-5"}, out2, err2, {}, range), 0);
+    EXPECT_EQ(store->GetInt("Key_Gold", 0), -5);
+    std::ostringstream out3, err3;
+    EXPECT_EQ(PrefsCommand::Run(*store, {"set", "--force", "Key_Gold", "int", "x"}, out3, err3, {}, range), 2);
+    EXPECT_EQ(err3.str().find("--force"), std::string::npos) << err3.str();
 }
 
 }  // namespace
