@@ -26,6 +26,7 @@
 #include "game/battle/board/DragDropUI.h"
 #include "game/battle/board/Title.h"
 #include "game/core/GameManager.h"
+#include "game/core/LanguageSetting.h"
 #include "game/scenes/Scenes.h"
 
 #include <emscripten.h>
@@ -210,6 +211,8 @@ int main() {
     // save of an earlier build came in as the store's own file instead, and
     // is written out as records in full.
     if (EM_ASM_INT({ return Module.townguardStorage.restore(); })) g_mirror->ReplaceAll();
+    // The language is a saved setting: read after the records are in.
+    game::LanguageSetting::Apply();
     game::RegisterScenes();
     engine::SceneManager::LoadSceneImmediately(game::DefaultSceneName);
     // The browser calls Frame once per display refresh; main returns and the
