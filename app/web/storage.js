@@ -42,6 +42,12 @@
   var TEXT_TAKING = '다른 탭의 진행 상황을 넘겨받는 중…';
   var TEXT_TAKEN = '다른 탭에서 게임을 이어서 합니다. 이 탭은 멈췄습니다.';
 
+  // In the player's language when the page has its translator (shell.html);
+  // the Korean is the message id.
+  function tr(korean) {
+    return typeof townguardPage !== 'undefined' && townguardPage.tr ? townguardPage.tr(korean) : korean;
+  }
+
   var s = {
     db: null,
     opening: false,
@@ -108,7 +114,7 @@
       banner.className = 'tgs-banner';
       banner.id = 'townguard-storage-banner';
       banner.setAttribute('role', 'status');
-      banner.append(TEXT_NOT_SAVED[0], document.createElement('br'), TEXT_NOT_SAVED[1]);
+      banner.append(tr(TEXT_NOT_SAVED[0]), document.createElement('br'), tr(TEXT_NOT_SAVED[1]));
       document.body.appendChild(banner);
     }
     banner.style.display = '';
@@ -138,19 +144,19 @@
     var panel = document.createElement('div');
     panel.className = 'tgs-panel';
     var line = document.createElement('div');
-    line.textContent = text;
+    line.textContent = tr(text);
     panel.appendChild(line);
     if (more) {
       var small = document.createElement('div');
       small.className = 'tgs-small';
-      small.textContent = more;
+      small.textContent = tr(more);
       panel.appendChild(small);
     }
     if (button) {
       var b = document.createElement('button');
       b.type = 'button';
       b.id = 'townguard-take-over';
-      b.textContent = button;
+      b.textContent = tr(button);
       b.addEventListener('click', onPress, { once: true });
       panel.appendChild(b);
     }
