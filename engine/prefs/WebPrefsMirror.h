@@ -29,7 +29,7 @@ public:
         bool deleted = false;
         PrefType type = PrefType::Int;
         double number = 0;
-        std::string text;
+        std::string text{};
 
         bool operator==(const Record&) const = default;
     };
