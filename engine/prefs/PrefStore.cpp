@@ -174,6 +174,7 @@ PrefStore::PrefStore(fs::path dataDir)
     _spareDirty.reserve(MaxSpareDirty);
     while (!nodes.empty()) _spareDirty.push_back(nodes.extract(nodes.begin()));
     _spareValues.reserve(MaxSpareValues);
+    _spareUnsaved.reserve(MaxSpareDirty);
 
     _writer = std::make_unique<Writer>();
     for (auto* slots : {&_writer->inbox, &_writer->taken}) {
@@ -337,12 +338,24 @@ void PrefStore::TakeChanges() {
         auto it = _saved.find(change.key);
         if (change.deleted) {
             if (it != _saved.end()) _saved.erase(it);
+        } else if (it == _saved.end()) {
+            _saved.emplace(change.key, change.isString ? Value(change.text) : change.value);
+        } else if (std::string* text = std::get_if<std::string>(&it->second); text && change.isString) {
+            // Into the room the text had.
+            text->assign(change.text);
         } else {
-            Value value = change.isString ? Value(change.text) : change.value;
-            if (it == _saved.end()) _saved.emplace(change.key, std::move(value));
-            else it->second = std::move(value);
+            it->second = change.isString ? Value(change.text) : change.value;
         }
-        if (_unsaved.find(change.key) == _unsaved.end()) _unsaved.insert(change.key);
+        if (_unsaved.find(change.key) != _unsaved.end()) continue;
+        // The writer, too, marks a battle's few keys with nodes it used before.
+        if (_spareUnsaved.empty()) {
+            _unsaved.insert(change.key);
+        } else {
+            auto node = std::move(_spareUnsaved.back());
+            _spareUnsaved.pop_back();
+            node.value().assign(change.key);
+            _unsaved.insert(std::move(node));
+        }
     }
     w.takenCount = 0;
 }
@@ -542,6 +555,9 @@ bool PrefStore::WritePending() {
         }
         _failing = true;
         return false;
+    }
+    while (!_unsaved.empty() && _spareUnsaved.size() < MaxSpareDirty) {
+        _spareUnsaved.push_back(_unsaved.extract(_unsaved.begin()));
     }
     _unsaved.clear();
     _rewriteAll = false;
