@@ -14,8 +14,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
+#ifndef __EMSCRIPTEN__
 #include <thread>
+#endif
 #include <cstring>
 #include <ctime>
 #include <cstdio>
@@ -127,6 +128,16 @@ constexpr size_t SlotTextCapacity = 31;
 constexpr size_t SlotsMadeAtOpen = 256;
 
 
+#ifdef __EMSCRIPTEN__
+// The browser gives the game no threads: each hand-over writes at once.
+struct WriterThread {
+    bool joinable() const { return false; }
+    void join() {}
+};
+#else
+using WriterThread = std::thread;
+#endif
+
 }  // namespace
 
 struct PrefStore::Writer {
@@ -150,7 +161,7 @@ struct PrefStore::Writer {
     // Log lines of the writer's, for the frame thread to say.
     std::vector<std::pair<int, std::string>> reports;
     std::atomic<bool> hasReports{false};
-    std::thread thread;
+    WriterThread thread;
     bool started = false;
 };
 
