@@ -425,6 +425,20 @@ std::string_view PrefStore::PeekString(std::string_view key, std::string_view de
     return value ? std::string_view(*value) : def;
 }
 
+void PrefStore::SetString(std::string_view key, std::string_view value) {
+    // A text saved again is written into the room it has (a reward's moment
+    // is set, emptied when paid and set again), not made anew on the heap.
+    auto it = _values.find(key);
+    std::string* text = it == _values.end() ? nullptr : std::get_if<std::string>(&it->second);
+    if (!text) {
+        Set(key, Value(std::string(value)));
+        return;
+    }
+    if (*text == value) return;
+    text->assign(value);
+    MarkDirty(it->first);
+}
+
 void PrefStore::Set(std::string_view key, Value value) {
     auto it = _values.find(key);
     if (it == _values.end()) {

@@ -104,7 +104,7 @@ public:
     void SetInt(std::string_view key, int value) { Set(key, Value(value)); }
     void SetFloat(std::string_view key, float value) { Set(key, Value(value)); }
     void SetBool(std::string_view key, bool value) { Set(key, Value(value)); }
-    void SetString(std::string_view key, std::string_view value) { Set(key, Value(std::string(value))); }
+    void SetString(std::string_view key, std::string_view value);
 
     bool HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
     void DeleteKey(std::string_view key);
