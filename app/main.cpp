@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/i18n/Language.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/DataDirLock.h"
@@ -16,6 +17,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/script/Script.h"
 #include "engine/script/ScriptRunner.h"
+#include "game/core/LanguageSetting.h"
 #include "game/core/SavedKeys.h"
 #include "game/core/SavedStateCheck.h"
 #include "game/scenes/Scenes.h"
@@ -43,8 +45,8 @@ constexpr int ExitScriptFailed = 3;
 
 constexpr const char* Usage =
     "usage: townguard [--headless] [--frames N | --seconds S] [--seed N] [--data-dir DIR]\n"
-    "                 [--script FILE] [--screenshot FILE] [--font-dir DIR] [--ad-unit ID] [--verbose]\n"
-    "                 [--help] [--version]\n"
+    "                 [--script FILE] [--screenshot FILE] [--font-dir DIR] [--ad-unit ID] [--lang ko|en]\n"
+    "                 [--verbose] [--help] [--version]\n"
     "       townguard objects\n"
     "       townguard [--data-dir DIR] prefs list | get KEY | set [--force] KEY int|float|bool|string VALUE | delete KEY\n"
     "                                       | export FILE | import [--force] FILE\n"
@@ -65,6 +67,7 @@ constexpr const char* Help =
     "  --screenshot FILE  draw the last frame offscreen to FILE, a .png, .jpg or .jpeg (no display needed)\n"
     "  --font-dir DIR     take the fonts from DIR instead of the system's Nanum fonts\n"
     "  --ad-unit ID       the interstitial ad unit (default: the ad network's test unit)\n"
+    "  --lang ko|en       the language on screen for this run: Korean or English (default: the player's choice)\n"
     "  --verbose          print every log line on the terminal, not only warnings and errors (townguard.log has all)\n"
     "  --help             print this help\n"
     "  --version          print the version\n"
@@ -105,6 +108,7 @@ struct Options {
     std::string screenshot;
     std::string fontDir;
     std::string adUnit;
+    std::optional<engine::Language> language;
     bool verbose = false;
     bool help = false;
     bool version = false;
@@ -183,6 +187,11 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
                                   : arg == "--screenshot" ? options.screenshot
                                                           : options.fontDir;
             target = std::string(*v);
+        } else if (arg == "--lang") {
+            auto v = value();
+            auto language = v ? engine::LanguageFromCode(*v) : std::nullopt;
+            if (!language) return needs("ko or en");
+            options.language = language;
         } else if (arg == "--ad-unit") {
             auto v = value();
             if (!v || v->empty()) return needs("an ad unit id");
@@ -308,6 +317,7 @@ int RunGame(const Options& options) {
     if (!runtime) return Fail(ExitUsage, error);
 
     if (!options.adUnit.empty()) engine::AdSettings::SetInterstitialUnitId(options.adUnit);
+    game::LanguageSetting::Apply(options.language);
     game::RegisterScenes();
     engine::SceneManager::LoadSceneImmediately(game::DefaultSceneName);
 

@@ -130,6 +130,10 @@ void SummaryReporter::PrintSummary(std::ostream& out) const {
         {"render_enemies_drawn", counter("render_frame", "enemies_drawn")},
         {"draw_calls", counter("render_frame", "draw_calls")},
         {"texture_switches", counter("render_frame", "texture_switches")},
+        // The same frame as the browser's WebGL draws it.
+        {"render_frame_gles_ms", time("render_frame_gles", 1e3)},
+        {"draw_calls_per_frame", counter("render_frame_gles", "draw_calls")},
+        {"texture_switches_gles", counter("render_frame_gles", "texture_switches")},
         {"late_battle_hour_wall_s", time("late_battle_hour", 1.0)},
         {"late_battle_game_s_per_wall_s", counter("late_battle_hour", "game_seconds_per_wall_second")},
         {"late_battle_game_s_per_cpu_s", counter("late_battle_hour", "game_seconds_per_cpu_second")},

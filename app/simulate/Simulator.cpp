@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/runtime/Runtime.h"
+#include "game/core/LanguageSetting.h"
 #include "game/scenes/Scenes.h"
 
 #include <stdlib.h>
@@ -59,6 +60,8 @@ std::unique_ptr<Simulator> Simulator::Create(Options options, std::string& error
     // Hours of play would fill the log with the battle's chatter.
     engine::Log::SetLevel(spdlog::level::warn);
     engine::SceneManager::ResetState();
+    // The player's language, as the game starts with it: play must not differ.
+    game::LanguageSetting::Apply();
     game::RegisterScenes();
     engine::SceneManager::LoadSceneImmediately(game::DefaultSceneName);
     s->_screen.Refresh();

@@ -19,6 +19,7 @@
 #include "game/battle/board/DragDropUI.h"
 #include "game/battle/board/Title.h"
 #include "game/core/GameManager.h"
+#include "game/core/LanguageSetting.h"
 #include "game/scenes/Scenes.h"
 
 #include <emscripten.h>
@@ -194,6 +195,7 @@ int main() {
         EM_ASM({ Module.townguardFailed(UTF8ToString($0)); }, error.c_str());
         return 1;
     }
+    game::LanguageSetting::Apply();
     game::RegisterScenes();
     engine::SceneManager::LoadSceneImmediately(game::DefaultSceneName);
     g_committed = g_savedThrough = g_runtime->Store().CommitCount();

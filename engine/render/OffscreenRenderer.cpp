@@ -33,6 +33,12 @@ OffscreenRenderer::Pixel ReadPixel(const SDL_Surface* s, int x, int y) {
 }  // namespace
 
 std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(std::string& error, Blending blending) {
+    auto out = Create(error, SdlRenderer::Options{});
+    if (out && blending == Blending::Sdl) out->_renderer = std::make_unique<SdlRenderer>(out->_sdl, nullptr);
+    return out;
+}
+
+std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(std::string& error, SdlRenderer::Options options) {
     // No subsystem flags: a software renderer on a surface needs no display.
     if (SDL_Init(0) != 0) {
         error = std::string("SDL_Init failed: ") + SDL_GetError();
@@ -49,7 +55,7 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(std::string& error,
         error = std::string("cannot create the software renderer: ") + SDL_GetError();
         return nullptr;
     }
-    out->_renderer = std::make_unique<SdlRenderer>(out->_sdl, blending == Blending::Direct ? out->_surface : nullptr);
+    out->_renderer = std::make_unique<SdlRenderer>(out->_sdl, out->_surface, options);
     return out;
 }
 

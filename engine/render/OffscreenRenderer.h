@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/SdlRenderer.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -10,8 +12,6 @@ struct SDL_Renderer;
 struct SDL_Surface;
 
 namespace engine {
-
-class SdlRenderer;
 
 // Draws the running world with SDL's software renderer into a 720 x 1280
 // surface in memory and writes it out as a PNG or a JPEG (by the file's
@@ -48,6 +48,9 @@ public:
     enum class Blending { Direct, Sdl };
     // Prefer Shared(); a private instance has caches of its own.
     static std::unique_ptr<OffscreenRenderer> Create(std::string& error, Blending blending = Blending::Direct);
+    // With the drawing and atlas of `options` (tests of the batching, which
+    // SDL's software renderer draws too).
+    static std::unique_ptr<OffscreenRenderer> Create(std::string& error, SdlRenderer::Options options);
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/detail/CpuTinter.h"
 #include "engine/render/detail/FontCache.h"
+#include "engine/render/detail/GeometryBatch.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/detail/SpriteTextures.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <unordered_map>
 #include <vector>
 
@@ -30,12 +32,16 @@ namespace engine {
 
 namespace {
 
-// A label's texture and what it was made from.
+// A label's picture and what it was made from.
 struct TextEntry {
     uint64_t version = 0;
     float rasterScale = 0.0f;  // output pixels per local unit it was laid out at
     float wrapWidth = 0.0f;    // local units; 0 when not wrapping
+    // A texture of its own, or (batched) an area of an atlas page placed in
+    // `generation` of the atlas.
     SDL_Texture* texture = nullptr;
+    SDL_Rect area{};
+    uint64_t generation = 0;
     int width = 0;
     int height = 0;
     int64_t lastUsed = 0;
@@ -71,17 +77,48 @@ struct Prepared {
     // The surface the renderer draws into, when known: plain blended copies
     // are blended into it directly.
     SDL_Surface* output;
+    // Batched: every draw joins this instead (the others are then null).
+    GeometryBatch* batch;
 };
+
+bool IsSoftware(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+bool UsesBatches(SDL_Renderer* r, const SdlRenderer::Options& options) {
+    return options.drawing == SdlRenderer::Drawing::Batched ||
+           (options.drawing == SdlRenderer::Drawing::Auto && !IsSoftware(r));
+}
+
+// A batched renderer's atlas: pages large enough that a late battle's
+// sprites and labels share one or two, so consecutive draws share a texture;
+// 2048 is a side every WebGL offers, and four such pages are 64 MB at most.
+SpriteTextures::Atlas AtlasFor(SDL_Renderer* r, const SdlRenderer::Options& options) {
+    if (!UsesBatches(r, options)) return {};
+    SDL_RendererInfo info{};
+    int side = 2048;
+    if (SDL_GetRendererInfo(r, &info) == 0) {
+        if (info.max_texture_width > 0) side = std::min(side, info.max_texture_width);
+        if (info.max_texture_height > 0) side = std::min(side, info.max_texture_height);
+    }
+    if (options.atlasPagePixels > 0) side = options.atlasPagePixels;
+    return {side, std::min(512, side - 2), 4, true};
+}
 
 }  // namespace
 
 struct SdlRenderer::Caches {
-    explicit Caches(SDL_Renderer* r) : sprites(r), text(fonts), tinter(r), turned(r), baked(r) {
+    Caches(SDL_Renderer* r, const Options& options)
+        : sprites(r, AtlasFor(r, options)), text(fonts), tinter(r), turned(r), baked(r), batch(r) {
+        batched = UsesBatches(r, options);
         // Only SDL's software renderer turns, tints or stretches a copy in
-        // slow general code; a GPU does it for free.
-        SDL_RendererInfo info{};
-        software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        // slow general code; a GPU does it for free. Batched, every draw is
+        // geometry and none of the copies is made.
+        software = IsSoftware(r) && !batched;
         sprites.SetOnFree([this](SDL_Texture* t) {
+            // The batch may hold quads of it.
+            batch.Flush();
             turned.Forget(t);
             baked.Forget(t);
             tinter.Forget(t);
@@ -99,8 +136,9 @@ struct SdlRenderer::Caches {
         }
     }
     Prepared Copies() {
-        if (!software) return {nullptr, nullptr, nullptr, nullptr};
-        return {&turned, &baked, &tinter, output};
+        if (batched) return {nullptr, nullptr, nullptr, nullptr, &batch};
+        if (!software) return {nullptr, nullptr, nullptr, nullptr, nullptr};
+        return {&turned, &baked, &tinter, output, nullptr};
     }
     ~Caches() {
         ClearTexts();
@@ -114,14 +152,21 @@ struct SdlRenderer::Caches {
     }
 
     void ClearTexts() {
-        for (auto& [label, entry] : texts) DestroyText(entry.texture);
+        for (auto& [label, entry] : texts) DestroyText(entry);
         texts.clear();
     }
-    void DestroyText(SDL_Texture* texture) {
-        if (!texture) return;
-        turned.Forget(texture);
-        baked.Forget(texture);
-        SDL_DestroyTexture(texture);
+    void DestroyText(const TextEntry& entry) {
+        if (!entry.texture) return;
+        if (batched) {
+            // Gone already when the atlas started over since.
+            if (entry.generation == sprites.Generation()) {
+                sprites.FreeLabel(Picture{entry.texture, entry.area, 1.0f, 1.0f, entry.width, entry.height, false});
+            }
+            return;
+        }
+        turned.Forget(entry.texture);
+        baked.Forget(entry.texture);
+        SDL_DestroyTexture(entry.texture);
     }
 
     SpriteTextures sprites;
@@ -136,7 +181,9 @@ struct SdlRenderer::Caches {
     BakedTextures baked;
     // Refilled every frame; kept so drawing does not allocate.
     std::vector<WorldItem> worldItems;
+    GeometryBatch batch;
     bool software = false;
+    bool batched = false;
     SDL_Surface* output = nullptr;
 };
 
@@ -220,6 +267,40 @@ bool OutsideClip(SDL_Renderer* r, const SDL_FRect& dst, float degrees) {
            cy + reachY < static_cast<float>(clip.y) || cy - reachY > static_cast<float>(clip.y + clip.h);
 }
 
+// Adds `area` of `texture` drawn into `dst` to the batch: turned `angle`
+// degrees clockwise (on the y-down output) about `pivot` (relative to the
+// destination's top left; nullptr: its centre) and mirrored as asked, with
+// the corners SDL_RenderCopyExF would give it.
+void Queue(GeometryBatch& batch, SDL_Texture* texture, const SDL_Rect& area, const SDL_FRect& dst, double angle,
+           const SDL_FPoint* pivot, bool flipX, bool flipY, Tint tint, SDL_BlendMode blend) {
+    int tw = 0;
+    int th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return;
+    float u0 = static_cast<float>(area.x) / static_cast<float>(tw);
+    float v0 = static_cast<float>(area.y) / static_cast<float>(th);
+    float u1 = static_cast<float>(area.x + area.w) / static_cast<float>(tw);
+    float v1 = static_cast<float>(area.y + area.h) / static_cast<float>(th);
+    // Mirrored by the texture coordinates, so the corners stay in their
+    // order and the diagonal runs from the top left as in every other quad.
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(v0, v1);
+    const SDL_FPoint uv[4]{{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    SDL_FPoint xy[4]{{dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}};
+    if (std::fmod(angle, 360.0) != 0.0) {
+        const SDL_FPoint centre = pivot ? SDL_FPoint{dst.x + pivot->x, dst.y + pivot->y}
+                                        : SDL_FPoint{dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f};
+        const float radians = static_cast<float>(std::numbers::pi * angle / 180.0);
+        const float s = std::sin(radians);
+        const float c = std::cos(radians);
+        for (SDL_FPoint& p : xy) {
+            const float dx = p.x - centre.x;
+            const float dy = p.y - centre.y;
+            p = {(c * dx - s * dy) + centre.x, (s * dx + c * dy) + centre.y};
+        }
+    }
+    batch.Add(texture, blend, xy, uv, SDL_Color{tint.r, tint.g, tint.b, tint.a});
+}
+
 // Draws `picture` (or its `crop`, a part of its area) into `dst` (output
 // pixels), turned `degrees` counter-clockwise as seen on screen, about
 // `pivot` (relative to the destination's top left; nullptr: its centre).
@@ -236,6 +317,16 @@ void Blit(SdlRenderer::DrawCounts& counts, const Prepared& copies, SDL_Renderer*
     const SDL_Rect area = crop ? *crop : picture.area;
     const bool whole = crop == nullptr;
     const bool software = copies.baked != nullptr;
+    if (copies.batch) {
+        // Where SDL would have copied it (on whole pixels when drawn at its
+        // own size, as below), so the picture is the one a copy draws.
+        if (degrees == 0.0f && !flipX && !flipY && whole && std::abs(dst.w - static_cast<float>(area.w)) < 1.0f &&
+            std::abs(dst.h - static_cast<float>(area.h)) < 1.0f) {
+            dst = OnWholePixels(dst, area.w, area.h);
+        }
+        Queue(*copies.batch, texture, area, dst, -static_cast<double>(degrees), pivot, flipX, flipY, tint, blend);
+        return;
+    }
     ++counts.drawCalls;
     if (texture != counts.lastTexture) ++counts.textureSwitches;
     counts.lastTexture = texture;
@@ -299,8 +390,10 @@ SDL_FRect Centred(Vec2 centre, Vec2 size) { return {centre.x - size.x * 0.5f, ce
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* target, SDL_Surface* output)
-    : _target(target), _caches(std::make_unique<Caches>(target)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* target, SDL_Surface* output) : SdlRenderer(target, output, Options{}) {}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* target, SDL_Surface* output, Options options)
+    : _target(target), _caches(std::make_unique<Caches>(target, options)) {
     if (_caches->software) _caches->output = output;
     SDL_SetRenderDrawBlendMode(_target, SDL_BLENDMODE_BLEND);
 }
@@ -309,7 +402,12 @@ SdlRenderer::~SdlRenderer() = default;
 
 int64_t SdlRenderer::SpriteRasterCount() const { return _caches->sprites.RasterCount(); }
 
+bool SdlRenderer::Batched() const { return _caches->batched; }
+
+size_t SdlRenderer::AtlasPageCount() const { return _caches->sprites.PageCount(); }
+
 void SdlRenderer::ClearCaches() {
+    _caches->batch.Flush();
     _caches->ClearTexts();
     _caches->sprites.Clear();
     _caches->turned.Clear();
@@ -330,6 +428,9 @@ void SdlRenderer::DrawFrame() {
     _letterbox = Letterbox::Fit(ow, oh);
 
     _counts = DrawCounts{};
+    GeometryBatch& batch = _caches->batch;
+    batch.Flush();
+    batch.ResetCounts();
     SDL_RenderSetClipRect(_target, nullptr);
     // Nothing spills into the bars: a sprite half off screen is cut at the edge.
     const SDL_Rect view{static_cast<int>(std::lround(_letterbox.offsetX)),
@@ -350,7 +451,15 @@ void SdlRenderer::DrawFrame() {
     if (ow <= 0 || oh <= 0) return;
 
     SDL_RenderSetClipRect(_target, &view);
-    if (bars) {
+    if (bars && _caches->batched) {
+        const Picture white = _caches->sprites.White();
+        const SDL_FRect all{static_cast<float>(view.x), static_cast<float>(view.y), static_cast<float>(view.w),
+                            static_cast<float>(view.h)};
+        if (white) {
+            Queue(batch, white.texture, white.area, all, 0.0, nullptr, false, false, Tint::Of({bg.r, bg.g, bg.b, 1.0f}),
+                  SDL_BLENDMODE_BLEND);
+        }
+    } else if (bars) {
         SDL_SetRenderDrawColor(_target, Tint::Byte(bg.r), Tint::Byte(bg.g), Tint::Byte(bg.b), 255);
         // Opaque: written, not blended, which the software renderer does many
         // times faster over the whole screen.
@@ -369,6 +478,11 @@ void SdlRenderer::DrawFrame() {
             if (canvas && canvas->IsEnabled()) DrawCanvasTree(o);
         }
     }
+    if (_caches->batched) {
+        batch.Flush();
+        _counts.drawCalls = batch.Calls();
+        _counts.textureSwitches = batch.TextureSwitches();
+    }
     SDL_RenderSetClipRect(_target, nullptr);
     _lastFrameCounts = _counts;
 
@@ -377,7 +491,7 @@ void SdlRenderer::DrawFrame() {
     if (_frames % 60 == 0) {
         for (auto it = _caches->texts.begin(); it != _caches->texts.end();) {
             if (_frames - it->second.lastUsed > kTextIdleFrames) {
-                _caches->DestroyText(it->second.texture);
+                _caches->DestroyText(it->second);
                 it = _caches->texts.erase(it);
             } else {
                 ++it;
@@ -500,10 +614,15 @@ void SdlRenderer::DrawCanvasTree(const GameObject& object) {
                                 static_cast<int>(std::lround(b.x - a.x)), static_cast<int>(std::lround(b.y - a.y))};
         SDL_Rect inner{};
         if (!SDL_IntersectRect(&outer, &maskRect, &inner)) return;
+        // What was batched before is drawn with the clip it was asked under.
+        _caches->batch.Flush();
         SDL_RenderSetClipRect(_target, &inner);
     }
     for (const Transform* child : object.transform.Children()) DrawCanvasTree(*child->gameObject);
-    if (clipping) SDL_RenderSetClipRect(_target, &outer);
+    if (clipping) {
+        _caches->batch.Flush();
+        SDL_RenderSetClipRect(_target, &outer);
+    }
 }
 
 void SdlRenderer::DrawImage(const Image& image, const Color& color) {
@@ -522,7 +641,7 @@ void SdlRenderer::DrawImage(const Image& image, const Color& color) {
     const bool flipY = scale.y < 0.0f;
 
     const bool whole = image.fillMethod == Image::FillMethod::None || image.fillAmount >= 1.0f;
-    if (whole && !image.sprite && t.Rotation() == 0.0f) {
+    if (whole && !image.sprite && t.Rotation() == 0.0f && !_caches->batched) {
         // A plain rectangle is filled rather than stretched from the white
         // texture: the software renderer fills many times faster than it
         // scales and tints, and an opaque one is written without blending.
@@ -581,10 +700,11 @@ void SdlRenderer::DrawText(const Text& text) {
     const float wrapWidth = text.Wraps() ? t.size.x : 0.0f;
 
     TextEntry& entry = _caches->texts[text.Id()];
-    const bool fresh = entry.version == text.Version() && entry.wrapWidth == wrapWidth &&
+    const bool placed = !_caches->batched || entry.generation == _caches->sprites.Generation();
+    const bool fresh = entry.version == text.Version() && entry.wrapWidth == wrapWidth && placed &&
                        std::abs(rasterScale / entry.rasterScale - 1.0f) <= kTextScaleTolerance;
     if (!fresh) {
-        _caches->DestroyText(entry.texture);
+        _caches->DestroyText(entry);
         entry = TextEntry{};
         entry.version = text.Version();
         entry.rasterScale = rasterScale;
@@ -594,9 +714,18 @@ void SdlRenderer::DrawText(const Text& text) {
                                                            wrapWidth * rasterScale)) {
             entry.width = surface->w;
             entry.height = surface->h;
-            entry.texture = SDL_CreateTextureFromSurface(_target, surface);
-            SDL_FreeSurface(surface);
-            if (entry.texture) SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+            if (_caches->batched) {
+                // On a page, so labels join the sprites' batches.
+                const Picture label = _caches->sprites.PlaceLabel(surface);
+                entry.texture = label.texture;
+                entry.area = label.area;
+                entry.generation = _caches->sprites.Generation();
+            } else {
+                entry.texture = SDL_CreateTextureFromSurface(_target, surface);
+                entry.area = {0, 0, entry.width, entry.height};
+                SDL_FreeSurface(surface);
+                if (entry.texture) SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+            }
         }
     }
     entry.lastUsed = _frames;
@@ -615,7 +744,7 @@ void SdlRenderer::DrawText(const Text& text) {
     if (text.GetAlignment() == Text::TextAlign::Right) left = centre.x + rectWidth * 0.5f - size.x;
     const SDL_FRect dst{left, centre.y - size.y * 0.5f, size.x, size.y};
     const SDL_FPoint pivot{centre.x - left, size.y * 0.5f};
-    const Picture label{entry.texture, {0, 0, entry.width, entry.height}, 1.0f, 1.0f, entry.width, entry.height, false};
+    const Picture label{entry.texture, entry.area, 1.0f, 1.0f, entry.width, entry.height, false};
     Blit(_counts, _caches->Copies(), _target, label, nullptr, dst, t.Rotation(), &pivot, scale.x < 0.0f,
          scale.y < 0.0f, Color::White());
 }

@@ -24,13 +24,32 @@ class Text;
 // under a canvas (by sortingOrder, then larger z first, then creation order),
 // then each canvas in hierarchy order. The 720 x 1280 screen is scaled into
 // the output and letterboxed with black bars. Sprites and labels are
-// rasterised at the pixel size they are shown and cached.
+// rasterised at the pixel size they are shown and cached, sprites on shared
+// atlas pages.
+// On a GPU (and WebGL) the frame is sent as batched geometry: consecutive
+// draws from one atlas page with one blend mode are one SDL_RenderGeometry
+// call, and labels share the pages too, so a frame is a few dozen draw
+// calls. SDL's software renderer has no cost per call but a high one per
+// tinted, turned or stretched pixel, so there each draw goes its own fastest
+// way (kept copies, blending straight into the surface).
 class SdlRenderer : public Renderer {
 public:
+    enum class Drawing {
+        Auto,     // batched on a GPU, direct on SDL's software renderer
+        Batched,  // batched on any renderer (tests of the batching)
+        Direct,
+    };
+    struct Options {
+        Drawing drawing = Drawing::Auto;
+        // The side of a batched renderer's atlas pages; 0: its own choice.
+        int atlasPagePixels = 0;
+    };
+
     // `target` is not owned and must outlive this renderer; so must `output`,
     // the surface a software `target` draws into when the caller knows it
     // (plain blended copies then go straight into it).
     explicit SdlRenderer(SDL_Renderer* target, SDL_Surface* output = nullptr);
+    SdlRenderer(SDL_Renderer* target, SDL_Surface* output, Options options);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -41,6 +60,11 @@ public:
     void DrawFrame();
     // Drops every cached texture and font (a lost device, a new font folder).
     void ClearCaches();
+    // Whether frames are sent as batched geometry.
+    bool Batched() const;
+    // Atlas pages in use (tests check that labels changing every frame reuse
+    // their space).
+    size_t AtlasPageCount() const;
 
     // The mapping used by the last frame drawn.
     const Letterbox& LastLetterbox() const { return _letterbox; }
@@ -50,9 +74,10 @@ public:
     // How many times a sprite picture was rasterised, loaded or generated.
     int64_t SpriteRasterCount() const;
     int64_t FramesDrawn() const { return _frames; }
-    // What the last frame drawn asked of SDL: draw calls (copies and filled
-    // rectangles) and texture switches (a copy whose texture differs from
-    // the previous copy's), the two figures a batching GPU backend pays for.
+    // What the last frame drawn asked of SDL: draw calls (geometry calls when
+    // batched; copies and filled rectangles when not) and texture switches
+    // (a call whose texture differs from the previous call's), the two
+    // figures a GPU pays for.
     int64_t DrawCallCount() const { return _lastFrameCounts.drawCalls; }
     int64_t TextureSwitchCount() const { return _lastFrameCounts.textureSwitches; }
 

@@ -10,6 +10,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include <cstdlib>
 #include <string_view>
 
@@ -85,19 +89,11 @@ bool Window::Open(std::string& error) {
     _fullscreen = _options.fullscreen;
     SDL_SetWindowMinimumSize(_window, 180, 320);
 
-    const Uint32 vsync = _options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | vsync);
-    _accelerated = _sdl != nullptr;
-    if (!_sdl) {
-        Log::Warn("no accelerated renderer ({}); drawing in software", SDL_GetError());
-        _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!_sdl) {
-        error = std::string("cannot create a renderer: ") + SDL_GetError();
+    if (!MakeRenderer(error)) {
         Close();
         return false;
     }
-    _renderer = std::make_unique<SdlRenderer>(_sdl);
+    WatchContext();
     // Nobody touches a phone while it plays, so the screen must not sleep.
     SDL_DisableScreenSaver();
     SDL_RendererInfo info{};
@@ -106,7 +102,97 @@ bool Window::Open(std::string& error) {
     return true;
 }
 
+void Window::WatchContext() {
+#ifdef __EMSCRIPTEN__
+    // The browser gives a lost WebGL context back only to a page that asks
+    // for it by preventing the default (returning true); until then nothing
+    // is drawn, and then the renderer is made again on the new context.
+    emscripten_set_webglcontextlost_callback("#canvas", this, false, [](int, const void*, void* self) -> EM_BOOL {
+        static_cast<Window*>(self)->_contextLost = true;
+        Log::Warn("the WebGL context is lost; waiting for the browser to give it back");
+        return EM_TRUE;
+    });
+    emscripten_set_webglcontextrestored_callback("#canvas", this, false, [](int, const void*, void* self) -> EM_BOOL {
+        static_cast<Window*>(self)->_contextLost = false;
+        SDL_Event reset{};
+        reset.type = SDL_RENDER_DEVICE_RESET;
+        SDL_PushEvent(&reset);
+        return EM_TRUE;
+    });
+#endif
+}
+
+bool Window::MakeRenderer(std::string& error) {
+    const Uint32 vsync = _options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    _accelerated = _sdl != nullptr;
+    if (!_sdl) {
+        Log::Warn("no accelerated renderer ({}); drawing in software", SDL_GetError());
+#ifdef __EMSCRIPTEN__
+        // The software renderer draws the window's surface, which is as many
+        // pixels as the page has CSS pixels, while a high-density canvas has
+        // two per CSS pixel each way: the game would fill only its top left
+        // quarter. A window of plain density has a canvas of the surface's
+        // size, which the page stretches over the whole screen.
+        if (SDL_GetWindowFlags(_window) & SDL_WINDOW_ALLOW_HIGHDPI) {
+            int w = 0;
+            int h = 0;
+            SDL_GetWindowSize(_window, &w, &h);
+            SDL_DestroyWindow(_window);
+            _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                       SDL_WINDOW_RESIZABLE);
+            if (!_window) {
+                error = std::string("cannot open the window: ") + SDL_GetError();
+                return false;
+            }
+        }
+#endif
+        _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!_sdl) {
+        error = std::string("cannot create a renderer: ") + SDL_GetError();
+        return false;
+    }
+    _renderer = std::make_unique<SdlRenderer>(_sdl);
+    return true;
+}
+
+void Window::RebuildRenderer() {
+    if (!_window) return;
+    _renderer.reset();
+    if (_sdl) SDL_DestroyRenderer(_sdl);
+    _sdl = nullptr;
+#ifdef __EMSCRIPTEN__
+    // Deleting the old WebGL context took every event handler off the
+    // canvas, SDL's own for the pointer among them (and ours for the
+    // context); a new window registers SDL's again.
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    const Uint32 flags = SDL_GetWindowFlags(_window) & (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_DestroyWindow(_window);
+    _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!_window) {
+        Log::Warn("cannot open the window again: {}", SDL_GetError());
+        return;
+    }
+#endif
+    std::string error;
+    if (!MakeRenderer(error)) {
+        Log::Warn("cannot make the renderer again: {}", error);
+        return;
+    }
+    WatchContext();
+    Log::Info("renderer made again after its device was reset");
+}
+
 void Window::Close() {
+#ifdef __EMSCRIPTEN__
+    if (_window) {
+        emscripten_set_webglcontextlost_callback("#canvas", nullptr, false, nullptr);
+        emscripten_set_webglcontextrestored_callback("#canvas", nullptr, false, nullptr);
+    }
+#endif
     _renderer.reset();
     if (_sdl) SDL_DestroyRenderer(_sdl);
     _sdl = nullptr;
@@ -204,6 +290,16 @@ void Window::OnMouseWheel(Vec2 windowPoint, Vec2 notches) {
 }
 
 void Window::Dispatch(const SDL_Event& event) {
+    // Textures that were render targets lost their pixels; with a device
+    // reset, every texture and (in the browser) the renderer's own state.
+    if (event.type == SDL_RENDER_TARGETS_RESET) {
+        if (_renderer) _renderer->ClearCaches();
+        return;
+    }
+    if (event.type == SDL_RENDER_DEVICE_RESET) {
+        RebuildRenderer();
+        return;
+    }
     switch (event.type) {
         case SDL_QUIT:
             _quitRequested = true;
@@ -239,7 +335,7 @@ void Window::Dispatch(const SDL_Event& event) {
 }
 
 void Window::OnRender() {
-    if (!_renderer) return;
+    if (!_renderer || _contextLost) return;
     _renderer->OnRender();
 }
 

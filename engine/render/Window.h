@@ -75,6 +75,13 @@ public:
     SdlRenderer* Renderer() { return _renderer.get(); }
     // False when only the software renderer could be had.
     bool IsAccelerated() const { return _accelerated; }
+    // The device's textures are gone (SDL's render reset events; in the
+    // browser, a WebGL context given back after it was lost): the renderer is
+    // made again and draws everything afresh from the next frame.
+    void RebuildRenderer();
+    // The browser took the WebGL context away and has not given it back yet;
+    // no frame is drawn meanwhile.
+    bool ContextLost() const { return _contextLost; }
 
 private:
     void Dispatch(const SDL_Event& event);
@@ -85,6 +92,10 @@ private:
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdl = nullptr;
     std::unique_ptr<SdlRenderer> _renderer;
+    bool MakeRenderer(std::string& error);
+    // In the browser: hears of the WebGL context lost and given back.
+    void WatchContext();
+    bool _contextLost = false;
     bool _videoStarted = false;
     bool _quitRequested = false;
     bool _fullscreen = false;

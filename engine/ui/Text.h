@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
+#include "engine/i18n/Message.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextRun.h"
 
@@ -14,6 +15,9 @@ namespace engine {
 // A label drawn inside the object's rectangle. Every change bumps Version(),
 // so a renderer, which keeps its pictures by the label's id, re-rasterises
 // the label only when it really changed.
+// A label given Messages (SetMessage, AppendMessage) keeps them and formats
+// them again when the player's language changes, at its next read: nothing
+// has to walk the scene to re-translate it. SetText shows a text as it is.
 // Not a pointer target unless raycastTarget is switched on.
 class Text : public Graphic {
 public:
@@ -24,7 +28,21 @@ public:
     // Takes a view so a label set every frame to the text it already shows
     // (a literal, or another label's text) costs no temporary string.
     void SetText(std::string_view text);
-    const std::string& GetText() const { return _text; }
+    // The message in the current language, and again in each language chosen later.
+    void SetMessage(Message message);
+    // Shorthand for SetMessage(Message(id, args...)).
+    template <class... Args>
+    void SetTranslated(std::string_view id, Args&&... args) {
+        SetMessage(Message(id, std::forward<Args>(args)...));
+    }
+    // Adds a message after the text shown, with no separator (a log of
+    // messages); a text set with SetText stays in front, as it is.
+    void AppendMessage(Message message);
+    // What the label is made of: empty when it shows a plain SetText text.
+    const std::vector<Message>& Messages() const { return _messages; }
+    // Replaces them (to drop the oldest of a long log).
+    void SetMessages(std::vector<Message> messages);
+    const std::string& GetText() const;
     // Line height in canvas units.
     void SetFontSize(float size);
     float GetFontSize() const { return _fontSize; }
@@ -42,7 +60,7 @@ public:
     bool Wraps() const { return _wrap; }
 
     // Counts this label's changes (1 when made).
-    uint64_t Version() const { return _version; }
+    uint64_t Version() const;
     // The text split into styled runs (markup applied when rich text is on).
     const std::vector<TextRun>& Runs() const;
     // The text without markup, as a reader sees it.
@@ -50,15 +68,20 @@ public:
 
 private:
     void Changed();
+    // Formats the messages into _text when the language changed since.
+    void Refresh() const;
+    void Reformat() const;
 
-    std::string _text;
+    std::vector<Message> _messages;
+    mutable uint64_t _generation = 0;  // the translator's generation _text was formatted at
+    mutable std::string _text;
     float _fontSize = 32.0f;
     Color _color = Color::White();
     bool _bold = false;
     bool _richText = true;
     TextAlign _alignment = TextAlign::Center;
     bool _wrap = false;
-    uint64_t _version = 1;
+    mutable uint64_t _version = 1;
     mutable std::vector<TextRun> _runs;
     mutable uint64_t _runsVersion = 0;  // the version _runs were parsed at
 };

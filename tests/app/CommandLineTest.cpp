@@ -161,6 +161,9 @@ TEST_F(CommandLineTest, BadInputGivesOneClearLineAndANonZeroExit) {
         {"--headless --frames 1 --screenshot shot.gif " + DataDirFlag(), 2, "shot.gif"},
         {"--headless --frames 1 --screenshot shot " + DataDirFlag(), 2, ".png, .jpg or .jpeg"},
         {"objects extra", 2, "extra"},
+        {"--lang fr --headless --frames 1 " + DataDirFlag(), 2, "--lang needs ko or en"},
+        {"--lang EN --headless --frames 1 " + DataDirFlag(), 2, "--lang needs ko or en"},
+        {"--headless --frames 1 --lang", 2, "--lang needs ko or en"},
     };
     for (const auto& c : cases) {
         auto run = RunProgram(c.args);
@@ -521,6 +524,38 @@ TEST_F(CommandLineTest, TheStoreToolSaysWhenItSetsADamagedStoreAside) {
     EXPECT_EQ(RunProgram(DataDirFlag() + " prefs get Key_Gold").output, "prefs: no value stored under \"Key_Gold\"\n");
 }
 
+// --lang shows a language for one run and leaves the player's stored choice
+// alone; without it the stored choice is shown, and one that is no language
+// is Korean. The English catalogue is found either way.
+TEST_F(CommandLineTest, LangChoosesTheLanguageForOneRunOnly) {
+    struct Case {
+        std::string stored;  // empty: nothing stored
+        std::string flag;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"", "", "language ko\n"},
+        {"", "--lang en", "language en (for this run)"},
+        {"en", "", "language en\n"},
+        {"en", "--lang ko", "language ko (for this run)"},
+        {"xx", "", "language ko\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored + " " + c.flag);
+        testsupport::TempDir data;
+        const std::string dirFlag = "--data-dir " + Quote(data.Path().string());
+        if (!c.stored.empty()) {
+            ASSERT_EQ(RunProgram(dirFlag + " prefs set --force Key_Language string " + c.stored).exitCode, 0);
+        }
+        auto run = RunProgram("--headless --frames 2 " + dirFlag + " " + c.flag);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output.find("no English texts"), std::string::npos) << run.output;
+        const std::string log = ReadAll(data.Path() / "townguard.log");
+        EXPECT_NE(log.find(c.shown), std::string::npos) << log;
+        auto stored = RunProgram(dirFlag + " prefs get Key_Language");
+        EXPECT_EQ(stored.output, c.stored.empty() ? "prefs: no value stored under \"Key_Language\"\n" : c.stored + "\n");
+    }
+}
 
 // The notice about a store set aside names its folder, which may hold
 // anything: escaped like every other outside text.

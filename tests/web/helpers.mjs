@@ -35,7 +35,8 @@ export function useBrowser({ dir = site } = {}) {
   return env;
 }
 
-export async function launch(profile) {
+// `extra`: more of Chromium's flags (a test of a browser without WebGL).
+export async function launch(profile, extra = []) {
   const args = [
     '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
@@ -43,6 +44,7 @@ export async function launch(profile) {
     '--enable-unsafe-swiftshader',
     // As on a phone: sound only after the player touches the page.
     '--autoplay-policy=user-gesture-required',
+    ...extra,
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({

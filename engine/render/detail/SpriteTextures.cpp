@@ -78,6 +78,20 @@ const uint32_t* Row(const SDL_Surface* s, int y) {
     return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
 }
 
+// `pixels` uploaded into `area` of `page`, and its edge pixels into the
+// pixel of margin around it.
+void UploadWithEdges(SDL_Texture* page, const SDL_Rect& area, const SDL_Surface* pixels) {
+    const int w = area.w + 2;
+    const int h = area.h + 2;
+    std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = Row(pixels, std::clamp(y - 1, 0, area.h - 1));
+        for (int x = 0; x < w; ++x) out[static_cast<size_t>(y) * w + x] = row[std::clamp(x - 1, 0, area.w - 1)];
+    }
+    const SDL_Rect with{area.x - 1, area.y - 1, w, h};
+    SDL_UpdateTexture(page, &with, out.data(), w * 4);
+}
+
 }  // namespace
 
 SpriteTextures::~SpriteTextures() { Clear(); }
@@ -89,7 +103,9 @@ void SpriteTextures::Free(SDL_Texture* texture) {
 }
 
 void SpriteTextures::FreeAll() {
+    ++_generation;
     _entries.clear();
+    if (!_whiteOwnTexture) _white = {};
     for (Page& page : _pages) Free(page.texture);
     _pages.clear();
     for (SDL_Texture* t : _ownTextures) Free(t);
@@ -99,38 +115,55 @@ void SpriteTextures::FreeAll() {
 
 void SpriteTextures::Clear() {
     FreeAll();
-    Free(_white.texture);
+    if (_whiteOwnTexture) Free(_white.texture);
     _white = {};
+    _whiteOwnTexture = false;
 }
 
 SDL_Texture* SpriteTextures::NewPage() {
-    SDL_Texture* t =
-        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, PagePixels, PagePixels);
+    const int side = _atlas.pagePixels;
+    SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
     if (!t) return nullptr;
     // Transparent everywhere: the gaps between pictures are what a stretched
-    // picture's edge blends into.
-    const std::vector<uint32_t> clear(static_cast<size_t>(PagePixels) * PagePixels, 0u);
-    SDL_UpdateTexture(t, nullptr, clear.data(), PagePixels * 4);
+    // picture's edge blends into. In bands, so a large page does not need a
+    // page of zeros in memory at once.
+    constexpr int Band = 128;
+    const std::vector<uint32_t> clear(static_cast<size_t>(side) * std::min(Band, side), 0u);
+    for (int y = 0; y < side; y += Band) {
+        const SDL_Rect band{0, y, side, std::min(Band, side - y)};
+        SDL_UpdateTexture(t, &band, clear.data(), side * 4);
+    }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     _pages.push_back(Page{t, {}, 0});
     return t;
 }
 
-bool SpriteTextures::Allocate(int width, int height, SDL_Texture*& texture, SDL_Rect& area) {
+bool SpriteTextures::Allocate(int width, int height, SDL_Texture*& texture, SDL_Rect& area, bool label) {
     // Shelves of about one height each, filled left to right; a picture
-    // keeps a pixel of empty space around it.
+    // keeps a pixel of empty space around it. Labels keep to shelves of
+    // their own, where the space of a label gone is taken by the next.
+    const int side = _atlas.pagePixels;
     const int w = width + 2;
     const int h = height + 2;
     const auto tryPage = [&](Page& page) {
         for (Shelf& shelf : page.shelves) {
-            if (shelf.height < h || shelf.height > h + h / 4 + 2 || shelf.x + w > PagePixels) continue;
+            if (shelf.labels != label || shelf.height < h || shelf.height > h + h / 4 + 2) continue;
+            for (auto span = shelf.free.begin(); span != shelf.free.end(); ++span) {
+                if (span->width < w) continue;
+                area = {span->x + 1, shelf.y + 1, width, height};
+                span->x += w;
+                span->width -= w;
+                if (span->width == 0) shelf.free.erase(span);
+                return true;
+            }
+            if (shelf.x + w > side) continue;
             area = {shelf.x + 1, shelf.y + 1, width, height};
             shelf.x += w;
             return true;
         }
-        if (page.nextShelfY + h > PagePixels) return false;
-        page.shelves.push_back(Shelf{page.nextShelfY, h, w});
+        if (page.nextShelfY + h > side) return false;
+        page.shelves.push_back(Shelf{page.nextShelfY, h, w, label, {}});
         area = {1, page.nextShelfY + 1, width, height};
         page.nextShelfY += h;
         return true;
@@ -141,7 +174,7 @@ bool SpriteTextures::Allocate(int width, int height, SDL_Texture*& texture, SDL_
             return true;
         }
     }
-    if (static_cast<int>(_pages.size()) >= MaxPages || !NewPage()) return false;
+    if (static_cast<int>(_pages.size()) >= _atlas.maxPages || !NewPage()) return false;
     texture = _pages.back().texture;
     return tryPage(_pages.back());
 }
@@ -206,7 +239,7 @@ Picture SpriteTextures::Place(SDL_Surface* surface, bool atlas) {
     picture.fullHeight = h;
     picture.opaque = opaque;
     if (kept) {
-        const bool ownTexture = !atlas || aw > AtlasItemPixels || ah > AtlasItemPixels;
+        const bool ownTexture = !atlas || aw > _atlas.itemPixels || ah > _atlas.itemPixels;
         bool placed = !ownTexture && Allocate(aw, ah, picture.texture, picture.area);
         if (!ownTexture && !placed) {
             // Every page is full of pictures made over time, most of them no
@@ -215,7 +248,12 @@ Picture SpriteTextures::Place(SDL_Surface* surface, bool atlas) {
             FreeAll();
             placed = Allocate(aw, ah, picture.texture, picture.area);
         }
-        if (placed) {
+        if (placed && (aw > AtlasItemPixels || ah > AtlasItemPixels)) {
+            // Large enough that an unbatched renderer gives it a texture of
+            // its own, where a lookup past its edge repeats the edge: its
+            // margin on the page repeats the edge too, so it looks the same.
+            UploadWithEdges(picture.texture, picture.area, kept);
+        } else if (placed) {
             SDL_UpdateTexture(picture.texture, &picture.area, kept->pixels, kept->pitch);
         } else if (SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, kept)) {
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -232,6 +270,19 @@ Picture SpriteTextures::Place(SDL_Surface* surface, bool atlas) {
 }
 
 Picture SpriteTextures::White() {
+    if (!_white && _atlas.whiteOnPage) {
+        // An 8 x 8 white patch of which the middle 4 x 4 is drawn: however
+        // far it is stretched, a smooth lookup at its edge still reads white.
+        constexpr int Patch = 8;
+        SDL_Texture* page = nullptr;
+        SDL_Rect area{};
+        const std::vector<uint32_t> white(Patch * Patch, 0xffffffffu);
+        if (Allocate(Patch, Patch, page, area)) {
+            SDL_UpdateTexture(page, &area, white.data(), Patch * 4);
+            _white = Picture{page, {area.x + 2, area.y + 2, 4, 4}, 1.0f, 1.0f, 4, 4, true};
+            _whiteOwnTexture = false;
+        }
+    }
     if (!_white) {
         // A texture of its own, stretched with nearest sampling: stretched
         // from an atlas, its edges would fade into the space around it.
@@ -241,11 +292,66 @@ Picture SpriteTextures::White() {
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
             _white = Picture{t, {0, 0, 4, 4}, 1.0f, 1.0f, 4, 4, true};
+            _whiteOwnTexture = true;
             if (_onMade) _onMade(_white, s);
         }
         if (s) SDL_FreeSurface(s);
     }
     return _white;
+}
+
+Picture SpriteTextures::PlaceLabel(SDL_Surface* surface) {
+    surface = ToArgb(surface);
+    if (!surface) return {};
+    Picture label;
+    label.area = {0, 0, surface->w, surface->h};
+    label.fullWidth = surface->w;
+    label.fullHeight = surface->h;
+    const bool fits = surface->w <= _atlas.pagePixels / 2 && surface->h <= _atlas.itemPixels;
+    if (fits && Allocate(surface->w, surface->h, label.texture, label.area, true)) {
+        SDL_UpdateTexture(label.texture, &label.area, surface->pixels, surface->pitch);
+    } else if (SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, surface)) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        _ownTextures.push_back(t);
+        label.texture = t;
+        label.area = {0, 0, surface->w, surface->h};
+    }
+    SDL_FreeSurface(surface);
+    return label;
+}
+
+void SpriteTextures::FreeLabel(const Picture& label) {
+    if (!label.texture) return;
+    const auto own = std::find(_ownTextures.begin(), _ownTextures.end(), label.texture);
+    if (own != _ownTextures.end()) {
+        _ownTextures.erase(own);
+        Free(label.texture);
+        return;
+    }
+    for (Page& page : _pages) {
+        if (page.texture != label.texture) continue;
+        for (Shelf& shelf : page.shelves) {
+            if (!shelf.labels || label.area.y != shelf.y + 1) continue;
+            // Given back with its margin; a neighbour's space freed before
+            // joins it, so long labels find room again.
+            Span span{label.area.x - 1, label.area.w + 2};
+            for (auto it = shelf.free.begin(); it != shelf.free.end();) {
+                if (it->x + it->width == span.x || span.x + span.width == it->x) {
+                    span = {std::min(it->x, span.x), it->width + span.width};
+                    it = shelf.free.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            if (span.x + span.width == shelf.x) {
+                shelf.x = span.x;
+            } else {
+                shelf.free.push_back(span);
+            }
+            return;
+        }
+    }
 }
 
 Picture SpriteTextures::SoftDot(float pixelSize) {

@@ -32,12 +32,15 @@ struct Picture {
 // Textures of sprites for one SDL renderer. SVG files are rasterised at the
 // pixel size they are drawn; a picture within about 10% of the wanted size is
 // reused, so a tweened sprite does not rasterise again every frame. PNG files
-// are loaded once. Plain shapes are generated. Pictures up to AtlasItemPixels
-// on a side share atlas pages, so a frame draws most sprites from one or two
-// textures (a GPU then batches them); larger ones get a texture of their own.
-// Unused pictures are forgotten after a while; their atlas space is reused
-// only when every page is full and the atlas starts over. Only the
-// renderer's own sources include this (it carries SDL).
+// are loaded once. Plain shapes are generated. Pictures up to the atlas's
+// item size on a side share atlas pages, so a frame draws most sprites from
+// one or two textures (a GPU then batches them); larger ones get a texture
+// of their own. Unused pictures are forgotten after a while; their atlas
+// space is reused only when every page is full and the atlas starts over.
+// Labels may share the pages too (PlaceLabel): they change often, so their
+// space is handed back when they go and reused by the next label that fits,
+// and they never make the atlas start over. Only the renderer's own sources
+// include this (it carries SDL).
 class SpriteTextures {
 public:
     static constexpr float ReuseTolerance = 0.10f;
@@ -47,7 +50,17 @@ public:
     static constexpr int AtlasItemPixels = 256;
     static constexpr int MaxPages = 6;
 
+    struct Atlas {
+        int pagePixels = PagePixels;
+        int itemPixels = AtlasItemPixels;  // larger pictures get a texture of their own
+        int maxPages = MaxPages;
+        // The white of plain rectangles as a patch of the first page rather
+        // than a texture of its own, so they join a batch of sprites.
+        bool whiteOnPage = false;
+    };
+
     explicit SpriteTextures(SDL_Renderer* renderer) : _renderer(renderer) {}
+    SpriteTextures(SDL_Renderer* renderer, Atlas atlas) : _renderer(renderer), _atlas(atlas) {}
     ~SpriteTextures();
     SpriteTextures(const SpriteTextures&) = delete;
     SpriteTextures& operator=(const SpriteTextures&) = delete;
@@ -60,6 +73,15 @@ public:
     // A round dot fading out towards its edge: the default particle, made at
     // about the drawn size (up to MaxDotPixels; larger dots are stretched).
     Picture SoftDot(float pixelSize);
+
+    // A label's pixels placed on a page (or, too large or with no room left,
+    // in a texture of its own); takes the surface. Give it back with
+    // FreeLabel while Generation() is still the one it was placed in.
+    Picture PlaceLabel(SDL_Surface* surface);
+    void FreeLabel(const Picture& label);
+    // Changes whenever the atlas starts over: every picture placed before,
+    // labels too, is gone (its page freed).
+    uint64_t Generation() const { return _generation; }
 
     // Call once per frame: pictures unused for `maxIdleFrames` frames go.
     void EndFrame(int64_t maxIdleFrames = 300);
@@ -83,10 +105,16 @@ private:
         Picture picture;  // no texture: failed, do not retry
         int64_t lastUsed = 0;
     };
+    struct Span {
+        int x = 0;
+        int width = 0;
+    };
     struct Shelf {
         int y = 0;
         int height = 0;
         int x = 0;  // where the next item goes
+        bool labels = false;
+        std::vector<Span> free;  // space labels gave back
     };
     struct Page {
         SDL_Texture* texture = nullptr;
@@ -101,16 +129,19 @@ private:
     Picture Place(SDL_Surface* surface, bool atlas = true);
     // Frees the picture's texture when it is its own, not an atlas page.
     void Drop(const Picture& picture);
-    bool Allocate(int width, int height, SDL_Texture*& page, SDL_Rect& area);
+    bool Allocate(int width, int height, SDL_Texture*& page, SDL_Rect& area, bool label = false);
     SDL_Texture* NewPage();
     void Free(SDL_Texture* texture);
     void FreeAll();
 
     SDL_Renderer* _renderer;
+    Atlas _atlas;
     std::unordered_map<const Sprite*, std::vector<Entry>> _entries;
     std::vector<Page> _pages;
     std::vector<SDL_Texture*> _ownTextures;
     Picture _white;
+    bool _whiteOwnTexture = false;
+    uint64_t _generation = 0;
     // By diameter in pixels; particles shrink and grow through many sizes.
     std::array<Picture, MaxDotPixels + 1> _softDots{};
     int64_t _frame = 0;

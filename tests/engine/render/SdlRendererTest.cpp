@@ -783,3 +783,164 @@ TEST(SdlRendererTest, ALongLineShrinksIntoItsRectangle) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// SDL's software renderer draws batched geometry too (it splits it back into
+// copies), so the batching is tested without a GPU.
+std::unique_ptr<OffscreenRenderer> MakeBatched(int atlasPagePixels = 0) {
+    std::string error;
+    auto r = OffscreenRenderer::Create(error, {SdlRenderer::Drawing::Batched, atlasPagePixels});
+    EXPECT_TRUE(r) << error;
+    if (r) EXPECT_TRUE(r->Renderer().Batched());
+    return r;
+}
+
+// Pages of 128 pixels hold one circle of 100 or 90 each, so a circle of 100
+// and one of 90 come from two textures; drawn interleaved and overlapping,
+// each must still cover the one drawn before it.
+TEST(SdlRendererBatchTest, InterleavedPagesKeepThePaintersOrder) {
+    struct Draw {
+        float size;
+        float x;  // world units; 100 pixels each
+        Color color;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Draw> draws;  // in drawing order
+        int64_t calls;            // the background joins the first page's batch
+        std::vector<std::pair<int, Pixel>> expected;  // output x on the middle row, colour
+    };
+    const Color red(1, 0, 0), green(0, 1, 0), blue(0, 0, 1);
+    const Case cases[] = {
+        {"page 1, page 2, page 1",
+         {{100, -0.6f, red}, {90, 0.0f, green}, {100, 0.6f, blue}},
+         3,
+         {{270, {255, 0, 0, 255}}, {330, {0, 255, 0, 255}}, {395, {0, 0, 255, 255}}, {450, {0, 0, 255, 255}}}},
+        {"page 1 twice, then page 2",
+         {{100, -0.6f, red}, {100, 0.0f, green}, {90, 0.6f, blue}},
+         2,
+         {{270, {255, 0, 0, 255}}, {330, {0, 255, 0, 255}}, {395, {0, 0, 255, 255}}}},
+        {"one page, three draws in one call",
+         {{100, -0.6f, red}, {100, 0.0f, green}, {100, 0.6f, blue}},
+         1,
+         {{270, {255, 0, 0, 255}}, {330, {0, 255, 0, 255}}, {395, {0, 0, 255, 255}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto offscreen = MakeBatched(128);
+        ASSERT_TRUE(offscreen);
+        Engine engine;
+        MakeCamera();
+        for (const Draw& d : c.draws) MakeSprite("dot", Sprite::Shape::Circle, {d.size, d.size}, {d.x, 0, 0}, d.color);
+        for (int frame = 0; frame < 2; ++frame) {
+            SCOPED_TRACE(frame);
+            offscreen->Render();
+            EXPECT_EQ(offscreen->Renderer().DrawCallCount(), c.calls);
+            for (const auto& [x, colour] : c.expected) EXPECT_TRUE(Near(offscreen->PixelAt(x, 640), colour)) << "x " << x;
+        }
+    }
+}
+
+// Sprites, plain rectangles, a flipped sprite, a bar filled halfway and
+// labels drawn from shared pages look as the unbatched renderer draws them.
+TEST(SdlRendererBatchTest, BatchedFrameLooksLikeTheDirectOne) {
+    auto batched = MakeBatched();
+    auto direct = MakeOffscreen();
+    ASSERT_TRUE(batched && direct);
+    Engine engine;
+    MakeCamera();
+    MakeSprite("ground", Sprite::Shape::Rect, {500, 300}, {0, 1.5f, 0}, Color(0.2f, 0.6f, 0.3f));
+    MakeSprite("ball", Sprite::Shape::Circle, {120, 120}, {-1.0f, 1.5f, 0}, Color(1, 0.8f, 0.1f, 0.8f));
+    auto* flipped = MakeSprite("flipped", Sprite::Shape::RoundedRect, {140, 60}, {1.0f, 1.2f, 0}, Color(0.9f, 0.2f, 0.2f));
+    flipped->flipX = true;
+    Transform* canvas = MakeCanvas();
+    MakeImage("panel", canvas, {360, 400}, {600, 200}, Color(0.1f, 0.1f, 0.3f, 0.9f));
+    Image* bar = MakeImage("bar", canvas, {360, 360}, {400, 30}, Color(1, 0.3f, 0.3f));
+    bar->sprite = Resources::ShapeSprite(Sprite::Shape::RoundedRect, {400, 30});
+    bar->fillMethod = Image::FillMethod::Horizontal;
+    bar->fillAmount = 0.5f;
+    for (int i = 0; i < 3; ++i) {
+        auto* label = GameObject::Create("lbl", canvas)->AddComponent<Text>();
+        label->transform->localPosition = {360, 380.0f + 60.0f * static_cast<float>(i), 0};
+        label->transform->size = {500, 50};
+        label->SetText(i == 1 ? "골드 12345" : "Stage 60");
+    }
+    batched->Render();
+    direct->Render();
+    int differing = 0;
+    int largest = 0;
+    for (int y = 0; y < OffscreenRenderer::Height; ++y) {
+        for (int x = 0; x < OffscreenRenderer::Width; ++x) {
+            const Pixel a = batched->PixelAt(x, y);
+            const Pixel b = direct->PixelAt(x, y);
+            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            differing += d > 2;
+            largest = std::max(largest, d);
+        }
+    }
+    // Blended by SDL's blitter rather than the renderer's own, a pixel may be
+    // a step or two off; nothing may be missing, moved or mirrored.
+    EXPECT_EQ(differing, 0) << "largest difference " << largest;
+    EXPECT_LT(batched->Renderer().DrawCallCount(), 4) << "one page";
+}
+
+// A label that changes every frame gives its old space back: the pages do
+// not fill up with its past pictures, and the sprites on them stay.
+TEST(SdlRendererBatchTest, ChangingLabelsReuseTheirSpaceOnThePage) {
+    auto offscreen = MakeBatched(256);
+    ASSERT_TRUE(offscreen);
+    SdlRenderer& r = offscreen->Renderer();
+    Engine engine;
+    MakeCamera();
+    MakeSprite("ball", Sprite::Shape::Circle, {60, 60}, {0, 3, 0}, Color(1, 1, 0));
+    Transform* canvas = MakeCanvas();
+    auto* gold = GameObject::Create("gold", canvas)->AddComponent<Text>();
+    gold->transform->localPosition = {360, 640, 0};
+    gold->transform->size = {300, 40};
+    offscreen->Render();
+    const int64_t sprites = r.SpriteRasterCount();
+    for (int frame = 0; frame < 400; ++frame) {
+        // Widths change as digits come and go.
+        gold->SetText(std::to_string(frame * 37));
+        offscreen->Render();
+    }
+    EXPECT_EQ(r.AtlasPageCount(), 1u);
+    EXPECT_EQ(r.SpriteRasterCount(), sprites) << "the atlas never started over";
+    EXPECT_GT(LitPixels(*offscreen, 210, 620, 510, 660), 20) << "the last value is drawn";
+}
+
+// After the device's textures are lost (a lost WebGL context, a reset GPU)
+// the caches are dropped and the next frame makes everything again.
+TEST(SdlRendererBatchTest, AFrameAfterTheCachesAreDroppedLooksTheSame) {
+    auto offscreen = MakeBatched();
+    ASSERT_TRUE(offscreen);
+    Engine engine;
+    MakeCamera();
+    MakeSprite("ball", Sprite::Shape::Circle, {120, 120}, {-1.0f, 0, 0}, Color(1, 0.5f, 0));
+    Transform* canvas = MakeCanvas();
+    auto* label = GameObject::Create("lbl", canvas)->AddComponent<Text>();
+    label->transform->localPosition = {360, 300, 0};
+    label->transform->size = {400, 60};
+    label->SetText("Stage 60");
+    offscreen->Render();
+    std::vector<Pixel> before;
+    for (int y = 0; y < OffscreenRenderer::Height; ++y) {
+        for (int x = 0; x < OffscreenRenderer::Width; ++x) before.push_back(offscreen->PixelAt(x, y));
+    }
+    const int64_t texts = offscreen->Renderer().TextRasterCount();
+    offscreen->Renderer().ClearCaches();
+    offscreen->Render();
+    EXPECT_EQ(offscreen->Renderer().TextRasterCount(), texts + 1);
+    int differing = 0;
+    for (int y = 0; y < OffscreenRenderer::Height; ++y) {
+        for (int x = 0; x < OffscreenRenderer::Width; ++x) {
+            differing += offscreen->PixelAt(x, y) == before[static_cast<size_t>(y) * OffscreenRenderer::Width + x] ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
+}  // namespace engine

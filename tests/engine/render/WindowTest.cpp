@@ -5,6 +5,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/EventSystem.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -64,6 +65,34 @@ TEST_F(WindowTest, PointerArrivesInCanvasUnits) {
     EXPECT_FALSE(events.IsPointerDown());
     EXPECT_FLOAT_EQ(events.PointerPosition().x, 720.0f);
     EXPECT_FLOAT_EQ(events.PointerPosition().y, 1280.0f);
+}
+
+// SDL's reset events: after a device reset the renderer is a new one that
+// draws the next frame; after a reset of render targets it keeps drawing.
+TEST_F(WindowTest, RenderResetEventsLeaveAWorkingRenderer) {
+    struct Case {
+        const char* name;
+        Uint32 event;
+        bool newRenderer;
+    };
+    const Case cases[] = {
+        {"device reset", SDL_RENDER_DEVICE_RESET, true},
+        {"targets reset", SDL_RENDER_TARGETS_RESET, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.Frames(2);
+        const int64_t drawn = window.Renderer()->FramesDrawn();
+        SDL_Event reset{};
+        reset.type = c.event;
+        ASSERT_EQ(SDL_PushEvent(&reset), 1) << SDL_GetError();
+        engine.Frames(1);
+        ASSERT_NE(window.Renderer(), nullptr);
+        // A new renderer has drawn only the frame after the event (it may
+        // live where the old one did, so its address tells nothing).
+        EXPECT_EQ(window.Renderer()->FramesDrawn(), c.newRenderer ? 1 : drawn + 1);
+        EXPECT_FALSE(window.ContextLost());
+    }
 }
 
 }  // namespace
