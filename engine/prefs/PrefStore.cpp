@@ -175,17 +175,21 @@ PrefStore::PrefStore(fs::path dataDir)
     // game: as many nodes as a commit keeps, each with room for the longest
     // keys a game writes (a board's entries), and the list for deleted ones.
     constexpr size_t SpareKeyCapacity = 47;
-    std::set<std::string, std::less<>> nodes;
-    for (size_t i = 0; i < MaxSpareDirty; ++i) {
-        std::string key;
-        key.reserve(SpareKeyCapacity);
-        key.append(std::to_string(i));
-        nodes.insert(std::move(key));
-    }
-    _spareDirty.reserve(MaxSpareDirty);
-    while (!nodes.empty()) _spareDirty.push_back(nodes.extract(nodes.begin()));
+    const auto makeNodes = [](std::vector<std::set<std::string, std::less<>>::node_type>& spare) {
+        std::set<std::string, std::less<>> nodes;
+        for (size_t i = 0; i < MaxSpareDirty; ++i) {
+            std::string key;
+            key.reserve(SpareKeyCapacity);
+            key.append(std::to_string(i));
+            nodes.insert(std::move(key));
+        }
+        spare.reserve(MaxSpareDirty);
+        while (!nodes.empty()) spare.push_back(nodes.extract(nodes.begin()));
+    };
+    makeNodes(_spareDirty);
     _spareValues.reserve(MaxSpareValues);
-    _spareUnsaved.reserve(MaxSpareDirty);
+    // The writer marks the keys it is handed with as many of its own.
+    makeNodes(_spareUnsaved);
 
     _writer = std::make_unique<Writer>();
     for (auto* slots : {&_writer->inbox, &_writer->taken}) {
@@ -543,7 +547,7 @@ bool PrefStore::WritePending() {
     enum class Foreign { None, Journal, InPlace, Replaced };
     Foreign foreign = Foreign::None;
     if (_db) {
-        const FileState now = StateOf(_filePath);
+        const FileState now = StateOf(_filePath.c_str());
         if (!now.exists || now.device != _fileDevice || now.inode != _fileInode) foreign = Foreign::Replaced;
         else if (WrittenInPlace()) foreign = Foreign::InPlace;
         else if (JournalState() != _journal) foreign = Foreign::Journal;
@@ -748,14 +752,14 @@ bool PrefStore::StepOnce(sqlite3_stmt* statement) {
 std::string PrefStore::LastError() const { return _db ? sqlite3_errmsg(_db.get()) : "no database open"; }
 
 bool PrefStore::IsStillOurFile(bool withJournal) const {
-    const FileState now = StateOf(_filePath);
+    const FileState now = StateOf(_filePath.c_str());
     if (!now.exists || now.device != _fileDevice || now.inode != _fileInode) return false;
     if (WrittenInPlace()) return false;
     return !withJournal || JournalState() == _journal;
 }
 
 bool PrefStore::WrittenInPlace() const {
-    const FileState now = StateOf(_filePath);
+    const FileState now = StateOf(_filePath.c_str());
     if (now.size != _main.size || now.modifiedNs != _main.modifiedNs) return true;
     // The clock that stamps a write may not have moved since ours; the first
     // page, which SQLite rewrites whenever the file changes shape, must be
@@ -780,9 +784,9 @@ int64_t PrefStore::ReadHeader(std::array<unsigned char, 4096>& into, int64_t siz
     return file->pMethods->xRead(file, into.data(), bytes, 0) == SQLITE_OK ? bytes : -1;
 }
 
-PrefStore::FileState PrefStore::StateOf(const std::string& path) {
+PrefStore::FileState PrefStore::StateOf(const char* path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return {};
+    if (::stat(path, &info) != 0) return {};
     const int64_t modified = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     return {true, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
             static_cast<int64_t>(info.st_size), modified};
@@ -790,7 +794,7 @@ PrefStore::FileState PrefStore::StateOf(const std::string& path) {
 
 void PrefStore::RememberJournal() {
     _journal = JournalState();
-    const FileState main = StateOf(_filePath);
+    const FileState main = StateOf(_filePath.c_str());
     // Only a checkpoint writes the file itself; a commit that did not leaves
     // its first page as it was.
     if (main != _main || _headerBytes < 0) _headerBytes = ReadHeader(_header, main.size);
@@ -880,7 +884,7 @@ PrefStore::ConnectResult PrefStore::TryConnect(bool loadValues, std::string& err
     // SQLite opens a log it may not write read-only and says nothing until
     // the first commit fails: a whole session would be played for nothing.
     // Not blocking on a pipe put in its place.
-    if (StateOf(_journalPath).exists) {
+    if (StateOf(_journalPath.c_str()).exists) {
         const int fd = ::open(_journalPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             error = fmt::format("its write-ahead log {} is read-only (or the system does not let us write it: {})",

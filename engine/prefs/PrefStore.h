@@ -221,8 +221,10 @@ private:
         int64_t size = 0, modifiedNs = 0;
         bool operator==(const FileState&) const = default;
     };
-    static FileState StateOf(const std::string& path);
-    FileState JournalState() const { return StateOf(_journalPath); }
+    // Takes the text of a path: a path object made into one at every look
+    // would go to the heap after every commit.
+    static FileState StateOf(const char* path);
+    FileState JournalState() const { return StateOf(_journalPath.c_str()); }
     // Reads the start of the store file, `size` bytes long, into `into`:
     // the bytes read, or -1.
     int64_t ReadHeader(std::array<unsigned char, 4096>& into, int64_t size) const;
