@@ -190,6 +190,7 @@ PrefStore::PrefStore(fs::path dataDir)
     _spareValues.reserve(MaxSpareValues);
     // The writer marks the keys it is handed with as many of its own.
     makeNodes(_spareUnsaved);
+    _spareSaved.reserve(MaxSpareValues);
 
     _writer = std::make_unique<Writer>();
     for (auto* slots : {&_writer->inbox, &_writer->taken}) {
@@ -352,9 +353,23 @@ void PrefStore::TakeChanges() {
         Change& change = w.taken[i];
         auto it = _saved.find(change.key);
         if (change.deleted) {
-            if (it != _saved.end()) _saved.erase(it);
+            // Kept for the key's return, as the frame thread keeps its own.
+            if (it != _saved.end()) {
+                if (_spareSaved.size() < MaxSpareValues) _spareSaved.push_back(_saved.extract(it));
+                else _saved.erase(it);
+            }
         } else if (it == _saved.end()) {
-            _saved.emplace(change.key, change.isString ? Value(change.text) : change.value);
+            if (_spareSaved.empty()) {
+                _saved.emplace(change.key, change.isString ? Value(change.text) : change.value);
+            } else {
+                auto node = std::move(_spareSaved.back());
+                _spareSaved.pop_back();
+                node.key().assign(change.key);
+                std::string* text = std::get_if<std::string>(&node.mapped());
+                if (text && change.isString) text->assign(change.text);
+                else node.mapped() = change.isString ? Value(change.text) : change.value;
+                _saved.insert(std::move(node));
+            }
         } else if (std::string* text = std::get_if<std::string>(&it->second); text && change.isString) {
             // Into the room the text had.
             text->assign(change.text);

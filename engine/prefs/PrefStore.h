@@ -298,6 +298,7 @@ private:
     std::map<std::string, Value, std::less<>> _saved;
     std::set<std::string, std::less<>> _unsaved;
     std::vector<std::set<std::string, std::less<>>::node_type> _spareUnsaved;
+    std::vector<std::map<std::string, Value, std::less<>>::node_type> _spareSaved;
     // The file on disk no longer holds what memory does (it was recreated):
     // the next commit writes every value, not just the marked ones.
     bool _rewriteAll = false;
