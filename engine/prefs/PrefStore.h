@@ -143,15 +143,17 @@ public:
     bool FolderTaken() const { return _folderTaken.load(std::memory_order_acquire); }
 
     // Copies the store as it is on disk to BackupName beside it, whole or
-    // not at all. Once KeepBackups was called, Commit does it every
-    // BackupInterval and Close at the end (the game; not the store tool).
+    // not at all. Once KeepBackups was called, the writer does it after a
+    // commit every BackupInterval, and Close at the end (the game; not the
+    // store tool).
     bool BackUp(std::string& error);
     void KeepBackups();
     std::filesystem::path BackupPath() const { return _dataDir / BackupName; }
 
-    // Lets the writer finish, writes whatever is pending, makes the last good
-    // copy and closes the file. False, with an error line in the log, when changes could not be
-    // written: they are lost. Later calls return the first one's answer.
+    // Lets the writer finish, writes whatever is pending, makes the last
+    // good copy and closes the file. False, with an error line in the log,
+    // when changes could not be written: they are lost. Later calls return
+    // the first one's answer.
     bool Close();
 
 private:
@@ -172,9 +174,9 @@ private:
     // reports back. Defined with the code.
     struct Writer;
     // One changed key of a frame as it is handed to the writer. The strings
-    // keep their room from frame to frame.
-    // A string value goes to `text` rather than into `value`, where taking
-    // turns with numbers would free and remake its room.
+    // keep their room from frame to frame; a text value goes to `text`
+    // rather than into `value`, where taking turns with numbers would free
+    // and remake its room.
     struct Change {
         std::string key;
         bool deleted = false;
