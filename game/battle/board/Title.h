@@ -2,7 +2,6 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Recycler.h"
-#include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Sequence.h"

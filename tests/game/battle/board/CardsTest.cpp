@@ -74,6 +74,24 @@ TEST(Summon, EmptyStockSummonIsRefusedAndLogged) {
     EXPECT_TRUE(b.T().Board->HeroList.empty());
 }
 
+// The ticket is the battle's, the card the board's: a summon the board cannot
+// make costs no ticket, and a card it makes fights in the controller's battle
+// while its drag handle reaches the board.
+TEST(Summon, TheBoardMakesTheCardAndTheBattleSpendsTheTicket) {
+    BoardHarness b;
+    game::Title& t = b.T();
+    EXPECT_EQ(t.SummonCard(-1, false), nullptr);
+    EXPECT_EQ(t.SummonStockCount, 8);
+    EXPECT_EQ(t.BoardCount(), 0);
+
+    engine::GameObject* card = t.SummonCard(2, false);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(t.SummonStockCount, 7);
+    EXPECT_EQ(t.BoardCount(), 1);
+    EXPECT_EQ(card->GetComponent<game::Hero>()->TitleScript.Get(), static_cast<game::Battle*>(&t));
+    EXPECT_EQ(card->GetComponent<game::DragDropUI>()->TitleScript.Get(), static_cast<game::BoardDrags*>(t.Board.Get()));
+}
+
 TEST(Summon, NewCardLandsInTheSummonAreaWithItsAttack) {
     BoardHarness b([] { engine::Prefs::SetInt("Key_UnitLevelFormat3", 10); });
     engine::GameObject* card = b.T().SummonCard(3, true);
