@@ -98,7 +98,8 @@ public:
     // The cards, their saving, the drag and the merge; a behaviour of this
     // object, which the board's names below pass their calls on to.
     engine::Handle<CardBoard> Board;
-    // The effect pool of merges, coins, throws and hits.
+    // The effect pool of coins, throws and hits (the board takes its merge
+    // effects from the same pool).
     engine::Handle<ObjectPooler> Pool;
 
     // ---- Boosts -----------------------------------------------------------
