@@ -17,6 +17,7 @@
 #include "game/battle/actors/Unit.h"
 #include "game/battle/board/DragDropUI.h"
 #include "game/scenes/BattleTemplates.h"
+#include "game/battle/board/AutoPlay.h"
 #include "game/battle/board/CardBoard.h"
 #include "game/battle/board/Title.h"
 #include "game/core/GameManager.h"
@@ -451,10 +452,10 @@ void BuildTopLabels(GameObject& canvas, Title& title) {
     // Population and the auto-play countdown, top right.
     MakeIconPill("populationPill", canvas, {584.0f, 1234.0f}, {-90.0f, 2.0f}, 54.0f, "icon_summon");
     Kit::Label("lblPopulation", canvas, {604.0f, 1234.0f}, {180.0f, 40.0f}, "", 27.0f, Color::White(), true);
-    title.LblAutoTimeLeft = Kit::PillLabel("lblAutoTimeLeft", canvas, {600.0f, 1180.0f}, {170.0f, 38.0f}, "", 24.0f,
-                                           Palette::AutoCountdown);
-    Kit::Icon("icon", *title.LblAutoTimeLeft->gameObject, {-64.0f, 0.0f}, {34.0f, 34.0f}, "icon_auto");
-    title.LblAutoTimeLeft->gameObject->SetActive(false);
+    title.Auto->LblAutoTimeLeft = Kit::PillLabel("lblAutoTimeLeft", canvas, {600.0f, 1180.0f}, {170.0f, 38.0f}, "", 24.0f,
+                                                 Palette::AutoCountdown);
+    Kit::Icon("icon", *title.Auto->LblAutoTimeLeft->gameObject, {-64.0f, 0.0f}, {34.0f, 34.0f}, "icon_auto");
+    title.Auto->LblAutoTimeLeft->gameObject->SetActive(false);
 
     // Stage, in the middle: the banner grows to three times this size when
     // a stage starts and settles back.
@@ -621,6 +622,10 @@ Title& TitleScene::BuildWith(const Options& options) {
     auto* board = controller->AddComponent<CardBoard>();
     board->Host = title;
     title->Board = board;
+    auto* autoPlay = controller->AddComponent<AutoPlay>();
+    autoPlay->Host = title;
+    autoPlay->Board = board;
+    title->Auto = autoPlay;
 
     if (canvas) title->TheCanvas = canvas->GetComponent<engine::Canvas>();
     BattleTemplates::AssignTo(*title);

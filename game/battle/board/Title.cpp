@@ -14,6 +14,7 @@
 #include "game/ads/AdmobManager.h"
 #include "game/battle/StageRules.h"
 #include "game/battle/actors/Unit.h"
+#include "game/battle/board/AutoPlay.h"
 #include "game/battle/board/CardBoard.h"
 #include "game/core/Consts.h"
 #include "game/core/DataManager.h"
@@ -243,6 +244,13 @@ void Title::AddMergeEffect(engine::Transform& tf) { if (CardBoard* b = Board.Get
 engine::Routine Title::AutoMerge(engine::Handle<engine::GameObject> obj0, engine::Handle<engine::GameObject> obj1) {
     return Board ? Board->AutoMerge(obj0, obj1) : engine::Routine{};
 }
+void Title::OnOneSecIsDone() { if (AutoPlay* a = Auto.Get()) a->OnOneSecIsDone(); }
+void Title::OnAutoClick() { if (AutoPlay* a = Auto.Get()) a->OnAutoClick(); }
+void Title::OnAutoAdsClick() { if (AutoPlay* a = Auto.Get()) a->OnAutoAdsClick(); }
+std::string Title::FormatTimeLeft(double totalSeconds) { return AutoPlay::FormatTimeLeft(totalSeconds); }
+bool Title::IsAutoPlayOn() const { return Auto && Auto->IsAutoPlayOn(); }
+bool Title::IsFastPlayOn() const { return Auto && Auto->IsFastPlayOn(); }
+engine::GameObject* Title::UnlockPopup() const { return UnlockScript ? UnlockScript->gameObject : nullptr; }
 void Title::OnArrangeClick() { if (CardBoard* b = Board.Get()) b->OnArrangeClick(); }
 void Title::OnOpenUpgradeClick() { if (UpgradePanel* p = UpgradeScript.Get()) p->OnOpenUpgradeClick(); }
 void Title::OnCloseUpgrade() { if (UpgradePanel* p = UpgradeScript.Get()) p->OnCloseUpgrade(); }

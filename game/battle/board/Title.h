@@ -6,9 +6,9 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Sequence.h"
 #include "game/ads/VideoTypes.h"
+#include "game/battle/board/AutoPlayHost.h"
 #include "game/battle/board/BoardHost.h"
 #include "game/core/HeroKind.h"
-#include "game/ui/PanelHost.h"
 
 #include <memory>
 #include <string>
@@ -29,6 +29,7 @@ class Transform;
 namespace game {
 
 class AutoClose;
+class AutoPlay;
 class CardBoard;
 class DataManager;
 class DragDropUI;
@@ -51,15 +52,16 @@ enum class ExplosionTypes : int;
 // summon stock, the living enemies, the stage counter, the popups, the sounds
 // and the global pause flag. The actors see it only as their Battle, handed
 // to them when they are made; the card board, the panels, menus and the
-// tutorial are behaviours of their own that see it as their BoardHost or
-// PanelHost, and its methods of theirs only pass the call on.
+// tutorial and the boosts are behaviours of their own that see it as their
+// BoardHost, PanelHost or AutoPlayHost, and its methods of theirs only pass
+// the call on.
 //
 // Scene references are handles (or template pointers); the scene assigns
 // them before the controller wakes. Definitions are spread over one source
 // file per concern: Title.cpp (lifecycle, stock refill, popups), Title.Cards
-// (summons), Title.Auto, Title.Gold, Title.Stage, Title.Attack, Title.Video,
+// (summons), Title.Gold, Title.Stage, Title.Attack, Title.Video,
 // Title.Widgets and Title.Rewards.
-class Title final : public BoardHost, public PanelHost {
+class Title final : public BoardHost, public AutoPlayHost {
 public:
     // ---- Screen and sounds --------------------------------------------------
     engine::Handle<engine::Canvas> TheCanvas;
@@ -102,8 +104,8 @@ public:
     // effects from the same pool).
     engine::Handle<ObjectPooler> Pool;
 
-    // ---- Boosts -----------------------------------------------------------
-    engine::Handle<engine::Text> LblAutoTimeLeft;
+    // ---- Boosts (their own behaviour on this object) --------------------------
+    engine::Handle<AutoPlay> Auto;
 
     // ---- Stage and wave ---------------------------------------------------------
     int CurrentStage = 0;
@@ -153,7 +155,9 @@ public:
     // The canvas child "Popups" (else the configured handle, the same object
     // in the scene): every rule that looks for a popup goes through it. Null
     // when neither is there.
-    engine::GameObject* FindPopups() const;
+    engine::GameObject* FindPopups() const override;
+    engine::GameObject* GoldTeethPopup() const override { return PnlGoldTeeth.Get(); }
+    engine::GameObject* UnlockPopup() const override;
     // The back key (Escape): presses the close button of the topmost open
     // popup, exactly as a click would. A popup without one (the reward
     // popups, closed only by taking a reward) stays.
@@ -166,7 +170,8 @@ public:
     // A new card of `index` on the board; `free` spends no summon. Null when
     // the stock is empty (and not free) or no card can be made for `index`.
     engine::GameObject* SummonCard(int index, bool free);
-    void OnSummonClick();
+    void OnSummonClick() override;
+    int StockCount() const override { return SummonStockCount; }
     int GetSummonPossibleUnit();
     int GetSummonPossiblity();
     void UpdateStockCountText();
@@ -189,11 +194,10 @@ public:
     void OnArrangeClick();
     bool CardsLoaded() const;
 
-    // ---- Boosts (Title.Auto.cpp) --------------------------------------------
+    // ---- The boosts' names (Title.cpp): each passes the call to the auto play.
     void OnOneSecIsDone();
     void OnAutoClick();
     void OnAutoAdsClick();
-    // "hh:mm:ss" of a remaining time (hours of the day only).
     static std::string FormatTimeLeft(double totalSeconds);
 
     // ---- Gold and formulas (Title.Gold.cpp) ---------------------------------
@@ -205,7 +209,7 @@ public:
     int GetUpgradePrice(int index, int level);
     int GetPopuplationUpgradePrice(int level);
     int GetSummonUpgradePrice(int level);
-    int GetCurrentMaxPopulation();
+    int GetCurrentMaxPopulation() override;
     int GetGoldTeethReward();
     int GetUnlockReward(int index);
     std::string GetUnitName(int index);
@@ -235,7 +239,7 @@ public:
     // The gold button, which does nothing.
     void OnGoldClick() {}
     void ShowMessage(const std::string& msg) override;
-    bool ShowVideo(VideoTypes vt, int value);
+    bool ShowVideo(VideoTypes vt, int value) override;
 
     // ---- The panels', menus' and tutorial's names (Title.cpp) ----------------
     // Each passes the call to the behaviour that does the work; nothing when
@@ -292,8 +296,8 @@ public:
 
     // Read-only views of private state, for the screen's tests and tools.
     float SummonStockTimeElapsed() const { return _summonStockTimeElapsed; }
-    bool IsAutoPlayOn() const override { return _isAutoPlayOn; }
-    bool IsFastPlayOn() const { return _isFastPlayOn; }
+    bool IsAutoPlayOn() const override;
+    bool IsFastPlayOn() const;
     size_t AutoCloseRegisterCount() const { return _autoCloseRegisterList.size(); }
 
 private:
@@ -312,9 +316,6 @@ private:
     void RestoreRewards();
     // A reward request that settles a kept reward when the poll pays it.
     bool ShowVideoSettling(int value, const char* key, const char* timeKey);
-    // Title.Auto.cpp
-    void FillAutoPopup();
-    void ShowAutoTimeLeft();
     // Title.Widgets.cpp and Title.Video.cpp: the effect widgets and the ad
     // service the controller drives.
     void PrepareAutoClose(engine::GameObject& obj);
@@ -329,8 +330,6 @@ private:
     float _oneSedTimeChecker = 0.0f;
     std::vector<engine::Handle<AutoClose>, engine::RecyclingAllocator<engine::Handle<AutoClose>>> _autoCloseRegisterList;
     engine::Sequence _seq;
-    bool _isAutoPlayOn = false;
-    bool _isFastPlayOn = false;
     VideoTypes _videoType{};
     int _videoValue = 0;
     // The kept reward the waiting request pays for (null: none).

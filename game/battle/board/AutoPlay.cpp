@@ -1,4 +1,4 @@
-#include "game/battle/board/Title.h"
+#include "game/battle/board/AutoPlay.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -9,7 +9,6 @@
 #include "game/battle/board/CardBoard.h"
 #include "game/core/Consts.h"
 #include "game/core/TimeManager.h"
-#include "game/progression/panels/UnlockRewardPanel.h"
 #include "game/ui/AutoClose.h"
 
 #include <fmt/format.h>
@@ -31,9 +30,9 @@ double SecondsLeft(const char* key) { return TimeManager::TotalSeconds(TimeManag
 // end of auto play and back. A popup opened then would wait for a player who
 // left the game to auto play, and keep the battle paused, and so auto play,
 // for good. Auto play running now starts its countdown.
-void RunCountdownsWhileAutoPlays(Title& title) {
-    engine::GameObject* popups = title.FindPopups();
-    engine::GameObject* rewardPopups[] = {title.PnlGoldTeeth.Get(), title.UnlockScript ? title.UnlockScript->gameObject : nullptr,
+void RunCountdownsWhileAutoPlays(const AutoPlayHost& host) {
+    engine::GameObject* popups = host.FindPopups();
+    engine::GameObject* rewardPopups[] = {host.GoldTeethPopup(), host.UnlockPopup(),
                                           popups ? popups->Find("pnlGameOver") : nullptr};
     for (engine::GameObject* popup : rewardPopups) {
         if (!popup || !popup->ActiveSelf()) continue;
@@ -44,7 +43,7 @@ void RunCountdownsWhileAutoPlays(Title& title) {
 
 }  // namespace
 
-std::string Title::FormatTimeLeft(double totalSeconds) {
+std::string AutoPlay::FormatTimeLeft(double totalSeconds) {
     // Whole seconds of the remaining time; days are not shown.
     const auto whole = static_cast<long long>(std::floor(std::max(0.0, totalSeconds)));
     const long long hours = (whole / 3600) % 24;
@@ -53,7 +52,7 @@ std::string Title::FormatTimeLeft(double totalSeconds) {
     return fmt::format("{0:02}:{1:02}:{2:02}", hours, minutes, seconds);
 }
 
-void Title::ShowAutoTimeLeft() {
+void AutoPlay::ShowAutoTimeLeft() {
     const double left = SecondsLeft(Consts::Key_AutoPlayTimeLeft);
     engine::Text* label = LblAutoTimeLeft.Get();
     if (!label) return;
@@ -66,8 +65,9 @@ void Title::ShowAutoTimeLeft() {
     label->gameObject->SetActive(left > 0.0);
 }
 
-void Title::FillAutoPopup() {
-    engine::GameObject* popups = FindPopups();
+void AutoPlay::FillAutoPopup() {
+    AutoPlayHost* host = TheHost();
+    engine::GameObject* popups = host ? host->FindPopups() : nullptr;
     engine::GameObject* panel = popups ? popups->Find("pnlAuto") : nullptr;
     if (!panel || !panel->ActiveSelf()) return;
     if (engine::GameObject* lbl = panel->Find("lblTimeLeft")) {
@@ -81,10 +81,11 @@ void Title::FillAutoPopup() {
     }
 }
 
-void Title::OnOneSecIsDone() {
+void AutoPlay::OnOneSecIsDone() {
     _isAutoPlayOn = SecondsLeft(Consts::Key_AutoPlayTimeLeft) > 0.0;
     _isFastPlayOn = SecondsLeft(Consts::Key_FastPlayTimeLeft) > 0.0;
-    if (_isAutoPlayOn) RunCountdownsWhileAutoPlays(*this);
+    AutoPlayHost* host = TheHost();
+    if (_isAutoPlayOn && host) RunCountdownsWhileAutoPlays(*host);
 
     const float t = engine::Time::timeScale;
     if (t <= 1.0f && _isFastPlayOn) {
@@ -97,11 +98,11 @@ void Title::OnOneSecIsDone() {
     FillAutoPopup();
 
     const double left = SecondsLeft(Consts::Key_AutoPlayTimeLeft);
-    if (left <= 0.0 || Paused) return;
+    if (!host || left <= 0.0 || host->IsPaused()) return;
 
-    if (BoardCount() < GetCurrentMaxPopulation()) {
-        const int s = SummonStockCount;
-        OnSummonClick();
+    if (host->BoardCount() < host->GetCurrentMaxPopulation()) {
+        const int s = host->StockCount();
+        host->OnSummonClick();
         // One summon per tick and no merge after it.
         if (s > 0) return;
     }
@@ -109,13 +110,17 @@ void Title::OnOneSecIsDone() {
     if (CardBoard* board = Board.Get()) board->MergeFirstPair();
 }
 
-void Title::OnAutoClick() {
-    engine::GameObject* popups = FindPopups();
-    ShowPanel(popups ? popups->Find("pnlAuto") : nullptr);
+void AutoPlay::OnAutoClick() {
+    AutoPlayHost* host = TheHost();
+    if (!host) return;
+    engine::GameObject* popups = host->FindPopups();
+    host->ShowPanel(popups ? popups->Find("pnlAuto") : nullptr);
     ShowAutoTimeLeft();
     FillAutoPopup();
 }
 
-void Title::OnAutoAdsClick() { ShowVideo(VideoTypes::Auto, 20); }
+void AutoPlay::OnAutoAdsClick() {
+    if (AutoPlayHost* host = TheHost()) host->ShowVideo(VideoTypes::Auto, 20);
+}
 
 }  // namespace game
