@@ -19,6 +19,7 @@
 #include "game/scenes/BattleTemplates.h"
 #include "game/battle/board/AutoPlay.h"
 #include "game/battle/board/CardBoard.h"
+#include "game/battle/board/RewardRequests.h"
 #include "game/battle/board/Title.h"
 #include "game/core/GameManager.h"
 #include "game/core/HeroKind.h"
@@ -626,6 +627,9 @@ Title& TitleScene::BuildWith(const Options& options) {
     autoPlay->Host = title;
     autoPlay->Board = board;
     title->Auto = autoPlay;
+    auto* rewards = controller->AddComponent<RewardRequests>();
+    rewards->Host = title;
+    title->Rewards = rewards;
 
     if (canvas) title->TheCanvas = canvas->GetComponent<engine::Canvas>();
     BattleTemplates::AssignTo(*title);

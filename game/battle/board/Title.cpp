@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/core/Tween.h"
@@ -16,10 +15,10 @@
 #include "game/battle/actors/Unit.h"
 #include "game/battle/board/AutoPlay.h"
 #include "game/battle/board/CardBoard.h"
+#include "game/battle/board/RewardRequests.h"
 #include "game/core/Consts.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
-#include "game/core/TimeManager.h"
 #include "game/progression/panels/UnlockRewardPanel.h"
 #include "game/progression/panels/UpgradePanel.h"
 #include "game/progression/panels/UtilityPanel.h"
@@ -88,7 +87,7 @@ void Title::Start() {
     UpdatePopulation();
     CheckMenuUnlock();
     CheckTutorial();
-    RestoreRewards();
+    if (RewardRequests* r = Rewards.Get()) r->RestoreRewards();
 }
 
 void Title::InitUI() { GameManager::Instance()->Stage = StageRules::Saved(); }
@@ -105,7 +104,7 @@ void Title::Update() {
     FollowAdPause();
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) OnBackKey();
 
-    if (PollVideo()) return;
+    if (RewardRequests* r = Rewards.Get(); r && r->PollVideo()) return;
     if (Paused) return;
     RefillSummonStock(dt);
 }
@@ -133,21 +132,19 @@ void Title::RefillSummonStock(float dt) {
     }
 }
 
-bool Title::PollVideo() {
-    if (!TakeVideoDone()) return false;
-    // Settled in the frame of the pay-out, so one commit holds both.
-    if (_videoSettlesKey) SettleReward(_videoSettlesKey, _videoSettlesTimeKey);
-    _videoSettlesKey = _videoSettlesTimeKey = nullptr;
-    if (_videoType == VideoTypes::Gold) {
-        AddGold(_videoValue);
-    } else if (_videoType == VideoTypes::Auto) {
-        TimeManager::AddTime(Consts::Key_AutoPlayTimeLeft, _videoValue);
-    } else if (_videoType == VideoTypes::GameOver) {
-        AddGold(_videoValue);
-        engine::SceneManager::LoadScene("Title");
-        return true;
+// The ad service outlives the scene; each battle hands it itself for the log.
+void Title::TouchAdService() { AdmobManager::Instance()->TitleScript = this; }
+
+void Title::FollowAdPause() {
+    AdmobManager* ads = AdmobManager::Instance();
+    const bool showing = ads && ads->IsAdShowing();
+    if (showing && !_pausedForAd) {
+        _pausedForAd = true;
+        Paused = true;
+    } else if (!showing && _pausedForAd) {
+        _pausedForAd = false;
+        CheckPopupForResume();
     }
-    return false;
 }
 
 void Title::ShowPanel(engine::GameObject* obj) {
@@ -225,6 +222,12 @@ bool Title::ShowGoldVideo(int value, const char* key, const char* timeKey) {
     return ShowVideoSettling(value, key, timeKey);
 }
 
+bool Title::ShowVideo(VideoTypes vt, int value) { return Rewards && Rewards->ShowVideo(vt, value); }
+bool Title::ShowVideoSettling(int value, const char* key, const char* timeKey) {
+    return Rewards && Rewards->ShowVideoSettling(value, key, timeKey);
+}
+void Title::KeepReward(const char* key, const char* timeKey, int value) { RewardRequests::KeepReward(key, timeKey, value); }
+void Title::SettleReward(const char* key, const char* timeKey) { RewardRequests::SettleReward(key, timeKey); }
 void Title::ShowInterstitial() { AdmobManager::Instance()->ShowInterstitial(); }
 
 int Title::BoardCount() const { return Board ? Board->Count() : 0; }

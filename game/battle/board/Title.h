@@ -8,6 +8,7 @@
 #include "game/ads/VideoTypes.h"
 #include "game/battle/board/AutoPlayHost.h"
 #include "game/battle/board/BoardHost.h"
+#include "game/battle/board/RewardHost.h"
 #include "game/core/HeroKind.h"
 
 #include <memory>
@@ -36,6 +37,7 @@ class DragDropUI;
 class Enemy;
 class InstantMessageUI;
 class ObjectPooler;
+class RewardRequests;
 class SettingsMenu;
 class SpawnEnemy;
 class Tutorial;
@@ -52,16 +54,16 @@ enum class ExplosionTypes : int;
 // summon stock, the living enemies, the stage counter, the popups, the sounds
 // and the global pause flag. The actors see it only as their Battle, handed
 // to them when they are made; the card board, the panels, menus and the
-// tutorial and the boosts are behaviours of their own that see it as their
-// BoardHost, PanelHost or AutoPlayHost, and its methods of theirs only pass
-// the call on.
+// tutorial, the boosts and the reward requests are behaviours of their own
+// that see it as their BoardHost, PanelHost, AutoPlayHost or RewardHost, and
+// its methods of theirs only pass the call on.
 //
 // Scene references are handles (or template pointers); the scene assigns
 // them before the controller wakes. Definitions are spread over one source
 // file per concern: Title.cpp (lifecycle, stock refill, popups), Title.Cards
-// (summons), Title.Gold, Title.Stage, Title.Attack, Title.Video,
-// Title.Widgets and Title.Rewards.
-class Title final : public BoardHost, public AutoPlayHost {
+// (summons), Title.Gold, Title.Stage, Title.Attack and
+// Title.Widgets.
+class Title final : public BoardHost, public AutoPlayHost, public RewardHost {
 public:
     // ---- Screen and sounds --------------------------------------------------
     engine::Handle<engine::Canvas> TheCanvas;
@@ -106,6 +108,7 @@ public:
 
     // ---- Boosts (their own behaviour on this object) --------------------------
     engine::Handle<AutoPlay> Auto;
+    engine::Handle<RewardRequests> Rewards;
 
     // ---- Stage and wave ---------------------------------------------------------
     int CurrentStage = 0;
@@ -220,7 +223,7 @@ public:
     void NoSmallEnemiesLeft() override;
     // Drops destroyed enemies from EnemyList, keeping the order of the rest.
     void FlushEnemyList() override;
-    void ShowGoldTeeth();
+    void ShowGoldTeeth() override;
     // The start button: hands the saved stage to the scene "InGame".
     void OnStartClick();
     // The pooled explosion of `type` at `tf`; null when none could be had.
@@ -305,22 +308,12 @@ private:
     void RefillSummonStock(float dt);
     // Holds the battle while an advertisement covers the screen.
     void FollowAdPause();
-    // True when the reward request was paid with a scene reload, so the rest
-    // of this frame's update must not run.
-    bool PollVideo();
     // Title.Cards.cpp
     int DrawSummonIndex();
-    // Title.Rewards.cpp: a reward popup's reward is kept in the store from the
-    // moment it opens until the frame it is paid, so a process that ends in
-    // between brings the popup back at the next start instead of losing it.
-    void RestoreRewards();
-    // A reward request that settles a kept reward when the poll pays it.
     bool ShowVideoSettling(int value, const char* key, const char* timeKey);
-    // Title.Widgets.cpp and Title.Video.cpp: the effect widgets and the ad
-    // service the controller drives.
+    // Title.Widgets.cpp and Title.cpp: the effect widgets and the ad service
+    // the controller drives.
     void PrepareAutoClose(engine::GameObject& obj);
-    bool TakeVideoDone();
-    void SetVideoDone();
     void TouchAdService();
     void SetGoldNumber(int gold);
     void ExpireGoldText(engine::GameObject& copy);
@@ -330,11 +323,6 @@ private:
     float _oneSedTimeChecker = 0.0f;
     std::vector<engine::Handle<AutoClose>, engine::RecyclingAllocator<engine::Handle<AutoClose>>> _autoCloseRegisterList;
     engine::Sequence _seq;
-    VideoTypes _videoType{};
-    int _videoValue = 0;
-    // The kept reward the waiting request pays for (null: none).
-    const char* _videoSettlesKey = nullptr;
-    const char* _videoSettlesTimeKey = nullptr;
     engine::Handle<DataManager> _currencyStore;
     int _goldListener = 0;
     int _girlListener = 0;

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdmobManager.h"
 #include "game/ads/VideoTypes.h"
+#include "game/battle/board/RewardRequests.h"
 #include "game/battle/board/Title.h"
 #include "game/core/Consts.h"
 #include "game/core/DataManager.h"
@@ -87,6 +88,9 @@ protected:
         engine::GameObject* titleObj = Make("Title");
         titleObj->AddComponent<engine::AudioSource>();
         title = titleObj->AddComponent<Title>();
+        auto* rewards = titleObj->AddComponent<RewardRequests>();
+        rewards->Host = title;
+        title->Rewards = rewards;
         title->TheCanvas = canvas;
         title->Popups = popups;
         title->MessageUI = toast;
