@@ -262,9 +262,19 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     };
     Direct flat;
     Grid grid;
+    // A solid pair touching at this step that did not begin at it, with
+    // its colliders as Box2D's update left them at hand.
+    struct Touch {
+        b2Contact* contact;
+        Collider2D* a;
+        Collider2D* b;
+    };
     // Reused from step to step so a running battle does not allocate.
     std::vector<b2Contact*> begun;
-    std::vector<b2Contact*> begunSorted;
+    // Noted while Box2D updates its contacts, in the order of its contact
+    // list, so the stays need no second walk over every contact of the
+    // world once the step is done.
+    std::vector<Touch> lasting;
     std::vector<Event> events;
     bool delivering = false;
     // The tags colliders carry, one bit each; the last bit stands for every
@@ -288,6 +298,16 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
     // Only notes the contact: game code must not run while Box2D is stepping.
     void BeginContact(b2Contact* contact) override { begun.push_back(contact); }
+
+    // Box2D calls this for every solid contact that touches after its
+    // update, right after BeginContact when the touch is new, and updates
+    // every contact of the step (no body ever sleeps, and each contact has
+    // a dynamic body), so these are exactly the solid touching pairs the
+    // step ends with, in the order of its list.
+    void PreSolve(b2Contact* contact, const b2Manifold*) override {
+        if (!begun.empty() && begun.back() == contact) return;
+        lasting.push_back({contact, ColliderOf(contact->GetFixtureA()), ColliderOf(contact->GetFixtureB())});
+    }
 
     // A collider on a child of a moving object sits on a static body of its
     // own; it must not shove (or detect) the object it belongs to.
@@ -1012,19 +1032,13 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             e.normal = (hit.otherCentre - hit.probeCentre).Normalized();
         }
         probeBegun.clear();
-        begunSorted.assign(begun.begin(), begun.end());
-        std::sort(begunSorted.begin(), begunSorted.end());
-        for (b2Contact* contact = world.GetContactList(); contact; contact = contact->GetNext()) {
-            if (!contact->IsTouching()) continue;
-            if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) continue;
-            if (std::binary_search(begunSorted.begin(), begunSorted.end(), contact)) continue;
+        for (const Touch& touch : lasting) {
             // A crowd touches itself all the time; most pairs have nobody to
             // tell. A handler added meanwhile hears the next step's stay.
-            if (!Heard(*ColliderOf(contact->GetFixtureA()), *ColliderOf(contact->GetFixtureB()), Behaviour::HookCollisionStay)) {
-                continue;
-            }
-            AddEvent(*contact, Kind::Stay);
+            if (!Heard(*touch.a, *touch.b, Behaviour::HookCollisionStay)) continue;
+            AddEvent(*touch.contact, Kind::Stay);
         }
+        lasting.clear();
         begun.clear();
     }
 
@@ -1198,6 +1212,7 @@ void PhysicsWorld::OnFixedStep() {
     Impl& s = *_impl;
     s.Sync();
     s.begun.clear();
+    s.lasting.clear();
     s.TestProbes();
     s.world.Step(Time::fixedDeltaTime, VelocityIterations, PositionIterations);
     s.WriteBack();
@@ -1209,6 +1224,7 @@ void PhysicsWorld::OnSceneUnload() {
     // The objects going remove their own bodies as they are destroyed.
     if (!_impl->delivering) _impl->events.clear();
     _impl->begun.clear();
+    _impl->lasting.clear();
     _impl->probeBegun.clear();
 }
 
