@@ -52,6 +52,28 @@ Collider2D* ColliderOf(b2Fixture* fixture) {
 // The rigidbody owning a body; nullptr for a collider's own static body.
 Rigidbody2D* OwnerOf(b2Body* body) { return reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer); }
 
+// The walks below go over every body or collider of the world, and those
+// (and the objects, transforms and Box2D bodies they lead to) lie all over
+// the heap: at ten thousand of them nearly every one is a cache miss.
+// Asking for the ones a few places further down the list while working on
+// this one lets those misses overlap rather than come one after another.
+// Two stages: the component itself 2 * Ahead places on, and what it points
+// to Ahead places on, by when the component has arrived.
+constexpr size_t Ahead = 8;
+
+void Fetch(const void* p, int lines = 1) {
+    const auto* bytes = static_cast<const char*>(p);
+    for (int i = 0; i < lines; ++i) __builtin_prefetch(bytes + 64 * i);
+}
+
+// Fetches for the walk over `list` at place `i`; `deps(item)` fetches what
+// an item leads to.
+template <class T, class Deps>
+void FetchAhead(const std::vector<T*>& list, size_t i, int lines, Deps&& deps) {
+    if (i + 2 * Ahead < list.size()) Fetch(list[i + 2 * Ahead], lines);
+    if (i + Ahead < list.size()) deps(*list[i + Ahead]);
+}
+
 bool TakesPart(const Behaviour& b) {
     return !b.IsDestroying() && b.gameObject && !b.gameObject->IsDestroying() && b.IsActiveAndEnabled();
 }
@@ -357,7 +379,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         size_t count = 0;
         targetRoot = nullptr;
         bool finite = true;
-        for (Rigidbody2D* rb : bodies) {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            FetchAhead(bodies, i, 2, [](const Rigidbody2D& next) {
+                if (next._body) Fetch(next._body, 2);
+            });
+            Rigidbody2D* rb = bodies[i];
             b2Body* body = rb->_body;
             if (!body || body->GetType() != b2_dynamicBody || !body->IsEnabled()) continue;
             const b2Transform& xf = body->GetTransform();
@@ -880,8 +906,21 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
     // Bodies and shapes follow the components; hand-moved transforms move
     // their bodies.
+    static void FetchBody(const Rigidbody2D& rb) {
+        Fetch(rb.gameObject);
+        Fetch(rb.transform);
+        if (rb._body) Fetch(rb._body, 2);
+    }
+
+    static void FetchCollider(const Collider2D& c) {
+        Fetch(c.gameObject);
+        if (c._fixture) Fetch(c._fixture);
+    }
+
     void Sync() {
-        for (Rigidbody2D* rb : bodies) {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            FetchAhead(bodies, i, 3, FetchBody);
+            Rigidbody2D* rb = bodies[i];
             if (!TakesPart(*rb)) {
                 if (rb->IsSimulated()) DestroyBody(*rb);
                 continue;
@@ -909,7 +948,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             rb->_bodyPosition = {rb->_body->GetPosition().x, rb->_body->GetPosition().y};
             rb->_bodyAngle = rb->_body->GetAngle();
         }
-        for (Collider2D* c : colliders) {
+        for (size_t i = 0; i < colliders.size(); ++i) {
+            FetchAhead(colliders, i, 3, FetchCollider);
+            Collider2D* c = colliders[i];
             if (!TakesPart(*c)) {
                 if (c->IsSimulated()) RemoveFixture(*c);
                 continue;
@@ -935,7 +976,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             }
             if (c->_ownBody) Follow(*c->_ownBody, *c->transform, c->_lastPosition, c->_lastRotation);
         }
-        for (Rigidbody2D* rb : bodies) {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            FetchAhead(bodies, i, 3, [](const Rigidbody2D& next) {
+                if (next._body) Fetch(next._body, 2);
+            });
+            Rigidbody2D* rb = bodies[i];
             if (rb->_parked) {
                 // Box2D gives a kinematic body no mass to set.
                 rb->_massDirty = false;
@@ -962,7 +1007,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // bodies write their place to their transforms, one body at a time (a
     // parked body's move reads nothing another body's write-back changes).
     void WriteBack() {
-        for (Rigidbody2D* rb : bodies) {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            FetchAhead(bodies, i, 3, [](const Rigidbody2D& next) {
+                Fetch(next.transform);
+                if (next._body) Fetch(next._body, 2);
+            });
+            Rigidbody2D* rb = bodies[i];
             b2Body* body = rb->_body;
             b2Vec2 p;
             float angle = 0.0f;
@@ -1032,7 +1082,14 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             e.normal = (hit.otherCentre - hit.probeCentre).Normalized();
         }
         probeBegun.clear();
-        for (const Touch& touch : lasting) {
+        for (size_t i = 0; i < lasting.size(); ++i) {
+            if (i + Ahead < lasting.size()) {
+                for (const Collider2D* c : {lasting[i + Ahead].a, lasting[i + Ahead].b}) {
+                    Fetch(&c->_contactListenersChanged);
+                    Fetch(&c->_tagBit);
+                }
+            }
+            const Touch& touch = lasting[i];
             // A crowd touches itself all the time; most pairs have nobody to
             // tell. A handler added meanwhile hears the next step's stay.
             if (!Heard(*touch.a, *touch.b, Behaviour::HookCollisionStay)) continue;
