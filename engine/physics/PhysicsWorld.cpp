@@ -462,7 +462,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         candidates.resize(flat.padded);
         metIds.resize(count);
         bool built = false;
-        for (Collider2D* c : probes) {
+        for (size_t at = 0; at < probes.size(); ++at) {
+            FetchAhead(probes, at, 3, [](const Collider2D& next) {
+                Fetch(next.transform);
+                Fetch(next.gameObject);
+            });
+            Collider2D* c = probes[at];
             // Sync has just taken out every probe that takes no part.
             assert(TakesPart(*c));
             Rigidbody2D* carrier = c->_rigidbody.Get();
