@@ -17,6 +17,7 @@
 #include "game/battle/actors/Missile.h"
 #include "game/battle/actors/SpawnEnemy.h"
 #include "game/battle/actors/Unit.h"
+#include "game/battle/board/BattleEffects.h"
 #include "game/battle/board/Title.h"
 #include "game/core/HeroKind.h"
 #include "game/scenes/SceneTemplates.h"
@@ -288,13 +289,13 @@ void BattleTemplates::RegisterAll() {
 
 void BattleTemplates::AssignTo(Title& title) {
     using engine::Resources;
-    title.MissileTemplate = Resources::LoadTemplate(MissilePath);
-    title.MuzzleEffect = Resources::LoadTemplate(MuzzleEffectPath);
-    title.HitEffect = Resources::LoadTemplate(HitEffectPath);
-    title.FireBallExplosion = Resources::LoadTemplate(FireBallExplosionPath);
-    title.ParticleExplosion = Resources::LoadTemplate(ParticleExplosionPath);
-    title.RocketExplosion = Resources::LoadTemplate(RocketExplosionPath);
-    title.GroundExplosion = Resources::LoadTemplate(GroundExplosionPath);
+    title.Effects->MissileTemplate = Resources::LoadTemplate(MissilePath);
+    title.Effects->MuzzleEffect = Resources::LoadTemplate(MuzzleEffectPath);
+    title.Effects->HitEffect = Resources::LoadTemplate(HitEffectPath);
+    title.Effects->FireBallExplosion = Resources::LoadTemplate(FireBallExplosionPath);
+    title.Effects->ParticleExplosion = Resources::LoadTemplate(ParticleExplosionPath);
+    title.Effects->RocketExplosion = Resources::LoadTemplate(RocketExplosionPath);
+    title.Effects->GroundExplosion = Resources::LoadTemplate(GroundExplosionPath);
     title.GoldTemplate = Resources::LoadTemplate(CoinPath);
 }
 

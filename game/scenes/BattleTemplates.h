@@ -85,8 +85,9 @@ public:
     // to "Prefabs/bullet0", "1", "3", "4". Run it before anything first
     // asks for GameManager::Instance(), which reads the enemy templates once.
     static void RegisterAll();
-    // Sets the controller's template fields (MissileTemplate, the effects,
-    // the explosions, GoldTemplate) from the registered templates.
+    // Sets the template fields of the controller (GoldTemplate) and of its
+    // effects (MissileTemplate, the effects, the explosions) from the
+    // registered templates.
     static void AssignTo(Title& title);
     // The spawner at SpawnerPosition with its "Enemies" parent, wired to the
     // controller and the girl, and set as the controller's SpawningPool.

@@ -18,6 +18,7 @@
 #include "game/battle/board/DragDropUI.h"
 #include "game/scenes/BattleTemplates.h"
 #include "game/battle/board/AutoPlay.h"
+#include "game/battle/board/BattleEffects.h"
 #include "game/battle/board/CardBoard.h"
 #include "game/battle/board/RewardRequests.h"
 #include "game/battle/board/Title.h"
@@ -630,6 +631,9 @@ Title& TitleScene::BuildWith(const Options& options) {
     auto* rewards = controller->AddComponent<RewardRequests>();
     rewards->Host = title;
     title->Rewards = rewards;
+    auto* effects = controller->AddComponent<BattleEffects>();
+    effects->Host = title;
+    title->Effects = effects;
 
     if (canvas) title->TheCanvas = canvas->GetComponent<engine::Canvas>();
     BattleTemplates::AssignTo(*title);
@@ -639,7 +643,8 @@ Title& TitleScene::BuildWith(const Options& options) {
     }
     title->Pool = pool;
     board->Pool = pool;
-    title->Missiles = missiles;
+    effects->Pool = pool;
+    effects->Missiles = missiles;
     title->OpenSound = engine::AudioClip::Named("popup_open");
     title->CloseSound = engine::AudioClip::Named("popup_close");
     title->SummonSound = engine::AudioClip::Named("summon");

@@ -14,6 +14,7 @@
 #include "game/battle/StageRules.h"
 #include "game/battle/actors/Unit.h"
 #include "game/battle/board/AutoPlay.h"
+#include "game/battle/board/BattleEffects.h"
 #include "game/battle/board/CardBoard.h"
 #include "game/battle/board/RewardRequests.h"
 #include "game/core/Consts.h"
@@ -228,6 +229,16 @@ bool Title::ShowVideoSettling(int value, const char* key, const char* timeKey) {
 }
 void Title::KeepReward(const char* key, const char* timeKey, int value) { RewardRequests::KeepReward(key, timeKey, value); }
 void Title::SettleReward(const char* key, const char* timeKey) { RewardRequests::SettleReward(key, timeKey); }
+void Title::Throw(engine::Transform& tf, int index, engine::Transform& target) { if (BattleEffects* e = Effects.Get()) e->Throw(tf, index, target); }
+void Title::AddMuzzleEffect(engine::Transform& tf, float angle, float offsetX, float offsetY) {
+    if (BattleEffects* e = Effects.Get()) e->AddMuzzleEffect(tf, angle, offsetX, offsetY);
+}
+void Title::AddHitEffect(engine::Transform& tf) { if (BattleEffects* e = Effects.Get()) e->AddHitEffect(tf); }
+engine::GameObject* Title::AddExplosion(engine::Transform& tf, ExplosionTypes type) { return Effects ? Effects->AddExplosion(tf, type) : nullptr; }
+const engine::Template* Title::ExplosionTemplate(ExplosionTypes type) const { return Effects ? Effects->ExplosionTemplate(type) : nullptr; }
+int Title::HeroAttack(HeroKind kind) { return kind.AttackAt(kind.Level()); }
+void Title::AddLivingEnemy(engine::GameObject& enemy) { EnemyList.emplace_back(&enemy); }
+void Title::AddLogLine(std::string_view line) { if (engine::Text* log = LblLog.Get()) AppendToLogLabel(*log, line); }
 void Title::ShowInterstitial() { AdmobManager::Instance()->ShowInterstitial(); }
 
 int Title::BoardCount() const { return Board ? Board->Count() : 0; }

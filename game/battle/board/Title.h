@@ -31,6 +31,7 @@ namespace game {
 
 class AutoClose;
 class AutoPlay;
+class BattleEffects;
 class CardBoard;
 class DataManager;
 class DragDropUI;
@@ -54,15 +55,15 @@ enum class ExplosionTypes : int;
 // summon stock, the living enemies, the stage counter, the popups, the sounds
 // and the global pause flag. The actors see it only as their Battle, handed
 // to them when they are made; the card board, the panels, menus and the
-// tutorial, the boosts and the reward requests are behaviours of their own
-// that see it as their BoardHost, PanelHost, AutoPlayHost or RewardHost, and
-// its methods of theirs only pass the call on.
+// tutorial, the boosts, the reward requests and the projectiles and effects
+// are behaviours of their own
+// that see it as their BoardHost, PanelHost, AutoPlayHost or RewardHost,
+// and its methods of theirs only pass the call on.
 //
 // Scene references are handles (or template pointers); the scene assigns
 // them before the controller wakes. Definitions are spread over one source
 // file per concern: Title.cpp (lifecycle, stock refill, popups), Title.Cards
-// (summons), Title.Gold, Title.Stage, Title.Attack and
-// Title.Widgets.
+// (summons), Title.Gold, Title.Stage and Title.Widgets.
 class Title final : public BoardHost, public AutoPlayHost, public RewardHost {
 public:
     // ---- Screen and sounds --------------------------------------------------
@@ -122,15 +123,8 @@ public:
     engine::Handle<engine::GameObject> PnlGoldTeeth;
     const engine::Template* GoldTemplate = nullptr;
 
-    // ---- Attack and effects -----------------------------------------------
-    const engine::Template* MissileTemplate = nullptr;
-    engine::Handle<engine::GameObject> Missiles;
-    const engine::Template* MuzzleEffect = nullptr;
-    const engine::Template* HitEffect = nullptr;
-    const engine::Template* GroundExplosion = nullptr;
-    const engine::Template* FireBallExplosion = nullptr;
-    const engine::Template* RocketExplosion = nullptr;
-    const engine::Template* ParticleExplosion = nullptr;
+    // ---- Projectiles and effects (their own behaviour on this object) ---------
+    engine::Handle<BattleEffects> Effects;
 
     // ---- Gold and panels --------------------------------------------------
     engine::Handle<engine::Text> LblGold;
@@ -285,7 +279,7 @@ public:
     int BoardCount() const override;
     void SetPaused(bool paused) override { Paused = paused; }
 
-    // ---- The battle as the actors see it (Title.Attack.cpp) -----------------
+    // ---- The battle as the actors see it (Title.cpp) ------------------------
     bool IsPaused() const override { return Paused; }
     bool IsOver() const override { return IsGameOver; }
     const std::vector<engine::Handle<engine::GameObject>>& LivingEnemies() const override { return EnemyList; }

@@ -45,8 +45,8 @@ TEST_F(SceneBuilderTest, EachOptionLeavesOutItsParts) {
         // and the controller with its templates.
         EXPECT_TRUE(Exists("Main Camera"));
         EXPECT_TRUE(t.Pool);
-        EXPECT_TRUE(t.Missiles);
-        EXPECT_NE(t.MissileTemplate, nullptr);
+        EXPECT_TRUE(t.Effects->Missiles);
+        EXPECT_NE(t.Effects->MissileTemplate, nullptr);
         EXPECT_NE(t.Board->CardTemplate, nullptr);
         EXPECT_EQ(t.Board->HeroTemplateList.size(), 5u);
 

@@ -6,6 +6,7 @@
 #include "engine/core/Template.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
+#include "game/battle/board/BattleEffects.h"
 #include "game/scenes/BattleTemplates.h"
 #include "game/ui/DestroyAfterSecond.h"
 #include "game/ui/ScaleAndFade.h"
@@ -55,12 +56,13 @@ TEST(ScreenWidgets, EveryWidgetIsWhereTheGameUsesIt) {
     EXPECT_TRUE(Carries<game::UINumberRaiser>(t.LblGold->gameObject));
     EXPECT_TRUE(TemplateCarries<game::ScaleAndFade>(t.Board->GoldShineEffect));
     EXPECT_TRUE(TemplateCarries<game::ScaleAndFade>(t.GoldTemplate));
-    EXPECT_TRUE(TemplateCarries<game::ScaleAndFade>(t.HitEffect));
+    EXPECT_TRUE(TemplateCarries<game::ScaleAndFade>(t.Effects->HitEffect));
     EXPECT_TRUE(TemplateCarries<game::DestroyAfterSecond>(t.GoldToTextTemplate));
-    for (const engine::Template* blast : {t.FireBallExplosion, t.ParticleExplosion, t.RocketExplosion, t.GroundExplosion}) {
+    const game::BattleEffects& fx = *t.Effects;
+    for (const engine::Template* blast : {fx.FireBallExplosion, fx.ParticleExplosion, fx.RocketExplosion, fx.GroundExplosion}) {
         EXPECT_TRUE(TemplateCarries<game::SoundPlayer>(blast));
     }
-    EXPECT_TRUE(TemplateCarries<game::SoundPlayer>(t.HitEffect));
+    EXPECT_TRUE(TemplateCarries<game::SoundPlayer>(t.Effects->HitEffect));
     for (const engine::Template* hero : t.Board->HeroTemplateList) EXPECT_TRUE(TemplateCarries<game::SoundPlayer>(hero));
     for (const char* row : {"itemPopulation", "itemSummon"}) {
         EXPECT_TRUE(Carries<game::UIParticle>(FindDeep(FindDeep(b.h.Find("Popups/pnlUtil"), row), "btnUpgrade"))) << row;

@@ -19,6 +19,7 @@
 #include "game/battle/actors/Enemy.h"
 #include "game/battle/actors/EnemyInfo.h"
 #include "game/battle/board/CardBoard.h"
+#include "game/battle/board/BattleEffects.h"
 #include "game/battle/board/Title.h"
 #include "game/core/Consts.h"
 #include "game/core/GameManager.h"
@@ -84,7 +85,7 @@ protected:
         fight.defence = false;
         fight.scenery = false;
         title = &TitleScene::BuildWith(fight);
-        missiles = title->Missiles.Get();
+        missiles = title->Effects->Missiles.Get();
         return *title;
     }
 

@@ -1,8 +1,7 @@
-// The controller's side of the fighting: launching projectiles, placing the
-// pooled muzzle flashes, hit sparks and explosions, and the rest of what the
-// actors ask of their battle.
+// The fighting's projectiles and effects: launching projectiles, placing the
+// pooled muzzle flashes, hit sparks and explosions.
 
-#include "game/battle/board/Title.h"
+#include "game/battle/board/BattleEffects.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -13,13 +12,13 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/ui/Text.h"
 #include "game/battle/actors/ActorEffects.h"
 #include "game/battle/actors/ExplosionTypes.h"
 #include "game/battle/actors/Missile.h"
+#include "game/battle/board/BoardHost.h"
+#include "game/core/HeroKind.h"
 #include "game/core/Consts.h"
 #include "game/core/ObjectPooler.h"
-#include "game/ui/LogLabel.h"
 
 namespace game {
 
@@ -34,7 +33,7 @@ engine::Vec3 WorldPointOf(const engine::Transform& tf) {
 
 }  // namespace
 
-void Title::Throw(engine::Transform& tf, int index, engine::Transform& target) {
+void BattleEffects::Throw(engine::Transform& tf, int index, engine::Transform& target) {
     const HeroKind kind(index);
     const engine::Template* original =
         kind.IsCommon() ? MissileTemplate : engine::Resources::LoadTemplate(kind.ProjectilePath());
@@ -51,10 +50,11 @@ void Title::Throw(engine::Transform& tf, int index, engine::Transform& target) {
         engine::Destroy(copy);
         return;
     }
-    missile->TitleScript = this;
+    BoardHost* host = Host.Get();
+    missile->TitleScript = host;
     if (kind.HasFastProjectile()) missile->Speed = HeroKind::FastProjectileSpeed;
 
-    missile->ATT = HeroAttack(kind);
+    missile->ATT = host ? host->HeroAttack(kind) : kind.AttackAt(kind.Level());
     missile->SetTarget(target);
 
     if (kind.IsCommon()) {
@@ -69,15 +69,7 @@ void Title::Throw(engine::Transform& tf, int index, engine::Transform& target) {
     missile->Target = target.gameObject;
 }
 
-int Title::HeroAttack(HeroKind kind) { return kind.AttackAt(kind.Level()); }
-
-void Title::AddLivingEnemy(engine::GameObject& enemy) { EnemyList.emplace_back(&enemy); }
-
-void Title::AddLogLine(std::string_view line) {
-    if (engine::Text* log = LblLog.Get()) AppendToLogLabel(*log, line);
-}
-
-void Title::AddMuzzleEffect(engine::Transform& tf, float angle, float offsetX, float offsetY) {
+void BattleEffects::AddMuzzleEffect(engine::Transform& tf, float angle, float offsetX, float offsetY) {
     ObjectPooler* pool = Pool.Get();
     engine::GameObject* flash = pool && MuzzleEffect ? pool->GetPooledObject(MuzzleEffect, tf, 1.0f) : nullptr;
     if (!flash) return;
@@ -87,7 +79,7 @@ void Title::AddMuzzleEffect(engine::Transform& tf, float angle, float offsetX, f
     flash->transform.localRotation = angle;
 }
 
-const engine::Template* Title::ExplosionTemplate(ExplosionTypes type) const {
+const engine::Template* BattleEffects::ExplosionTemplate(ExplosionTypes type) const {
     switch (type) {
         case ExplosionTypes::FireBall: return FireBallExplosion;
         case ExplosionTypes::Particle: return ParticleExplosion;
@@ -97,7 +89,7 @@ const engine::Template* Title::ExplosionTemplate(ExplosionTypes type) const {
     return nullptr;
 }
 
-engine::GameObject* Title::AddExplosion(engine::Transform& tf, ExplosionTypes type) {
+engine::GameObject* BattleEffects::AddExplosion(engine::Transform& tf, ExplosionTypes type) {
     const engine::Template* original = ExplosionTemplate(type);
     ObjectPooler* pool = Pool.Get();
     engine::GameObject* obj = pool && original ? pool->GetPooledObject(original, tf, 1.0f) : nullptr;
@@ -109,7 +101,7 @@ engine::GameObject* Title::AddExplosion(engine::Transform& tf, ExplosionTypes ty
     return obj;
 }
 
-void Title::AddHitEffect(engine::Transform& tf) {
+void BattleEffects::AddHitEffect(engine::Transform& tf) {
     ObjectPooler* pool = Pool.Get();
     engine::GameObject* obj = pool && HitEffect ? pool->GetPooledObject(HitEffect, tf, 2.0f) : nullptr;
     if (!obj) return;
