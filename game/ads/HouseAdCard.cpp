@@ -31,8 +31,10 @@ HouseAdCard* HouseAdCard::Open(engine::HouseInterstitialAd& ad) {
     // The frame's orange header is the band 24..116 pixels from its top.
     const float header = 400 - 70;
     const Color brown = Color::Hex(0x8a3a08);
-    UiKit::Label("lblHeaderShadow", *panel, {2, header - 3}, {400, 52}, "추천 게임", 38, brown, true);
-    UiKit::Label("lblHeader", *panel, {0, header}, {400, 52}, "추천 게임", 38, Color::White(), true);
+    UiKit::Label("lblHeaderShadow", *panel, {2, header - 3}, {400, 52}, engine::Message("추천 게임"), 38, brown,
+                 true);
+    UiKit::Label("lblHeader", *panel, {0, header}, {400, 52}, engine::Message("추천 게임"), 38,
+                 Color::White(), true);
     engine::GameObject* badge = UiKit::Object("badge", *panel, {-236, header + 2}, {64, 34});
     UiKit::AddImage(*badge, brown, true, UiKit::Rounded({64, 34}));
     UiKit::Label("lblAd", *badge, {0, 0}, {64, 34}, "AD", 22, Color::White(), true);
@@ -45,7 +47,7 @@ HouseAdCard* HouseAdCard::Open(engine::HouseInterstitialAd& ad) {
     // The big button only closes the card as well: the desktop has no store
     // to send the player to.
     engine::GameObject* play = UiKit::Button("btnPlay", *panel, {0, -275}, {300, 112}, "btn_green");
-    UiKit::Caption(*play, {0, 5}, {280, 50}, "지금 하기", 34, "lbl");
+    UiKit::Caption(*play, {0, 5}, {280, 50}, engine::Message("지금 하기"), 34, "lbl");
     engine::GameObject* close = UiKit::Button("btnClose", *panel, {248, header + 2}, {64, 64}, "btn_close");
 
     auto* card = root->AddComponent<HouseAdCard>();
