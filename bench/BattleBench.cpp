@@ -133,6 +133,55 @@ void Scaling(benchmark::State& state) {
     state.counters["enemies"] = enemies;
 }
 
+// The same growth on the even crowd (BattleLayout::Crowd), whose share of
+// touching pairs is the same at every size, and on the crowd pressed against
+// the girl; bare_crowd and bare_pressed are Box2D alone on the same fields.
+void Crowd(benchmark::State& state, bench::BattleLayout::Crowd crowd) {
+    const int enemies = static_cast<int>(state.range(0));
+    bench::LateBattle::Options options = bench::LateBattle::Sized(enemies);
+    options.wholeFieldInSight = true;
+    options.crowd = crowd;
+    auto battle = MakeBattle(state, options);
+    if (!battle) return;
+    WarmUp(*battle, 60);
+    RunFrames(state, *battle);
+    ReportBattle(state, *battle);
+    state.counters["enemies"] = enemies;
+    state.counters["touching_per_enemy"] = static_cast<double>(battle->TouchingPairs()) / enemies;
+}
+void EvenCrowd(benchmark::State& state) { Crowd(state, bench::BattleLayout::Crowd::Even); }
+void PressedCrowd(benchmark::State& state) { Crowd(state, bench::BattleLayout::Crowd::Pressed); }
+
+// How the frame times of a steady late battle spread: the load of
+// late_game_frame over 10,000 frames (under three minutes of play), each
+// frame timed on its own, the top-ups between frames outside the timing.
+void FrameDistribution(benchmark::State& state) {
+    auto battle = MakeBattle(state, bench::LateBattle::Sized(LateWaveEnemies));
+    if (!battle) return;
+    WarmUp(*battle, WarmUpFrames);
+    std::vector<double> seconds;
+    seconds.reserve(static_cast<size_t>(state.max_iterations));
+    int64_t frame = 0;
+    for (auto _ : state) {
+        const auto start = WallClock::now();
+        battle->Frame();
+        seconds.push_back(std::chrono::duration<double>(WallClock::now() - start).count());
+        if (++frame % TopUpEvery == 0) {
+            state.PauseTiming();
+            battle->TopUp();
+            if (frame % ResetWaveEvery == 0) battle->ResetWave();
+            state.ResumeTiming();
+        }
+    }
+    std::sort(seconds.begin(), seconds.end());
+    const auto at = [&](double q) { return seconds[std::min(seconds.size() - 1, static_cast<size_t>(q * static_cast<double>(seconds.size())))] * 1e6; };
+    state.counters["median_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["max_us"] = seconds.back() * 1e6;
+    state.counters["max_over_median"] = seconds.back() / seconds[seconds.size() / 2];
+    ReportBattle(state, *battle);
+}
+
 // Heap allocations per frame, over every frame of a steady battle: deaths,
 // throws and the enemies and projectiles put back in are all counted.
 void AllocsPerFrame(benchmark::State& state) {
@@ -145,6 +194,8 @@ void AllocsPerFrame(benchmark::State& state) {
     uint64_t all = 0;
     uint64_t most = 0;
     uint64_t framesWithAny = 0;
+    uint64_t allNews = 0;
+    uint64_t mostNews = 0;
     int64_t frame = 0;
     for (auto _ : state) {
         bench::AllocCounter::Start();
@@ -152,15 +203,22 @@ void AllocsPerFrame(benchmark::State& state) {
         if (++frame % TopUpEvery == 0) battle->TopUp();
         if (frame % ResetWaveEvery == 0) battle->ResetWave();
         const uint64_t allocs = bench::AllocCounter::Stop();
+        const uint64_t news = bench::AllocCounter::NewCalls();
+        allNews += news;
+        mostNews = std::max(mostNews, news);
         all += allocs;
         most = std::max(most, allocs);
         framesWithAny += allocs > 0 ? 1 : 0;
         if (bench::AllocCounter::Tracing()) std::fprintf(stderr, "frame %lld: %d allocations\n", static_cast<long long>(frame), static_cast<int>(allocs));
     }
     const auto frames = static_cast<double>(state.iterations());
+    // Every kind (operator new, malloc, calloc, realloc, aligned forms)
+    // made on the frame's thread; and of them, operator new's alone, the
+    // figure as it was counted before.
     state.counters["allocs_per_frame"] = static_cast<double>(all) / frames;
-    state.counters["allocs_all_frames"] = static_cast<double>(all) / frames;
     state.counters["allocs_max_frame"] = static_cast<double>(most);
+    state.counters["new_per_frame"] = static_cast<double>(allNews) / frames;
+    state.counters["new_max_frame"] = static_cast<double>(mostNews);
     state.counters["frames_allocating"] = static_cast<double>(framesWithAny);
     ReportBattle(state, *battle);
 }
@@ -205,6 +263,10 @@ void LateBattleHour(benchmark::State& state) {
 BENCHMARK(LateGameFrame)->Name("late_game_frame")->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(600);
 // Two seconds of battle at every size.
 BENCHMARK(Scaling)->Name("scaling")->ArgName("enemies")->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(120);
+// Two seconds of battle at every size, on the even and the pressed crowd.
+BENCHMARK(EvenCrowd)->Name("crowd")->ArgName("enemies")->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(120);
+BENCHMARK(PressedCrowd)->Name("pressed")->ArgName("enemies")->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(120);
+BENCHMARK(FrameDistribution)->Name("frame_distribution")->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(10000);
 // Twenty seconds of battle.
 BENCHMARK(AllocsPerFrame)->Name("allocs_per_frame")->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(1200);
 BENCHMARK(LateBattleHour)->Name("late_battle_hour")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

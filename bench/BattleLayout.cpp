@@ -9,44 +9,53 @@ namespace {
 
 int EnemyColumns(int enemies) { return std::max(10, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(enemies))))); }
 
+int EnemyColumns(int enemies, BattleLayout::Crowd crowd) {
+    const int columns = EnemyColumns(enemies);
+    return crowd == BattleLayout::Crowd::Grid ? columns : columns | 1;
+}
+
+float Farthest(int enemies, BattleLayout::Crowd crowd) {
+    float farthest = 0.0f;
+    for (const engine::Vec2 p : BattleLayout::EnemyPositions(enemies, crowd)) {
+        const float dx = p.x - BattleLayout::GirlX;
+        const float dy = p.y - BattleLayout::GirlY;
+        farthest = std::max(farthest, dx * dx + dy * dy);
+    }
+    return farthest;
+}
+
 }  // namespace
 
 int BattleLayout::MissileCount(int enemies) { return (enemies * 200 + 64) / 128; }
 
 int BattleLayout::Boards(int enemies) { return std::max(1, (MissileCount(enemies) + MissilesPerBoard - 1) / MissilesPerBoard); }
 
-float BattleLayout::SightSquared(int enemies) {
+float BattleLayout::SightSquared(int enemies, Crowd crowd) {
     constexpr float gameSight = 400.0f;
-    float farthest = 0.0f;
-    for (const engine::Vec2 p : EnemyPositions(enemies)) {
-        const float dx = p.x - GirlX;
-        const float dy = p.y - GirlY;
-        farthest = std::max(farthest, dx * dx + dy * dy);
-    }
+    const float farthest = Farthest(enemies, crowd);
     return farthest < gameSight ? gameSight : farthest * 1.2f;
 }
 
-float BattleLayout::SightCoveringField(int enemies) {
-    float farthest = 0.0f;
-    for (const engine::Vec2 p : EnemyPositions(enemies)) {
-        const float dx = p.x - GirlX;
-        const float dy = p.y - GirlY;
-        farthest = std::max(farthest, dx * dx + dy * dy);
-    }
-    return farthest * 2.25f;
-}
+float BattleLayout::SightCoveringField(int enemies, Crowd crowd) { return Farthest(enemies, crowd) * 2.25f; }
 
-std::vector<engine::Vec2> BattleLayout::EnemyPositions(int enemies) {
-    const int columns = EnemyColumns(enemies);
+std::vector<engine::Vec2> BattleLayout::EnemyPositions(int enemies, Crowd crowd) {
+    const int columns = EnemyColumns(enemies, crowd);
+    // The even crowds stand shoulder to shoulder (a hair closer than
+    // touching), so every zombie touches its neighbours from the start and
+    // the share of touching pairs is the layout's, at every size the same
+    // but for the crowd's edge; the grid leaves a gap between them.
+    const float spacing = crowd == Crowd::Grid ? Spacing : 2.0f * EnemyRadius * 0.98f;
+    // Pressed: the first row a hair above touching the girl.
+    const float firstRowY = crowd == Crowd::Pressed ? GirlY + GirlRadius + EnemyRadius + 0.02f : FirstRowY;
     std::vector<engine::Vec2> out;
     out.reserve(static_cast<size_t>(enemies));
-    const float left = GirlX - Spacing * static_cast<float>(columns - 1) / 2.0f;
+    const float left = GirlX - spacing * static_cast<float>(columns - 1) / 2.0f;
     for (int i = 0; i < enemies; ++i) {
         const int row = i / columns;
         const int column = i % columns;
         // Odd rows shifted by half a cell, as a crowd stands.
-        const float shift = (row % 2) ? Spacing / 2.0f : 0.0f;
-        out.push_back({left + Spacing * static_cast<float>(column) + shift, FirstRowY + Spacing * static_cast<float>(row)});
+        const float shift = (row % 2) ? spacing / 2.0f : 0.0f;
+        out.push_back({left + spacing * static_cast<float>(column) + shift, firstRowY + spacing * static_cast<float>(row)});
     }
     return out;
 }

@@ -55,18 +55,33 @@ public:
     static constexpr float BoardTopY = -53.0f * WorldPerCanvasUnit;
     static constexpr int MissilesPerBoard = 200;
 
+    // How the crowd stands.
+    //  Grid: the square grid above, at least ten across.
+    //  Even: shoulder to shoulder (each zombie touching its neighbours from
+    //    the start) and an odd number across. The wave's rows repeat
+    //    every 128 enemies (one boss, one gold-teeth zombie among them), so
+    //    with an even number across the large bosses line up in one column
+    //    at some sizes (all eight of a 1000-enemy battle in its first), and
+    //    the crowd touches itself a tenth as often as at the sizes around
+    //    it; across an odd number they spread over the field at every size,
+    //    and each size has the same share of touching pairs.
+    //  Pressed: Even, its first row just above the girl, so the crowd
+    //    reaches her at once and is pushed together against her (one
+    //    touching mass, as a wave that got through is).
+    enum class Crowd { Grid, Even, Pressed };
+
     static int MissileCount(int enemies);
     static int Boards(int enemies);
-    static std::vector<engine::Vec2> EnemyPositions(int enemies);
+    static std::vector<engine::Vec2> EnemyPositions(int enemies, Crowd crowd = Crowd::Grid);
     // The squared distance from the girl at which an enemy of this battle
     // counts as out of sight: the game's 20 units while the field fits in
     // them, else enough for its farthest enemy, so a large battle fights
     // with every enemy instead of sending most of them back without a body.
-    static float SightSquared(int enemies);
+    static float SightSquared(int enemies, Crowd crowd = Crowd::Grid);
     // A sight reaching well past the field at every size (the farthest
     // enemy's distance and a half), for comparing battles of different sizes
     // under one rule.
-    static float SightCoveringField(int enemies);
+    static float SightCoveringField(int enemies, Crowd crowd = Crowd::Grid);
     // Where projectile i is thrown from: a card's place on one of the boards.
     static engine::Vec2 MissileStart(int i, int enemies);
     // Where projectile i is at the start: part of the way from its throw to

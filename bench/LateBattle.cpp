@@ -7,6 +7,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/core/World.h"
@@ -104,8 +105,10 @@ bool LateBattle::Build(const Options& options, std::string& why) {
     // rows are left, so the stage does not end while they live.
     game::SpawnEnemy& spawner = *title.SpawningPool;
     spawner.EnemyInfoList.clear();
-    _places = BattleLayout::EnemyPositions(options.enemies);
-    _sight = options.wholeFieldInSight ? BattleLayout::SightCoveringField(options.enemies) : BattleLayout::SightSquared(options.enemies);
+    _crowd = options.crowd;
+    _places = BattleLayout::EnemyPositions(options.enemies, options.crowd);
+    _sight = options.wholeFieldInSight ? BattleLayout::SightCoveringField(options.enemies, options.crowd)
+                                       : BattleLayout::SightSquared(options.enemies, options.crowd);
     _slots.resize(_places.size());
     for (size_t i = 0; i < _places.size(); ++i) {
         if (!SpawnEnemy(i, why)) return false;
@@ -162,7 +165,14 @@ void LateBattle::TakeRewards() {
 
 bool LateBattle::Paused() const { return _title->Paused; }
 
+int LateBattle::TouchingPairs() const {
+    const engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
+    return physics ? static_cast<int>(physics->TouchingCount()) : 0;
+}
+
 void LateBattle::ResetWave() {
+    // A pressed crowd is left against the girl.
+    if (_crowd == BattleLayout::Crowd::Pressed) return;
     for (size_t i = 0; i < _slots.size(); ++i) {
         engine::GameObject* enemy = _slots[i].Get();
         if (!enemy || enemy->IsDestroying()) continue;

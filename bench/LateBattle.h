@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BattleLayout.h"
 #include "support/TempDir.h"
 
 #include "engine/core/Handle.h"
@@ -38,6 +39,8 @@ public:
         // Every enemy stays in sight wherever it is pushed, at every size,
         // so battles of different sizes follow one rule.
         bool wholeFieldInSight = false;
+        // Where the wave stands (see BattleLayout::Crowd).
+        BattleLayout::Crowd crowd = BattleLayout::Crowd::Grid;
         // false: no wave is placed and no projectile thrown; the stage's
         // spawner and the cards play the battle by themselves, stage after
         // stage, as a player who leaves auto play on sees it.
@@ -82,6 +85,8 @@ public:
         TopUpMissiles();
     }
     bool Paused() const;
+    // Shape pairs Box2D has touching now, every kind.
+    int TouchingPairs() const;
     // Enemies put in by TopUpEnemies so far.
     int64_t Respawned() const { return _respawned; }
 
@@ -108,6 +113,7 @@ private:
     int _enemies = 0;
     int _missileNumber = 0;
     float _sight = 0.0f;
+    BattleLayout::Crowd _crowd = BattleLayout::Crowd::Grid;
     int64_t _respawned = 0;
     // Each enemy's place at the start and the enemy standing for it now.
     std::vector<engine::Vec2> _places;

@@ -10,6 +10,15 @@
 // benchmark keeps the sky full, and the wave put back every second as there.
 // The game code's share of a frame is the full
 // frame minus this.
+//
+// That floor still runs the engine's own frame, physics world, transforms
+// and behaviours. The bare floor below is Box2D alone, with nothing of the
+// engine: the same shapes read off the same battle, the same bodies (the
+// zombies dynamic, the girl static), the same motion rules, and each
+// projectile one QueryAABB of Box2D's tree per step, as a plain Box2D game
+// would look for what its projectile hit. It is what the battle's physics
+// costs at the least; the frame over it is the price of the engine and the
+// game together.
 
 #include "BattleLayout.h"
 #include "LateBattle.h"
@@ -28,6 +37,10 @@
 #include "game/battle/board/Title.h"
 
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include <memory>
 #include <optional>
@@ -62,9 +75,11 @@ struct Shape {
 };
 
 // The shapes of a late battle of `enemies` enemies, read off the real game.
-bool ReadBattle(int enemies, std::vector<Shape>& out, std::string& why) {
+bool ReadBattle(int enemies, std::vector<Shape>& out, std::string& why,
+                bench::BattleLayout::Crowd crowd = bench::BattleLayout::Crowd::Grid) {
     bench::LateBattle::Options options = bench::LateBattle::Sized(enemies);
     options.wholeFieldInSight = enemies != LateWaveEnemies;
+    options.crowd = crowd;
     auto battle = bench::LateBattle::Create(options, why);
     if (!battle) return false;
     // As many projectiles in flight as the frame benchmark keeps.
@@ -255,6 +270,211 @@ void RunFloor(benchmark::State& state, int enemies) {
     state.counters["box2d_pairs"] = static_cast<double>(floor.Contacts());
 }
 
+// Box2D alone, moving the battle's shapes by the same rules as the Driver
+// and FloorMissile above, steps counted out as the engine counts them.
+class BareFloor {
+public:
+    BareFloor(const std::vector<Shape>& shapes, bench::BattleLayout::Crowd crowd) : _pressed(crowd == bench::BattleLayout::Crowd::Pressed) {
+        _world.SetAllowSleeping(false);
+        _world.SetContinuousPhysics(false);
+        std::vector<int> enemyOf(shapes.size(), -1);
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            const Shape& s = shapes[i];
+            const float radius = s.radius * std::max(std::abs(s.scale.x), std::abs(s.scale.y));
+            const b2Vec2 offset(s.offset.x * s.scale.x, s.offset.y * s.scale.y);
+            if (s.role == Shape::Role::Missile) {
+                _missiles.push_back({{s.position.x, s.position.y}, {s.start.x, s.start.y}, radius, s.speed, s.target});
+                continue;
+            }
+            if (s.trigger) {
+                // A trigger standing still (an explosion): looked for as the
+                // projectiles are, hurting nobody here.
+                _stillProbes.push_back({{s.position.x + offset.x, s.position.y + offset.y}, radius});
+                continue;
+            }
+            const bool dynamic = s.body && *s.body == Rigidbody2D::BodyType::Dynamic;
+            b2BodyDef def;
+            def.type = dynamic ? b2_dynamicBody : (s.body && *s.body == Rigidbody2D::BodyType::Kinematic ? b2_kinematicBody : b2_staticBody);
+            def.position.Set(s.position.x, s.position.y);
+            def.fixedRotation = s.freezeRotation;
+            def.allowSleep = false;
+            b2Body* body = _world.CreateBody(&def);
+            b2CircleShape circle;
+            circle.m_radius = radius;
+            circle.m_p = offset;
+            b2FixtureDef fixture;
+            fixture.shape = &circle;
+            fixture.density = 1.0f;
+            fixture.friction = 0.4f;
+            b2Fixture* made = body->CreateFixture(&fixture);
+            if (dynamic && s.mass > 0.0f) {
+                b2MassData data;
+                body->GetMassData(&data);
+                if (data.mass > 0.0f) {
+                    data.I *= s.mass / data.mass;
+                    data.mass = s.mass;
+                    body->SetMassData(&data);
+                }
+            }
+            if (s.role == Shape::Role::Enemy && dynamic) {
+                enemyOf[i] = static_cast<int>(_enemies.size());
+                made->GetUserData().pointer = _enemies.size() + 1;
+                _enemies.push_back({body, def.position, s.speed, 0, s.knockBackLimit});
+            }
+        }
+        for (Missile& m : _missiles) m.target = m.target >= 0 ? enemyOf[static_cast<size_t>(m.target)] : -1;
+        for (int i = 0; i < 3; ++i) Frame();
+        _steps = 0;
+    }
+
+    // Out of line, so an instruction count can be taken of it alone
+    // (valgrind --tool=callgrind --toggle-collect='*BareFloor::Frame*').
+    __attribute__((noinline)) void Frame() {
+        const float dt = engine::Engine::HeadlessFrameTime;
+        if (!_pressed && ++_frame % bench::LateBattle::ResetWaveEvery == 0) {
+            for (Enemy& e : _enemies) e.body->SetTransform(e.start, e.body->GetAngle());
+        }
+        for (Enemy& e : _enemies) {
+            b2Vec2 d = _girl - e.body->GetPosition();
+            d.Normalize();
+            float speed = e.speed;
+            if (e.knockBack > 0) {
+                speed *= game::Enemy::KnockBackFactor;
+                --e.knockBack;
+            }
+            e.body->SetLinearVelocity(speed * d);
+        }
+        for (Missile& m : _missiles) {
+            const b2Vec2 to = m.target >= 0 ? _enemies[static_cast<size_t>(m.target)].body->GetPosition() : _girl;
+            const b2Vec2 d = to - m.at;
+            const float length = d.Length();
+            const float step = m.speed * dt;
+            m.at = length <= step ? m.start : m.at + (step / length) * d;
+        }
+        _accumulator += dt;
+        while (_accumulator + 1e-9 >= engine::Time::fixedDeltaTime) {
+            _accumulator -= engine::Time::fixedDeltaTime;
+            Step();
+        }
+    }
+
+    int64_t Steps() const { return _steps; }
+    size_t Bodies() const { return static_cast<size_t>(_world.GetBodyCount()); }
+    size_t Contacts() const { return static_cast<size_t>(_world.GetContactCount()); }
+    size_t Touching() const {
+        size_t n = 0;
+        for (const b2Contact* c = _world.GetContactList(); c; c = c->GetNext()) n += c->IsTouching() ? 1 : 0;
+        return n;
+    }
+    size_t Enemies() const { return _enemies.size(); }
+    size_t Missiles() const { return _missiles.size(); }
+
+private:
+    struct Enemy {
+        b2Body* body;
+        b2Vec2 start;
+        float speed;
+        int knockBack;
+        int knockBackLimit;
+    };
+    struct Missile {
+        b2Vec2 at;
+        b2Vec2 start;
+        float radius;
+        float speed;
+        int target;
+    };
+    struct Still {
+        b2Vec2 at;
+        float radius;
+    };
+
+    // The first enemy whose circle meets the circle at `at` (Box2D's tree
+    // answers the boxes), or -1.
+    struct Hit final : b2QueryCallback {
+        b2Vec2 at;
+        float radius = 0.0f;
+        int enemy = -1;
+        bool ReportFixture(b2Fixture* fixture) override {
+            const b2Body* body = fixture->GetBody();
+            if (body->GetType() != b2_dynamicBody) return true;
+            const auto* circle = static_cast<const b2CircleShape*>(fixture->GetShape());
+            const b2Vec2 d = b2Mul(body->GetTransform(), circle->m_p) - at;
+            const float reach = radius + circle->m_radius;
+            if (b2Dot(d, d) >= reach * reach) return true;
+            const auto tag = fixture->GetUserData().pointer;
+            if (tag == 0) return true;
+            enemy = static_cast<int>(tag - 1);
+            return false;
+        }
+    };
+
+    static b2AABB Box(b2Vec2 at, float radius) {
+        b2AABB box;
+        box.lowerBound.Set(at.x - radius, at.y - radius);
+        box.upperBound.Set(at.x + radius, at.y + radius);
+        return box;
+    }
+
+    void Step() {
+        for (Missile& m : _missiles) {
+            Hit hit;
+            hit.at = m.at;
+            hit.radius = m.radius;
+            _world.QueryAABB(&hit, Box(m.at, m.radius));
+            if (hit.enemy < 0) continue;
+            Enemy& e = _enemies[static_cast<size_t>(hit.enemy)];
+            if (--e.knockBackLimit > 0) e.knockBack = game::Enemy::KnockBackFrames;
+            m.at = m.start;
+        }
+        for (const Still& s : _stillProbes) {
+            Hit hit;
+            hit.at = s.at;
+            hit.radius = s.radius;
+            _world.QueryAABB(&hit, Box(s.at, s.radius));
+        }
+        _world.Step(engine::Time::fixedDeltaTime, engine::PhysicsWorld::VelocityIterations, engine::PhysicsWorld::PositionIterations);
+        ++_steps;
+    }
+
+    b2World _world{b2Vec2(0.0f, 0.0f)};
+    bool _pressed = false;
+    std::vector<Enemy> _enemies;
+    std::vector<Missile> _missiles;
+    std::vector<Still> _stillProbes;
+    b2Vec2 _girl{bench::BattleLayout::GirlX, bench::BattleLayout::GirlY};
+    double _accumulator = 0.0;
+    int _frame = 0;
+    int64_t _steps = 0;
+};
+
+void RunBareFloor(benchmark::State& state, int enemies, bench::BattleLayout::Crowd crowd) {
+    std::vector<Shape> shapes;
+    std::string why;
+    if (!ReadBattle(enemies, shapes, why, crowd)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    BareFloor floor(shapes, crowd);
+    // The same warm-up as the battle benchmarks' sizes.
+    for (int i = 0; i < 60; ++i) floor.Frame();
+    const int64_t stepsBefore = floor.Steps();
+    for (auto _ : state) floor.Frame();
+    state.counters["steps_per_frame"] = static_cast<double>(floor.Steps() - stepsBefore) / static_cast<double>(state.iterations());
+    state.counters["enemies"] = static_cast<double>(floor.Enemies());
+    state.counters["missiles"] = static_cast<double>(floor.Missiles());
+    state.counters["box2d_bodies"] = static_cast<double>(floor.Bodies());
+    state.counters["box2d_pairs"] = static_cast<double>(floor.Contacts());
+    state.counters["touching_per_enemy"] = static_cast<double>(floor.Touching()) / static_cast<double>(std::max<size_t>(1, floor.Enemies()));
+}
+
+// The late battle's load, as physics_only reads it.
+void BareBox2DFloor(benchmark::State& state) { RunBareFloor(state, LateWaveEnemies, bench::BattleLayout::Crowd::Grid); }
+// Its growth on the even crowd and on the pressed one, beside the game's
+// (crowd/ and pressed/ in BattleBench.cpp).
+void BareCrowd(benchmark::State& state) { RunBareFloor(state, static_cast<int>(state.range(0)), bench::BattleLayout::Crowd::Even); }
+void BarePressed(benchmark::State& state) { RunBareFloor(state, static_cast<int>(state.range(0)), bench::BattleLayout::Crowd::Pressed); }
+
 // At the frame benchmark's load, over its window.
 void PhysicsOnly(benchmark::State& state) { RunFloor(state, LateWaveEnemies); }
 // The floor's own growth, beside the full frame's.
@@ -264,3 +484,8 @@ void PhysicsScaling(benchmark::State& state) { RunFloor(state, static_cast<int>(
 
 BENCHMARK(PhysicsOnly)->Name("physics_only")->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(600);
 BENCHMARK(PhysicsScaling)->Name("physics_scaling")->ArgName("enemies")->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(120);
+// Ten seconds at the late battle's load, as physics_only.
+BENCHMARK(BareBox2DFloor)->Name("bare_box2d_floor")->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(600);
+// Two seconds at every size, as the battle's sizes.
+BENCHMARK(BareCrowd)->Name("bare_crowd")->ArgName("enemies")->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(120);
+BENCHMARK(BarePressed)->Name("bare_pressed")->ArgName("enemies")->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(120);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <optional>
 
 #include <unistd.h>
@@ -108,17 +109,57 @@ void SummaryReporter::PrintSummary(std::ostream& out) const {
     const Figure marginal100 = marginal(100, 1000);
     const Figure marginal3000 = marginal(3000, 10000);
 
-    const std::vector<std::pair<const char*, Figure>> figures{
+    const Figure bare = time("bare_box2d_floor", 1e6);
+    // A benchmark's frame at one size, and the marginal microseconds per
+    // enemy between two sizes.
+    auto at = [&](const std::string& name, int enemies) { return time(fmt::format("{}/enemies:{}", name, enemies), 1e6); };
+    auto marginalOf = [&](const std::string& name, int from, int to) -> Figure {
+        const Figure a = at(name, from);
+        const Figure b = at(name, to);
+        if (!a.value) return a;
+        if (!b.value) return b;
+        return {(*b.value - *a.value) / static_cast<double>(to - from), {}};
+    };
+    std::vector<std::pair<std::string, Figure>> crowdFigures;
+    for (const char* crowd : {"crowd", "pressed"}) {
+        const std::string game = crowd;
+        const std::string floor = std::string("bare_") + crowd;
+        for (int n : {100, 1000, 3000, 10000}) {
+            crowdFigures.emplace_back(fmt::format("{}_frame_us_{}", game, n), at(game, n));
+            crowdFigures.emplace_back(fmt::format("{}_frame_us_{}", floor, n), at(floor, n));
+            crowdFigures.emplace_back(fmt::format("{}_touching_per_enemy_{}", game, n), counter(fmt::format("{}/enemies:{}", game, n), "touching_per_enemy"));
+        }
+        for (auto [from, to] : {std::pair{100, 1000}, {1000, 3000}, {3000, 10000}}) {
+            crowdFigures.emplace_back(fmt::format("{}_marginal_us_per_enemy_{}_to_{}", game, from, to), marginalOf(game, from, to));
+            crowdFigures.emplace_back(fmt::format("{}_marginal_us_per_enemy_{}_to_{}", floor, from, to), marginalOf(floor, from, to));
+        }
+        crowdFigures.emplace_back(fmt::format("{}_marginal_ratio_3000_10000_vs_100_1000", game),
+                                  ratio(marginalOf(game, 3000, 10000), marginalOf(game, 100, 1000)));
+        crowdFigures.emplace_back(fmt::format("{}_marginal_ratio_3000_10000_vs_100_1000", floor),
+                                  ratio(marginalOf(floor, 3000, 10000), marginalOf(floor, 100, 1000)));
+        crowdFigures.emplace_back(fmt::format("{}_10000_over_bare_floor_10000", game), ratio(at(game, 10000), at(floor, 10000)));
+    }
+
+    std::vector<std::pair<std::string, Figure>> figures{
         {"late_game_frame_us", frame},
         {"late_game_frame_window_spread", counter("late_game_frame", "window_spread")},
         {"physics_only_us", physics},
         {"frame_over_physics", ratio(frame, physics)},
+        {"bare_box2d_floor_us", bare},
+        {"frame_over_bare_floor", ratio(frame, bare)},
+        {"physics_only_over_bare_floor", ratio(physics, bare)},
+        {"frame_median_us", counter("frame_distribution", "median_us")},
+        {"frame_p99_us", counter("frame_distribution", "p99_us")},
+        {"frame_max_us", counter("frame_distribution", "max_us")},
+        {"frame_max_over_median", counter("frame_distribution", "max_over_median")},
         {"cost_per_enemy_ratio_10000_vs_100", ratio(perEnemy10000, perEnemy100)},
         {"marginal_us_per_enemy_100_to_1000", marginal100},
         {"marginal_us_per_enemy_3000_to_10000", marginal3000},
         {"marginal_ratio_3000_10000_vs_100_1000", ratio(marginal3000, marginal100)},
         {"allocs_per_frame", highest("allocs_per_frame", "allocs_per_frame")},
         {"allocs_max_frame", highest("allocs_per_frame", "allocs_max_frame")},
+        {"operator_new_per_frame", highest("allocs_per_frame", "new_per_frame")},
+        {"operator_new_max_frame", highest("allocs_per_frame", "new_max_frame")},
         {"save_60_cards_ms", time("store/save_60_cards", 1e3)},
         {"startup_headless_ms", time("startup/headless", 1e3)},
         {"startup_render_ms", time("startup/render", 1e3)},
@@ -136,6 +177,9 @@ void SummaryReporter::PrintSummary(std::ostream& out) const {
         {"late_battle_game_s_per_wall_s", counter("late_battle_hour", "game_seconds_per_wall_second")},
         {"late_battle_game_s_per_cpu_s", counter("late_battle_hour", "game_seconds_per_cpu_second")},
     };
+    // The crowd's figures after the old scaling's.
+    const auto after = std::find_if(figures.begin(), figures.end(), [](const auto& f) { return f.first == "marginal_ratio_3000_10000_vs_100_1000"; });
+    figures.insert(after == figures.end() ? after : after + 1, crowdFigures.begin(), crowdFigures.end());
     out << "\nsummary\n";
     for (const auto& [name, figure] : figures) {
         if (figure.value) {

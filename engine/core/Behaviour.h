@@ -122,6 +122,14 @@ protected:
     // hooks joins it, so answers a collider kept about who hears what are
     // asked again.
     bool _contactListenersChanged = false;
+    // What the physics world is to this component, set by the physics
+    // components' constructors, so it finds an object's body and colliders
+    // among its components without a dynamic_cast each.
+    enum class PhysicsRole : uint8_t { None, Body, Collider };
+    PhysicsRole _physicsRole = PhysicsRole::None;
+
+public:
+    PhysicsRole GetPhysicsRole() const { return _physicsRole; }
 };
 
 }  // namespace engine

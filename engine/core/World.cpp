@@ -248,14 +248,32 @@ template <class Call>
 void World::RunStepHook(StepList& list, std::vector<Behaviour*>& woken, bool& anyLeaving, uint8_t hook, Call&& call) {
     const auto which = static_cast<Behaviour::Hook>(hook);
     const bool idleApplies = which == Behaviour::HookUpdate;
+    // The woken go back in creation order, merged into the list in one
+    // pass from its end: one by one, each insertion moved the whole tail.
+    StepList& back = _wokenEntries;
+    back.clear();
     for (Behaviour* b : woken) {
-        if (b->IsDestroying()) continue;
-        const StepEntry entry{b, b->_order, idleApplies && b->_updateIdle};
-        list.insert(std::lower_bound(list.begin(), list.end(), entry,
-                                     [](const StepEntry& x, const StepEntry& y) { return x.order < y.order; }),
-                    entry);
+        if (!b->IsDestroying()) back.push_back(StepEntry{b, b->_order, idleApplies && b->_updateIdle});
     }
     woken.clear();
+    if (!back.empty()) {
+        const auto byOrder = [](const StepEntry& x, const StepEntry& y) { return x.order < y.order; };
+        // (Not stable_sort, which takes a buffer from the heap: entries of
+        // one order are of one behaviour woken twice, made alike.)
+        std::sort(back.begin(), back.end(), byOrder);
+        size_t old = list.size();
+        size_t add = back.size();
+        list.resize(old + add);
+        for (size_t to = old + add; add > 0;) {
+            // An entry woken twice goes in before the one already there, as
+            // an insertion at its lower bound put it.
+            if (old > 0 && back[add - 1].order <= list[old - 1].order) {
+                list[--to] = list[--old];
+            } else {
+                list[--to] = back[--add];
+            }
+        }
+    }
     // Behaviours added during the pass wait for the next one. The list may
     // grow during a call, so entries are read by index each time.
     const size_t count = list.size();
@@ -314,6 +332,7 @@ void World::RemoveDestroyed() {
     std::vector<Behaviour*>& loneBehaviours = lists.loneBehaviours;
     std::vector<Behaviour*>& dying = lists.dying;
     std::vector<GameObject*>& stack = lists.stack;
+    std::vector<Transform*>& parents = lists.parents;
     // OnDestroy may destroy more; keep going until the queue stays empty.
     while (!_destroyQueue.empty()) {
         queue.clear();
@@ -371,11 +390,25 @@ void World::RemoveDestroyed() {
                               [behaviour](const std::unique_ptr<Behaviour>& c) { return c.get() == behaviour; });
             }
         }
-        // Objects leave their parents, then go.
+        // Objects leave their parents (each parent's list swept once, in
+        // its order), then go.
+        parents.clear();
         for (GameObject* object : objects) {
-            if (Transform* parent = object->transform._parent; parent && !parent->gameObject->IsDestroying()) {
-                parent->DetachChild(&object->transform);
-            }
+            Transform* parent = object->transform._parent;
+            if (!parent || parent->gameObject->IsDestroying()) continue;
+            parents.push_back(parent);
+            object->transform._leavingParent = true;
+        }
+        if (parents.size() > 1) {
+            std::sort(parents.begin(), parents.end());
+            parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+        }
+        for (Transform* parent : parents) {
+            std::erase_if(parent->_children, [](const Transform* child) {
+                if (!child->_leavingParent) return false;
+                const_cast<Transform*>(child)->_leavingParent = false;
+                return true;
+            });
         }
         SweepFrom(_objects, std::exchange(_lowestMarkedObject, NoneMarked),
                   [](const std::unique_ptr<GameObject>& o) { return o->_order; },

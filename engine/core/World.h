@@ -111,6 +111,7 @@ private:
     // not visited each step.
     StepList _fixedUpdaters;
     StepList _updaters;
+    StepList _wokenEntries;  // a pass's woken behaviours, sorted (kept for its storage)
     // Some entry of the list is marked leaving and waits to be closed up.
     bool _fixedUpdatersLeaving = false;
     bool _updatersLeaving = false;
@@ -142,6 +143,7 @@ private:
         std::vector<Behaviour*> loneBehaviours;
         std::vector<Behaviour*> dying;
         std::vector<GameObject*> stack;
+        std::vector<Transform*> parents;
     };
     RemovalLists _removalLists;
     // The storage of removed objects' component lists, handed to the objects

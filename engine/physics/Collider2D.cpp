@@ -24,7 +24,7 @@ Rigidbody2D* Collider2D::AttachedRigidbody() const {
     if (_fixture || _probe) return _ownBody ? nullptr : _rigidbody.Get();
     // Not simulated yet: the body it will ride on at the next step.
     for (const auto& component : gameObject->Components()) {
-        auto* body = dynamic_cast<Rigidbody2D*>(component.get());
+        auto* body = Rigidbody2D::Of(*component);
         if (body && !body->IsDestroying() && body->IsEnabled()) return body;
     }
     return nullptr;

@@ -35,10 +35,14 @@ class Rigidbody2D;
 // tested against the world's shapes on dynamic bodies at the start of each
 // step, with the same rules and at the same moment as Box2D would test it,
 // in one pass over those shapes (over a grid of them when there are many).
-// A kinematic body that carries nothing but probes stays out of Box2D's step
-// too.
+// A kinematic body that carries nothing solid stays out of Box2D altogether:
+// the physics world moves it by its velocity itself.
 class Collider2D : public Behaviour {
 public:
+    // The component as a collider, or nullptr.
+    static Collider2D* Of(Behaviour& b) {
+        return b.GetPhysicsRole() == PhysicsRole::Collider ? static_cast<Collider2D*>(&b) : nullptr;
+    }
     ~Collider2D() override;
 
     // In the object's local space: scaled by its scale and turned with it.
@@ -54,7 +58,7 @@ public:
     void OnDestroy() override;
 
 protected:
-    Collider2D() = default;
+    Collider2D() { _physicsRole = PhysicsRole::Collider; }
 
     // The shape at the object's current scale and offset, in the body's
     // space. CreateFixture makes it on `body` (user data: this collider);

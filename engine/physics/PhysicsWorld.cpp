@@ -421,18 +421,32 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             assert(TakesPart(*c));
             Rigidbody2D* carrier = c->_rigidbody.Get();
             const b2Body* own = carrier ? carrier->_body : nullptr;
-            if (carrier && !own) continue;
+            if (carrier && !carrier->IsSimulated()) continue;
             const Transform& transform = *c->transform;
             b2Transform xf;
+            // A parked carrier turns at every step (a spinning projectile):
+            // its sine and cosine are worked out only when a shape off its
+            // centre or a target other than a circle needs them.
+            bool turnKnown = true;
             if (own) {
                 xf = own->GetTransform();
+            } else if (carrier) {
+                xf.p.Set(carrier->_parkedPosition.x, carrier->_parkedPosition.y);
+                xf.q.SetIdentity();
+                turnKnown = false;
             } else {
                 const Vec2 p = transform.Position().XY();
                 xf.p.Set(p.x, p.y);
                 xf.q = ProbeTurn(*c, transform.Rotation() * box2d::DegToRad);
             }
+            const auto knowTurn = [&] {
+                if (turnKnown) return;
+                xf.q.Set(carrier->_parkedAngle);
+                turnKnown = true;
+            };
             b2CircleShape shape;
             c->ProbeShape(shape);
+            if (shape.m_p.x != 0.0f || shape.m_p.y != 0.0f) knowTurn();
             const b2Vec2 centre = b2Mul(xf, shape.m_p);
             const b2AABB box = CircleBox(centre, shape.m_radius);
             const Transform* root = nullptr;
@@ -463,6 +477,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                     const float reach = shape.m_radius + flat.radius[i] + 10.0f * b2_epsilon;
                     return b2Dot(d, d) < reach * reach;
                 }
+                knowTurn();
                 for (int32 child = 0; child < t.shape->GetChildCount(); ++child) {
                     if (b2TestOverlap(&shape, 0, t.shape, child, xf, t.body->GetTransform())) return true;
                 }
@@ -617,15 +632,14 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         return n;
     }
 
-    // Kinematic bodies that carry nothing but probes take no part in Box2D's
-    // step (each would be an island of its own, solved and timed alone): they
-    // are disabled there and moved by their velocity here, after the step, as
-    // Box2D would have moved them, with its limits on a step's travel.
-    static void MoveParked(b2Body& body) {
-        if (body.IsEnabled() || body.GetType() != b2_kinematicBody) return;
+    // Kinematic bodies that carry nothing solid are parked outside Box2D
+    // (see Rigidbody2D::_parked) and moved by their velocity here, after the
+    // step, as Box2D would have moved them, with its limits on a step's
+    // travel.
+    static void MoveParked(Rigidbody2D& rb) {
         const float dt = Time::fixedDeltaTime;
-        b2Vec2 v = body.GetLinearVelocity();
-        float w = body.GetAngularVelocity();
+        const b2Vec2 v(rb._velocity.x, rb._velocity.y);
+        const float w = rb._parkedSpin;
         if (v.x == 0.0f && v.y == 0.0f && w == 0.0f) return;
         b2Vec2 translation = dt * v;
         if (b2Dot(translation, translation) > b2_maxTranslationSquared) {
@@ -633,13 +647,88 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         }
         float rotation = dt * w;
         if (rotation * rotation > b2_maxRotationSquared) rotation *= b2_maxRotation / std::abs(rotation);
-        body.SetTransform(body.GetPosition() + translation, body.GetAngle() + rotation);
+        const b2Vec2 p = b2Vec2(rb._parkedPosition.x, rb._parkedPosition.y) + translation;
+        rb._parkedPosition = {p.x, p.y};
+        rb._parkedAngle = rb._parkedAngle + rotation;
+    }
+
+    // Parks a body Box2D held (or takes a fresh one) with the same place and
+    // motion Box2D gave it.
+    static void Park(Rigidbody2D& rb, Vec2 position, float angle, Vec2 velocity, float spin) {
+        rb._parked = true;
+        rb._parkedPosition = position;
+        rb._parkedAngle = angle;
+        rb._velocity = velocity;
+        rb._parkedSpin = spin;
+        rb._bodyPosition = position;
+        rb._bodyAngle = angle;
+    }
+
+    // A parked body goes into Box2D: something solid rides on it now, or it
+    // stopped being kinematic.
+    void Unpark(Rigidbody2D& rb) {
+        b2BodyDef def;
+        def.type = ToBox2D(rb._appliedType);
+        def.position.Set(rb._parkedPosition.x, rb._parkedPosition.y);
+        def.angle = rb._parkedAngle;
+        def.linearVelocity.Set(rb._velocity.x, rb._velocity.y);
+        def.angularVelocity = rb._parkedSpin;
+        def.fixedRotation = rb._appliedFreeze;
+        def.allowSleep = false;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+        rb._parked = false;
+        rb._body = world.CreateBody(&def);
+        rb._bodyPosition = {rb._body->GetPosition().x, rb._body->GetPosition().y};
+        rb._bodyAngle = rb._body->GetAngle();
+        rb._massDirty = true;
+    }
+
+    // The parked body's share of Sync: what Box2D's body calls would do to
+    // its state.
+    static void SyncParked(Rigidbody2D& rb) {
+        if (rb.freezeRotation != rb._appliedFreeze) {
+            // As b2Body::SetFixedRotation: the spin stops either way.
+            rb._parkedSpin = 0.0f;
+            rb._appliedFreeze = rb.freezeRotation;
+            rb._massDirty = true;
+        }
+        if (rb.freezeRotation) rb._parkedSpin = 0.0f;
+        const Transform& t = *rb.transform;
+        const Vec2 p = t.Position().XY();
+        const float r = t.Rotation();
+        if (p != rb._lastPosition || r != rb._lastRotation) {
+            rb._parkedPosition = p;
+            rb._parkedAngle = r * box2d::DegToRad;
+            rb._lastPosition = p;
+            rb._lastRotation = r;
+        }
+        rb._bodyPosition = rb._parkedPosition;
+        rb._bodyAngle = rb._parkedAngle;
     }
 
     void CreateBody(Rigidbody2D& rb) {
         Transform& t = *rb.transform;
         const Vec2 p = t.Position().XY();
         const float r = t.Rotation();
+        rb._lastPosition = p;
+        rb._lastRotation = r;
+        rb._appliedType = rb.bodyType;
+        rb._appliedFreeze = rb.freezeRotation;
+        rb._massDirty = true;
+        if (rb.bodyType == Rigidbody2D::BodyType::Kinematic) {
+            // Parked until something solid rides on it (see AttachFixture).
+            Park(rb, p, r * box2d::DegToRad, rb._velocity, rb.freezeRotation ? 0.0f : rb._angularVelocity * box2d::DegToRad);
+        } else {
+            MakeBox2DBody(rb, p, r);
+        }
+        // Colliders standing alone on this object move onto the new body.
+        for (const auto& component : rb.gameObject->Components()) {
+            auto* c = Collider2D::Of(*component);
+            if (c && c->_physics && (c->_ownBody || (c->_probe && !c->_rigidbody))) RemoveFixture(*c);
+        }
+    }
+
+    void MakeBox2DBody(Rigidbody2D& rb, Vec2 p, float r) {
         b2BodyDef def;
         def.type = ToBox2D(rb.bodyType);
         def.position.Set(p.x, p.y);
@@ -650,21 +739,17 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         def.allowSleep = false;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
         rb._body = world.CreateBody(&def);
-        rb._lastPosition = p;
-        rb._lastRotation = r;
         rb._bodyPosition = {rb._body->GetPosition().x, rb._body->GetPosition().y};
         rb._bodyAngle = rb._body->GetAngle();
-        rb._appliedType = rb.bodyType;
-        rb._appliedFreeze = rb.freezeRotation;
-        rb._massDirty = true;
-        // Colliders standing alone on this object move onto the new body.
-        for (const auto& component : rb.gameObject->Components()) {
-            auto* c = dynamic_cast<Collider2D*>(component.get());
-            if (c && c->_physics && (c->_ownBody || (c->_probe && !c->_rigidbody))) RemoveFixture(*c);
-        }
     }
 
     void DestroyBody(Rigidbody2D& rb) {
+        if (rb._parked) {
+            rb._parked = false;
+            rb._angularVelocity = rb._parkedSpin * box2d::RadToDeg;
+            ForgetProbesOn(rb);
+            return;
+        }
         // Keep the motion, so GetVelocity still answers and a re-activated
         // body carries on.
         const b2Vec2& v = rb._body->GetLinearVelocity();
@@ -675,19 +760,23 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             c->_fixture = nullptr;
             c->_rigidbody.Reset();
         }
-        for (const auto& component : rb.gameObject->Components()) {
-            auto* c = dynamic_cast<Collider2D*>(component.get());
-            if (c && c->_probe && c->_rigidbody.Get() == &rb) RemoveFixture(*c);
-        }
+        ForgetProbesOn(rb);
         world.DestroyBody(rb._body);
         rb._body = nullptr;
+    }
+
+    void ForgetProbesOn(Rigidbody2D& rb) {
+        for (const auto& component : rb.gameObject->Components()) {
+            auto* c = Collider2D::Of(*component);
+            if (c && c->_probe && c->_rigidbody.Get() == &rb) RemoveFixture(*c);
+        }
     }
 
     void AttachFixture(Collider2D& c) {
         Rigidbody2D* carrier = nullptr;
         for (const auto& component : c.gameObject->Components()) {
-            auto* rb = dynamic_cast<Rigidbody2D*>(component.get());
-            if (rb && rb->_body) {
+            auto* rb = Rigidbody2D::Of(*component);
+            if (rb && rb->IsSimulated()) {
                 carrier = rb;
                 break;
             }
@@ -702,6 +791,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             return;
         }
         if (carrier) {
+            if (carrier->_parked) Unpark(*carrier);
             body = carrier->_body;
             carrier->_massDirty = true;
             c._rigidbody = carrier;
@@ -773,12 +863,19 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     void Sync() {
         for (Rigidbody2D* rb : bodies) {
             if (!TakesPart(*rb)) {
-                if (rb->_body) DestroyBody(*rb);
+                if (rb->IsSimulated()) DestroyBody(*rb);
                 continue;
             }
-            if (!rb->_body) {
+            if (!rb->IsSimulated()) {
                 CreateBody(*rb);
                 continue;
+            }
+            if (rb->_parked) {
+                if (rb->bodyType == Rigidbody2D::BodyType::Kinematic) {
+                    SyncParked(*rb);
+                    continue;
+                }
+                Unpark(*rb);
             }
             if (rb->bodyType != rb->_appliedType) rb->SetBodyType(rb->bodyType);
             if (rb->freezeRotation != rb->_appliedFreeze) {
@@ -819,11 +916,25 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             if (c->_ownBody) Follow(*c->_ownBody, *c->transform, c->_lastPosition, c->_lastRotation);
         }
         for (Rigidbody2D* rb : bodies) {
+            if (rb->_parked) {
+                // Box2D gives a kinematic body no mass to set.
+                rb->_massDirty = false;
+                rb->_appliedMass = rb->mass;
+                continue;
+            }
             if (!rb->_body) continue;
             if (rb->_massDirty || rb->mass != rb->_appliedMass) ApplyMass(*rb);
-            // See MoveParked.
-            const bool parked = rb->_body->GetType() == b2_kinematicBody && rb->_body->GetFixtureList() == nullptr;
-            if (rb->_body->IsEnabled() == parked) rb->_body->SetEnabled(!parked);
+            // A kinematic body whose last solid shape left is parked again.
+            b2Body& body = *rb->_body;
+            if (body.GetType() == b2_kinematicBody && body.GetFixtureList() == nullptr) {
+                const b2Vec2& p = body.GetPosition();
+                const b2Vec2& v = body.GetLinearVelocity();
+                const float angle = body.GetAngle();
+                const float spin = body.GetAngularVelocity();
+                world.DestroyBody(&body);
+                rb->_body = nullptr;
+                Park(*rb, {p.x, p.y}, angle, {v.x, v.y}, spin);
+            }
         }
     }
 
@@ -833,11 +944,17 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     void WriteBack() {
         for (Rigidbody2D* rb : bodies) {
             b2Body* body = rb->_body;
-            if (!body) continue;
-            MoveParked(*body);
-            if (body->GetType() == b2_staticBody) continue;
-            const b2Vec2& p = body->GetPosition();
-            const float angle = body->GetAngle();
+            b2Vec2 p;
+            float angle = 0.0f;
+            if (rb->_parked) {
+                MoveParked(*rb);
+                p.Set(rb->_parkedPosition.x, rb->_parkedPosition.y);
+                angle = rb->_parkedAngle;
+            } else {
+                if (!body || body->GetType() == b2_staticBody) continue;
+                p = body->GetPosition();
+                angle = body->GetAngle();
+            }
             if (p.x == rb->_bodyPosition.x && p.y == rb->_bodyPosition.y && angle == rb->_bodyAngle) continue;
             rb->_bodyPosition = {p.x, p.y};
             rb->_bodyAngle = angle;
@@ -1045,8 +1162,8 @@ PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {
     if (!World::HasCurrent()) return;
     for (const auto& object : World::Current().Objects()) {
         for (const auto& component : object->Components()) {
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(component.get())) Register(*rb);
-            if (auto* c = dynamic_cast<Collider2D*>(component.get())) Register(*c);
+            if (auto* rb = Rigidbody2D::Of(*component)) Register(*rb);
+            if (auto* c = Collider2D::Of(*component)) Register(*c);
         }
     }
 }
@@ -1061,6 +1178,7 @@ PhysicsWorld::~PhysicsWorld() {
             rb->_velocity = {v.x, v.y};
         }
         rb->_body = nullptr;
+        rb->_parked = false;
         rb->_physics = nullptr;
     }
     for (Collider2D* c : _impl->colliders) {
@@ -1098,6 +1216,12 @@ size_t PhysicsWorld::BodyCount() const { return static_cast<size_t>(_impl->world
 
 size_t PhysicsWorld::ContactCount() const { return static_cast<size_t>(_impl->world.GetContactCount()); }
 
+size_t PhysicsWorld::TouchingCount() const {
+    size_t n = 0;
+    for (const b2Contact* c = _impl->world.GetContactList(); c; c = c->GetNext()) n += c->IsTouching() ? 1 : 0;
+    return n;
+}
+
 void PhysicsWorld::Register(Rigidbody2D& body) {
     if (body._physics) return;
     body._physics = this;
@@ -1108,7 +1232,7 @@ void PhysicsWorld::Register(Rigidbody2D& body) {
 void PhysicsWorld::Unregister(Rigidbody2D& body) {
     if (body._physics != this) return;
     assert(!_impl->world.IsLocked());
-    if (body._body) _impl->DestroyBody(body);
+    if (body.IsSimulated()) _impl->DestroyBody(body);
     auto& list = _impl->bodies;
     list[body._index] = list.back();
     list[body._index]->_index = body._index;

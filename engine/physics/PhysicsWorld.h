@@ -53,6 +53,8 @@ public:
     // For tests and diagnostics.
     size_t BodyCount() const;
     size_t ContactCount() const;
+    // Of those, the pairs whose shapes touch.
+    size_t TouchingCount() const;
 
     // Called by the components.
     void Register(Rigidbody2D& body);

@@ -21,6 +21,16 @@ void Rigidbody2D::OnDestroy() {
 
 void Rigidbody2D::SetBodyType(BodyType type) {
     bodyType = type;
+    if (_parked) {
+        // The physics world gives it a Box2D body at the next step; a static
+        // one stops at once.
+        if (type == BodyType::Static) {
+            _velocity = {};
+            _angularVelocity = 0.0f;
+            _parkedSpin = 0.0f;
+        }
+        return;
+    }
     if (!_body || _appliedType == type) return;
     const bool wasStatic = _appliedType == BodyType::Static;
     _body->SetType(box2d::ToBox2D(type));
@@ -48,11 +58,13 @@ void Rigidbody2D::SetVelocity(Vec2 velocity) {
 }
 
 float Rigidbody2D::GetAngularVelocity() const {
+    if (_parked) return _parkedSpin * box2d::RadToDeg;
     return _body ? _body->GetAngularVelocity() * box2d::RadToDeg : _angularVelocity;
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     _angularVelocity = degreesPerSecond;
+    if (_parked) _parkedSpin = degreesPerSecond * box2d::DegToRad;
     if (_body) _body->SetAngularVelocity(degreesPerSecond * box2d::DegToRad);
 }
 

@@ -28,9 +28,13 @@ class PhysicsWorld;
 // colliders until a Rigidbody2D takes them again.
 class Rigidbody2D : public Behaviour {
 public:
+    // The component as a body, or nullptr.
+    static Rigidbody2D* Of(Behaviour& b) {
+        return b.GetPhysicsRole() == PhysicsRole::Body ? static_cast<Rigidbody2D*>(&b) : nullptr;
+    }
     enum class BodyType { Dynamic, Kinematic, Static };
 
-    Rigidbody2D() = default;
+    Rigidbody2D() { _physicsRole = PhysicsRole::Body; }
     ~Rigidbody2D() override;
 
     // Read when the body is created, and at every step after that; SetBodyType
@@ -49,8 +53,9 @@ public:
     float GetAngularVelocity() const;
     void SetAngularVelocity(float degreesPerSecond);
 
-    // True while the simulation holds a body for this component.
-    bool IsSimulated() const { return _body != nullptr; }
+    // True while the simulation holds a body for this component (in Box2D,
+    // or parked outside it).
+    bool IsSimulated() const { return _body != nullptr || _parked; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -61,6 +66,15 @@ private:
     PhysicsWorld* _physics = nullptr;
     size_t _index = 0;  // place in the physics world's list
     b2Body* _body = nullptr;
+    // A kinematic body with nothing solid on it (a thrown projectile) is
+    // kept out of Box2D: Box2D walks every body it holds at every step,
+    // and a battle throws and drops hundreds of these a second. It is
+    // moved here by its velocity, as Box2D would move it; its place and
+    // spin are kept as Box2D keeps them (angles in radians).
+    bool _parked = false;
+    Vec2 _parkedPosition{};
+    float _parkedAngle = 0;
+    float _parkedSpin = 0;  // radians per second
     Vec2 _velocity{};            // kept while there is no body
     float _angularVelocity = 0;  // degrees per second, ditto
     // Where the transform and the body were when physics last synchronised

@@ -88,7 +88,10 @@ Tween& Tween::SetEase(Ease ease) {
 }
 
 Tween& Tween::SetDelay(float seconds) {
-    if (_core) _core->delay = std::max(0.0f, seconds);
+    if (_core) {
+        _core->delay = std::max(0.0f, seconds);
+        if (_core->waiting) TweenManager::Current().TimingChanged();
+    }
     return *this;
 }
 
@@ -96,6 +99,7 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
     if (_core) {
         _core->loops = loops == 0 ? 1 : loops;
         _core->loopType = type;
+        if (_core->waiting) TweenManager::Current().TimingChanged();
     }
     return *this;
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Vec3.h"
 #include "engine/tween/Ease.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -33,6 +34,13 @@ struct TweenCore {
     int loopsDone = 0;
     float position = 0.0f;  // time since the tween was created, delay included
     ObjectId target = ObjectId::None;   // stops quietly once Destroy is called on it
+    uint64_t order = 0;  // when it was made, among all tweens (set by the manager)
+    // A tween that only waits, queued by the manager (see TweenManager):
+    // `position` is its time at the start of pass `waitFrom`, and `dueTime`
+    // its time in the pass it fires in.
+    bool waiting = false;
+    int64_t waitFrom = 0;
+    float dueTime = 0.0f;
 
     // The common case, a Vec3 property of a transform (move, scale), without
     // the std::function state below: such a tween costs one allocation, the

@@ -23,7 +23,18 @@ void Enemy::Init(const EnemyInfo& info) {
     Speed = info.Speed;
 }
 
+engine::Rigidbody2D* Enemy::Body() {
+    return _partsKnown ? _body.Get() : gameObject->GetComponent<engine::Rigidbody2D>();
+}
+
+engine::SpriteRenderer* Enemy::Picture() {
+    return _partsKnown ? _picture.Get() : gameObject->GetComponent<engine::SpriteRenderer>();
+}
+
 void Enemy::Start() {
+    _body = gameObject->GetComponent<engine::Rigidbody2D>();
+    _picture = gameObject->GetComponent<engine::SpriteRenderer>();
+    _partsKnown = true;
     const bool special = EnemyType == EnemyTypes::Boss || EnemyType == EnemyTypes::GoldTeeth;
     if (!special || !engine::Prefs::GetBool(Consts::Key_SoundOn, true)) return;
     if (auto* source = gameObject->GetComponent<engine::AudioSource>()) source->Play();
@@ -32,7 +43,7 @@ void Enemy::Start() {
 void Enemy::Update() {
     const Battle* battle = TitleScript.Get();
     if (battle && battle->IsPaused()) {
-        if (auto* body = gameObject->GetComponent<engine::Rigidbody2D>()) body->SetVelocity({0.0f, 0.0f});
+        if (auto* body = Body()) body->SetVelocity({0.0f, 0.0f});
         return;
     }
     const float dt = engine::Time::deltaTime;
@@ -48,13 +59,13 @@ void Enemy::CheckHitMat(float dt) {
 }
 
 void Enemy::SetMaterial(bool isNormal) {
-    if (auto* renderer = gameObject->GetComponent<engine::SpriteRenderer>()) {
+    if (auto* renderer = Picture()) {
         renderer->color = isNormal ? engine::Color{1.0f, 1.0f, 1.0f, 1.0f} : engine::Color{1.0f, 0.2f, 0.2f, 1.0f};
     }
 }
 
 void Enemy::SetVelocity(float vx, float vy, float dt) {
-    if (auto* body = gameObject->GetComponent<engine::Rigidbody2D>()) {
+    if (auto* body = Body()) {
         body->SetVelocity({vx, vy});
         return;
     }

@@ -8,7 +8,9 @@
 
 namespace engine {
 class Collision2D;
-}
+class Rigidbody2D;
+class SpriteRenderer;
+}  // namespace engine
 
 namespace game {
 
@@ -60,6 +62,15 @@ public:
     void SetDistanceMax(float squared) { _distanceMax = squared; }
 
 private:
+    // Its own body and picture, looked up once at Start: Update moves the
+    // body every frame. Before Start (and for an enemy without them) they
+    // are looked up when needed.
+    engine::Rigidbody2D* Body();
+    engine::SpriteRenderer* Picture();
+    engine::Handle<engine::Rigidbody2D> _body;
+    engine::Handle<engine::SpriteRenderer> _picture;
+    bool _partsKnown = false;
+
     // Sets the body's velocity, or moves the object itself when it has none.
     void SetVelocity(float vx, float vy, float dt);
 

@@ -226,6 +226,58 @@ TEST_F(PhysicsTest, KinematicTriggersMeetOnlyDynamicShapesAndMeetThemAgainAfterP
     EXPECT_EQ(shot.log->enterSteps.size(), 1u);
 }
 
+// A kinematic body carrying nothing solid (a thrown projectile) is kept out
+// of Box2D and moved by the engine; it must end exactly where Box2D moves a
+// kinematic body that does carry a solid shape, and it goes into Box2D and
+// out again as a solid shape comes and goes, without a jump.
+TEST_F(PhysicsTest, KinematicBodyWithNothingSolidStaysOutOfBox2DAndMovesAsBox2DWould) {
+    struct Case {
+        const char* name;
+        Vec2 velocity;
+        float spin;  // degrees per second
+    };
+    for (const Case& tc : {Case{"straight", {5.0f, -3.0f}, 0.0f}, Case{"turning", {-0.7f, 12.5f}, 240.0f},
+                           Case{"only turning", {0.0f, 0.0f}, -90.0f}}) {
+        SCOPED_TRACE(tc.name);
+        Actor shot = MakeCircle("shot", {0.3f, -1.1f}, BodyType::Kinematic, 0.1f, true, tc.velocity);
+        Actor block = MakeCircle("block", {0.3f, -1.1f}, BodyType::Kinematic, 0.1f, false, tc.velocity);
+        shot.body->SetAngularVelocity(tc.spin);
+        block.body->SetAngularVelocity(tc.spin);
+
+        engine.Frames(50);
+        EXPECT_EQ(physics.BodyCount(), 1u);  // the block's only
+        EXPECT_TRUE(shot.body->IsSimulated());
+        EXPECT_TRUE(shot.collider->IsSimulated());
+        EXPECT_EQ(PositionOf(shot), PositionOf(block));
+        EXPECT_EQ(shot.go->transform.Rotation(), block.go->transform.Rotation());
+        EXPECT_EQ(shot.body->GetVelocity(), block.body->GetVelocity());
+        EXPECT_EQ(shot.body->GetAngularVelocity(), block.body->GetAngularVelocity());
+
+        // Solid for a while: into Box2D, and on along the same path.
+        shot.collider->isTrigger = false;
+        engine.Frames(20);
+        EXPECT_EQ(physics.BodyCount(), 2u);
+        shot.collider->isTrigger = true;
+        engine.Frames(20);
+        EXPECT_EQ(physics.BodyCount(), 1u);
+        EXPECT_EQ(PositionOf(shot), PositionOf(block));
+        EXPECT_EQ(shot.go->transform.Rotation(), block.go->transform.Rotation());
+
+        // Made dynamic: into Box2D with its motion.
+        shot.body->SetBodyType(BodyType::Dynamic);
+        block.body->SetBodyType(BodyType::Dynamic);
+        engine.Frames(5);
+        EXPECT_EQ(physics.BodyCount(), 2u);
+        EXPECT_NEAR(shot.body->GetVelocity().x, tc.velocity.x, 1e-5f);
+        EXPECT_NEAR(shot.body->GetVelocity().y, tc.velocity.y, 1e-5f);
+
+        Destroy(shot.go);
+        Destroy(block.go);
+        engine.Frames(1);
+        EXPECT_EQ(physics.BodyCount(), 0u);
+    }
+}
+
 TEST_F(PhysicsTest, CallbacksThatEndThePairStopFurtherDeliveries) {
     // The first behaviour on "actor" ends the pair in its enter; the second one
     // on the same object must hear nothing, and neither side hears anything later.

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -99,6 +102,77 @@ TEST(TweenDelayedCall, FiresOnceInGameTimeUnlessItsTargetIsGone) {
             EXPECT_NEAR(at[0], c.expectedAt, 1.0 / 60 + 1e-6);
         }
     }
+}
+
+// Delayed calls wait in a queue rather than being stepped every frame; each
+// must still fire in the frame that adding up its frame times one by one
+// reaches its delay, however the frame time changes.
+TEST(TweenDelayedCall, FiresInTheFrameItsAddedUpFrameTimesReachItsDelay) {
+    struct Case {
+        const char* name;
+        std::function<float(int)> frameTime;  // of frame i
+    };
+    const Case cases[] = {
+        {"steady", [](int) { return 1.0f / 60; }},
+        {"fast play from frame 40", [](int i) { return i < 40 ? 1.0f / 60 : 2.0f / 60; }},
+        {"a new frame time every frame", [](int i) { return (10.0f + static_cast<float>(i % 7)) / 1000.0f; }},
+        {"paused for a while", [](int i) { return i >= 20 && i < 50 ? 0.0f : 1.0f / 60; }},
+    };
+    const float waits[] = {0.0f, 0.1f, 7.0f / 60, 0.5f, 1.0f, 1.7f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine local;
+        std::vector<int> fired(2 * std::size(waits), -1);
+        int frame = 0;
+        // Half made before the first frame, half at frame 15.
+        const auto make = [&](size_t first) {
+            for (size_t k = 0; k < std::size(waits); ++k) {
+                Tween::DelayedCall(waits[k], [&fired, &frame, i = first + k] { fired[i] = frame; });
+            }
+        };
+        make(0);
+        std::vector<float> times(2 * std::size(waits), 0.0f);
+        std::vector<int> expected(2 * std::size(waits), -1);
+        for (frame = 0; frame < 200; ++frame) {
+            if (frame == 15) make(std::size(waits));
+            const float dt = c.frameTime(frame);
+            for (size_t i = 0; i < times.size(); ++i) {
+                if (i >= std::size(waits) && frame < 15) continue;
+                if (expected[i] >= 0) continue;
+                times[i] += dt;
+                if (times[i] >= waits[i % std::size(waits)]) expected[i] = frame;
+            }
+            local.Frame(dt);
+        }
+        EXPECT_EQ(fired, expected);
+    }
+}
+
+// Callbacks of one frame run in the order their tweens were made, whether a
+// tween moves something or only waits; a wait given a new delay, killed, or
+// completed early is honoured.
+TEST_F(TweenTest, WaitsAndMovesOfOneFrameFinishInTheOrderTheyWereMade) {
+    auto* go = GameObject::Create("a");
+    std::vector<std::string> journal;
+    const auto note = [&journal](const char* what) { return [&journal, what] { journal.push_back(what); }; };
+    Tween::Move(go->transform, {1, 0, 0}, 0.5f).OnComplete(note("move 1"));
+    Tween::DelayedCall(0.5f, note("wait 1"));
+    Tween::Scale(go->transform, 2.0f, 0.5f).OnComplete(note("scale"));
+    Tween::DelayedCall(0.5f, note("wait 2"));
+    Tween later = Tween::DelayedCall(0.5f, note("later"));
+    Tween killed = Tween::DelayedCall(0.25f, note("killed"));
+    Tween early = Tween::DelayedCall(5.0f, note("early"));
+    engine.Frames(3);
+    later.SetDelay(0.5f);  // now one second in all
+    killed.Kill();
+    engine.Frames(3);
+    early.Kill(true);
+    engine.Frames(27);  // 33 frames: past half a second
+    EXPECT_EQ(journal, (std::vector<std::string>{"early", "move 1", "wait 1", "scale", "wait 2"}));
+    engine.Frames(30);
+    EXPECT_EQ(journal.back(), "later");
+    EXPECT_EQ(journal.size(), 6u);
+    EXPECT_EQ(engine.Tweens().ActiveCount(), 0u);
 }
 
 TEST_F(TweenTest, TweenOnADestroyedTargetStopsQuietly) {
