@@ -96,7 +96,7 @@ std::string QueryObject(const std::string& path) {
 
 // [{"index":…,"x":…,"y":…},…]: the cards on the board, in slot order.
 std::string QueryCards() {
-    game::Title* title = game::GameManager::Instance()->TitleScript.Get();
+    const auto* title = dynamic_cast<const game::Title*>(game::GameManager::Instance()->TitleScript.Get());
     std::string out = "[";
     if (title) {
         for (const auto& handle : title->HeroList) {

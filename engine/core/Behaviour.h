@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 
 #include <cstdint>
 #include <type_traits>

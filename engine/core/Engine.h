@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/World.h"
-#include "engine/tween/TweenManager.h"
+#include "engine/core/TweenManager.h"
 
 #include <typeinfo>
 #include <vector>

@@ -96,7 +96,6 @@ public:
     // Playing from Play until Stop, or until a one-shot cycle ends and its
     // last particle is gone.
     bool IsPlaying() const { return _playing; }
-    bool IsEmitting() const { return _playing && _emitting; }
     int ParticleCount() const { return static_cast<int>(_particles.size()); }
     // Colour and size factor are brought up to date here, as the last
     // Simulate left them, when someone looks: a headless game never does.

@@ -22,7 +22,6 @@ public:
     Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 
     Image* TargetGraphic() const;
-    bool IsPressed() const { return _pressed; }
     // White normally; pressedTint while held; disabledTint when not interactable.
     Color CurrentTint() const;
 

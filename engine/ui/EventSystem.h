@@ -50,8 +50,6 @@ public:
     bool IsPointerDown() const { return _pressed; }
     bool IsDragging() const { return _dragging; }
     Vec2 PointerPosition() const { return _position; }
-    // Whether the pointer is over any raycast target right now.
-    bool IsPointerOverGameObject() const { return Raycast(_position) != nullptr; }
     // Drops the press and any drag without delivering anything more.
     void CancelPointer();
 

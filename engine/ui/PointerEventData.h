@@ -9,7 +9,6 @@ class GameObject;
 // What the pointer hit at one moment.
 struct RaycastResult {
     GameObject* gameObject = nullptr;
-    bool IsValid() const { return gameObject != nullptr; }
 };
 
 // One pointer event as a handler sees it. Positions are canvas units. The

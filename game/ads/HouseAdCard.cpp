@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/Palette.h"
 #include "game/ui/UiKit.h"
 
 namespace game {
@@ -24,13 +25,13 @@ HouseAdCard* HouseAdCard::Open(engine::HouseInterstitialAd& ad) {
 
     engine::GameObject* root = UiKit::Object("pnlHouseAd", *canvas->gameObject, {w / 2, h / 2}, {w, h});
     // The dim takes every pointer hit, so nothing under the card reacts.
-    UiKit::AddImage(*root, Color(0.0f, 0.0f, 0.0f, 0.85f));
+    UiKit::AddImage(*root, Palette::AdDim);
 
     engine::GameObject* panel = UiKit::Object("card", *root, {0, 0}, {600, 800});
     UiKit::AddImage(*panel, Color::White(), true, UiKit::Art("bg_panel"));
     // The frame's orange header is the band 24..116 pixels from its top.
     const float header = 400 - 70;
-    const Color brown = Color::Hex(0x8a3a08);
+    const Color brown = Palette::TitleShadow;
     UiKit::Label("lblHeaderShadow", *panel, {2, header - 3}, {400, 52}, engine::Message("추천 게임"), 38, brown,
                  true);
     UiKit::Label("lblHeader", *panel, {0, header}, {400, 52}, engine::Message("추천 게임"), 38,
@@ -39,9 +40,10 @@ HouseAdCard* HouseAdCard::Open(engine::HouseInterstitialAd& ad) {
     UiKit::AddImage(*badge, brown, true, UiKit::Rounded({64, 34}));
     UiKit::Label("lblAd", *badge, {0, 0}, {64, 34}, "AD", 22, Color::White(), true);
     UiKit::Icon("emblem", *panel, {0, 130}, {300, 300}, "emblem");
-    UiKit::Label("lblTitle", *panel, {0, -70}, {520, 60}, "마을을 지켜라!", 44, Color::Hex(0x5a3a1a), true);
-    UiKit::Label("lblBody", *panel, {0, -145}, {500, 80}, "친구와 함께하면 좀비도 두렵지 않다", 28,
-                 Color::Hex(0x7a5634))
+    UiKit::Label("lblTitle", *panel, {0, -70}, {520, 60}, engine::Message("마을을 지켜라!"), 44, Palette::AdTitle, true);
+    UiKit::Label("lblBody", *panel, {0, -145}, {500, 80}, engine::Message("친구와 함께하면 좀비도 두렵지 않다"),
+                 28,
+                 Palette::InkSoft)
         ->SetWrap(true);
 
     // The big button only closes the card as well: the desktop has no store

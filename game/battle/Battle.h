@@ -16,9 +16,12 @@ namespace game {
 class Enemy;
 enum class ExplosionTypes : int;
 
+// The battle as its fighters see it: pause, enemies, throws, effects, kills.
+//
 // What the fighting side of the battle screen asks of the battle it is part
 // of: heroes, enemies, projectiles, the spawner, the patrol mover and the ad
-// service. The battle controller implements it. Each of them gets a handle
+// service (which only writes the log line). The battle controller implements
+// it, and every `TitleScript` of a fighter is one. Each of them gets a handle
 // to it from whoever makes it (the controller for cards and projectiles, the
 // spawner for enemies, the scene for the spawner, the controller's start for
 // the ad service) and asks nobody else; without one it fights on unpaused

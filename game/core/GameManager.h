@@ -15,8 +15,6 @@ class Template;
 
 namespace game {
 
-class Title;
-
 // The enemy templates, the unit sprites, the values the start button hands
 // over to the next battle and the battle controller of the current scene.
 // One per run; it survives scene loads.
@@ -32,11 +30,12 @@ public:
     // seeded draws so making the service does not shift them.
     static inline engine::Rng Random{0x5EED1234u};
 
-    // The battle controller of the current scene; the controller stores itself
-    // here when it is created, and it reads as empty between scenes. Only what
-    // outlives a battle looks it up here (the browser page, the tools): every
-    // object of the battle is handed its battle when it is made.
-    engine::Handle<Title> TitleScript;
+    // The battle controller of the current scene, as the behaviour it is; the
+    // controller stores itself here when it is created, and it reads as empty
+    // between scenes. Only what outlives a battle looks it up here (the
+    // browser page, the tools), and knows what it looks for: every object of
+    // the battle is handed its battle when it is made.
+    engine::Handle<engine::Behaviour> TitleScript;
     // Enemy templates by enemy kind (0 normal, 1 boss, 2 gold teeth); an entry
     // is null when its resource is missing.
     std::vector<const engine::Template*> EnemyTemplateList;

@@ -48,6 +48,8 @@ public:
     const char* ThrowSound() const;
     // Its attack at an upgrade level.
     int AttackAt(int level) const;
+    // Its upgrade level as stored now (0 before the first one is bought).
+    int Level() const;
 
 private:
     int _index;

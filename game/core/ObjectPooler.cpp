@@ -4,7 +4,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/tween/Tween.h"
+#include "engine/core/Tween.h"
 
 #include <algorithm>
 #include <bit>

@@ -6,7 +6,7 @@
 #include "engine/core/Recycler.h"
 #include "game/core/ObjectPoolItem.h"
 
-#include "engine/tween/Tween.h"
+#include "engine/core/Tween.h"
 
 #include <cstddef>
 #include <cstdint>

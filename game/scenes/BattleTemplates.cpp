@@ -20,6 +20,7 @@
 #include "game/battle/board/Title.h"
 #include "game/core/HeroKind.h"
 #include "game/scenes/SceneTemplates.h"
+#include "game/ui/Palette.h"
 #include "game/ui/ScaleAndFade.h"
 #include "game/ui/SoundPlayer.h"
 
@@ -128,10 +129,10 @@ struct ExplosionLook {
 };
 
 constexpr std::array<ExplosionLook, 4> ExplosionLooks{{
-    {BattleTemplates::FireBallExplosionPath, "explosion0", engine::Color{1.0f, 0.55f, 0.1f, 1.0f}, "explosion_big"},
-    {BattleTemplates::ParticleExplosionPath, "explosion1", engine::Color{0.6f, 0.8f, 1.0f, 1.0f}, "explosion_small"},
-    {BattleTemplates::RocketExplosionPath, "explosion2", engine::Color{1.0f, 0.9f, 0.4f, 1.0f}, "explosion_big"},
-    {BattleTemplates::GroundExplosionPath, "explosion3", engine::Color{0.7f, 0.5f, 0.3f, 1.0f}, "explosion_small"},
+    {BattleTemplates::FireBallExplosionPath, "explosion0", Palette::FireBallExplosion, "explosion_big"},
+    {BattleTemplates::ParticleExplosionPath, "explosion1", Palette::ParticleExplosion, "explosion_small"},
+    {BattleTemplates::RocketExplosionPath, "explosion2", Palette::RocketExplosion, "explosion_big"},
+    {BattleTemplates::GroundExplosionPath, "explosion3", Palette::GroundExplosion, "explosion_small"},
 }};
 
 // The fight's templates are named after their paths.
@@ -253,7 +254,7 @@ void BattleTemplates::AddLaser(engine::GameObject& heroRoot) {
     beam->transform.size = {18.0f, 256.0f};
     auto* image = beam->AddComponent<engine::Image>();
     image->sprite = engine::Resources::LoadSprite("laser");
-    image->color = engine::Color{1.0f, 0.4f, 0.4f, 0.8f};
+    image->color = Palette::LaserBeam;
     image->raycastTarget = false;
 }
 

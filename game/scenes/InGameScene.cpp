@@ -27,7 +27,7 @@ void InGameScene::Build() {
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->transform.localPosition = {0.0f, 0.0f, -10.0f};
     auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->backgroundColor = Color::Hex(0x3a2f4a);
+    camera->backgroundColor = Palette::StageCardBackground;
     camera->orthographicSize = 4.0f;
 
     // The battlefield, darkened, behind the stage card.
@@ -35,7 +35,7 @@ void InGameScene::Build() {
     bg->transform.localScale = {0.625f, 0.625f, 1.0f};
     auto* sr = bg->AddComponent<engine::SpriteRenderer>();
     sr->sprite = engine::Resources::LoadSprite("bg_battle");
-    sr->color = Color(0.45f, 0.42f, 0.5f, 1.0f);
+    sr->color = Palette::StageCardField;
     sr->sortingOrder = -100;
 
     GameObject* canvas = GameObject::Create("Canvas");

@@ -12,7 +12,11 @@
 #include "engine/ui/VerticalLayout.h"
 #include "game/battle/board/Title.h"
 #include "game/core/GameManager.h"
+#include "game/core/HeroKind.h"
 #include "game/progression/RowTemplate.h"
+#include "game/progression/panels/UnlockRewardPanel.h"
+#include "game/progression/panels/UpgradePanel.h"
+#include "game/progression/panels/UtilityPanel.h"
 #include "game/scenes/SceneTemplates.h"
 #include "game/ui/ParticleLife.h"
 #include "game/ui/Palette.h"
@@ -21,6 +25,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace game {
@@ -73,10 +78,11 @@ GameObject* MakeUpgradeButton(GameObject& row, Vec2 local, Vec2 size) {
 
 // The panel body and its title; the close button at the header's right end
 // calls `close` on the controller.
-Kit::Frame MakeFrame(GameObject& popup, const std::string& caption, Vec2 size, const char* frameArt, Title& title,
-                     std::function<void(Title&)> close) {
+template <class Owner>
+Kit::Frame MakeFrame(GameObject& popup, const std::string& caption, Vec2 size, const char* frameArt, Owner& owner,
+                     std::type_identity_t<std::function<void(Owner&)>> close) {
     const Kit::Frame frame = Kit::Popup(popup, caption, size, frameArt);
-    if (close) Kit::OnClick(*Kit::CloseButton(frame), title, std::move(close));
+    if (close) Kit::OnClick(*Kit::CloseButton(frame), owner, std::move(close));
     return frame;
 }
 
@@ -118,7 +124,7 @@ void BuildUpgradeRow(GameObject& row) {
     // A veil over the row; it does not take the pointer, the button under it
     // still answers.
     GameObject* lock = Kit::Object("lblLock", row, {0.0f, 0.0f}, RowSize);
-    Kit::AddImage(*lock, Color{0.16f, 0.1f, 0.06f, 0.78f}, false, Kit::Rounded(RowSize));
+    Kit::AddImage(*lock, Palette::RowLock, false, Kit::Rounded(RowSize));
     // Between the row's numbers and its button, covering neither.
     Kit::Icon("icon", *lock, {18.0f, 0.0f}, {44.0f, 44.0f}, "icon_lock");
     Kit::Label("lbl", *lock, {74.0f, 0.0f}, {70.0f, 40.0f}, "잠김", 28.0f, Color::White(), true);
@@ -159,20 +165,28 @@ const engine::Template& PanelContent::UpgradeSparkTemplate() {
 }
 
 void PanelContent::BuildUpgradePanel(GameObject& pnlUpgrade, Title& title) {
+    auto* panel = pnlUpgrade.AddComponent<UpgradePanel>();
+    panel->Host = &title;
+    panel->RowCount = static_cast<int>(title.HeroTemplateList.size()) + HeroKind::CommonCount;
+    title.UpgradeScript = panel;
     const Vec2 size{640.0f, 1040.0f};
-    MakeFrame(pnlUpgrade, "영웅 강화", size, "bg_panel_l", title, [](Title& t) { t.OnCloseUpgrade(); });
+    MakeFrame<UpgradePanel>(pnlUpgrade, "영웅 강화", size, "bg_panel_l", *panel,
+                            [](UpgradePanel& p) { p.OnCloseUpgrade(); });
     GameObject* content = MakeList(pnlUpgrade, {0.0f, -48.0f}, {588.0f, 872.0f}, 10.0f);
     GameObject* item = engine::Instantiate(UpgradeRowTemplate(), &content->transform);
     item->name = "item (0)";
     item->AddComponent<RowTemplate>()->Recipe = &UpgradeRowTemplate();
     Kit::Label("comingSoon", *content, {0.0f, 0.0f}, {RowSize.x, RowSize.y}, "새 친구가 곧 찾아옵니다", 26.0f,
                Palette::InkSoft, true);
-    title.PnlUpgrade = &pnlUpgrade;
 }
 
-void PanelContent::BuildUtilPanel(GameObject& pnlUtil, Title& title) {
+void PanelContent::BuildUtilPanel(GameObject& pnlUtil, Title& title, engine::Text* lblPopulation) {
+    auto* panel = pnlUtil.AddComponent<UtilityPanel>();
+    panel->Host = &title;
+    panel->LblPopulation = lblPopulation;
+    title.UtilityScript = panel;
     const Vec2 size{640.0f, 760.0f};
-    MakeFrame(pnlUtil, "편의 기능", size, "bg_panel_w", title, [](Title& t) { t.OnCloseUtil(); });
+    MakeFrame<UtilityPanel>(pnlUtil, "편의 기능", size, "bg_panel_w", *panel, [](UtilityPanel& p) { p.OnCloseUtil(); });
     GameObject* content = MakeList(pnlUtil, {0.0f, 44.0f}, {588.0f, 372.0f}, 20.0f);
     BuildUtilRow(*content, "itemSummon", "소환 등급", "icon_summon");
     BuildUtilRow(*content, "itemPopulation", "수용 인원", "icon_util");
@@ -182,24 +196,26 @@ void PanelContent::BuildUtilPanel(GameObject& pnlUtil, Title& title) {
 }
 
 void PanelContent::BuildUnlockRewardPanel(GameObject& pnlUnlockReward, Title& title) {
+    auto* panel = pnlUnlockReward.AddComponent<UnlockRewardPanel>();
+    panel->Host = &title;
+    title.UnlockScript = panel;
     const Vec2 size{600.0f, 640.0f};
     // Closed only by taking a reward: no close button.
-    MakeFrame(pnlUnlockReward, "새 친구!", size, "bg_panel_m", title, nullptr);
+    MakeFrame<UnlockRewardPanel>(pnlUnlockReward, "새 친구!", size, "bg_panel_m", *panel, nullptr);
     GameObject* content = Kit::Object("content", pnlUnlockReward, {0.0f, 80.0f}, {220.0f, 220.0f});
     Kit::AddImage(*content, Palette::Portrait, false, Kit::Art("card_frame"));
-    Kit::Icon("shine", *content, {0.0f, 0.0f}, {260.0f, 260.0f}, "gold_shine", Color{1.0f, 1.0f, 1.0f, 0.55f});
+    Kit::Icon("shine", *content, {0.0f, 0.0f}, {260.0f, 260.0f}, "gold_shine", Palette::RewardShine);
     Kit::AddImage(*Kit::Object("imgIcon", *content, {0.0f, 0.0f}, {180.0f, 180.0f}), Color::White(), false);
     Kit::Label("lblBody", pnlUnlockReward, {0.0f, -58.0f}, {500.0f, 36.0f}, "새 친구가 마을을 지키러 왔소!", 26.0f,
                Palette::Ink, true);
-    Kit::OnClick<Title>(*Kit::RewardButton("btnGet", pnlUnlockReward, {-135.0f, -150.0f}, "btn_green", "받기",
-                                           "icon_gold"),
-                        title, [](Title& t) { t.OnGetForUnlockClick(); });
-    Kit::OnClick<Title>(*Kit::RewardButton("btnGetAds", pnlUnlockReward, {135.0f, -150.0f}, "btn_orange",
-                                           "3배 받기", "icon_video"),
-                        title, [](Title& t) { t.OnGetAdsForUnlockClick(); });
+    Kit::OnClick<UnlockRewardPanel>(*Kit::RewardButton("btnGet", pnlUnlockReward, {-135.0f, -150.0f}, "btn_green",
+                                                       "받기", "icon_gold"),
+                                    *panel, [](UnlockRewardPanel& p) { p.OnGetForUnlockClick(); });
+    Kit::OnClick<UnlockRewardPanel>(*Kit::RewardButton("btnGetAds", pnlUnlockReward, {135.0f, -150.0f},
+                                                       "btn_orange", "3배 받기", "icon_video"),
+                                    *panel, [](UnlockRewardPanel& p) { p.OnGetAdsForUnlockClick(); });
     // Unattended play takes the plain reward when the countdown runs out.
     Kit::Countdown(pnlUnlockReward, {-150.0f, -250.0f});
-    title.PnlUnlockReward = &pnlUnlockReward;
 }
 
 }  // namespace game

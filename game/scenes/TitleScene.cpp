@@ -21,6 +21,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/HeroKind.h"
 #include "game/core/ObjectPooler.h"
+#include "game/progression/panels/UpgradePanel.h"
+#include "game/progression/panels/UtilityPanel.h"
 #include "game/scenes/PanelContent.h"
 #include "game/scenes/SceneTemplates.h"
 #include "game/scenes/WidthToFill.h"
@@ -30,6 +32,8 @@
 #include "game/ui/ScaleUpWhenVisible.h"
 #include "game/ui/UINumberRaiser.h"
 #include "game/ui/Palette.h"
+#include "game/ui/SettingsMenu.h"
+#include "game/ui/Tutorial.h"
 #include "game/ui/UiKit.h"
 #include "game/ui/UpDownForever.h"
 
@@ -39,6 +43,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace game {
@@ -63,10 +68,11 @@ using Kit = UiKit;
 constexpr float FaceLift = UiKit::FaceLift;
 
 // A button on the screen whose press calls `action` on the controller.
+template <class Owner>
 GameObject* MakeButton(const std::string& name, GameObject& parent, Vec2 local, Vec2 size, const char* sprite,
-                       Title& title, std::function<void(Title&)> action) {
+                       Owner& owner, std::type_identity_t<std::function<void(Owner&)>> action) {
     GameObject* go = Kit::Button(name, parent, local, size, sprite);
-    Kit::OnClick(*go, title, std::move(action));
+    Kit::OnClick(*go, owner, std::move(action));
     return go;
 }
 
@@ -176,20 +182,22 @@ void BuildBackground() {
 }
 
 // One round button with its icon and a caption below it.
+template <class Owner>
 void MakeRoundButton(const std::string& name, GameObject& parent, Vec2 local, const char* icon,
-                     const std::string& caption, Title& title, std::function<void(Title&)> action) {
-    GameObject* btn = MakeButton(name, parent, local, {92.0f, 92.0f}, "btn_round", title, std::move(action));
+                     const std::string& caption, Owner& owner, std::type_identity_t<std::function<void(Owner&)>> action) {
+    GameObject* btn = MakeButton(name, parent, local, {92.0f, 92.0f}, "btn_round", owner, std::move(action));
     Kit::Icon("icon", *btn, {0.0f, 4.0f}, {54.0f, 54.0f}, icon);
     Kit::Caption(*btn, {0.0f, -58.0f}, {130.0f, 28.0f}, caption, 22.0f, "lbl");
 }
 
 // The tutorial's pointing hand, bobbing over what it points at.
-void MakeBobbingHand(GameObject& parent, Vec2 local) {
+GameObject* MakeBobbingHand(GameObject& parent, Vec2 local) {
     GameObject* hand = Kit::Icon("hand", parent, local, {72.0f, 72.0f}, "hand");
     auto* bob = hand->AddComponent<UpDownForever>();
     bob->Distance = 18.0f;
     bob->Speed = 40.0f;
     hand->SetActive(false);
+    return hand;
 }
 
 void BuildBottom(GameObject& canvas, Title& title) {
@@ -222,13 +230,13 @@ void BuildBottom(GameObject& canvas, Title& title) {
     // The bold copy is the white text's dark shadow, so the text reads over
     // the dark slot and over the light-green fill alike.
     title.lblSummonStateBold = Kit::Label("lblSummonStateBold", *bar, {1.5f, -0.5f}, barSize, "", 17.0f,
-                                          Color{0.06f, 0.19f, 0.06f, 0.9f}, true);
+                                          Palette::StockBarShadow, true);
     title.LblSummonStockProgress = Kit::Label("lblSummonStockProgress", *summon, {barPos.x, barPos.y + 1.0f}, barSize,
                                               "", 17.0f, Color::White(), true);
 
     // Shown above the button while the stock is empty (at 228 on the screen).
     engine::Text* desc = Kit::PillLabel("LblSummonDesc", *summon, {0.0f, 88.0f}, {320.0f, 28.0f},
-                                        "고용권이 없소! 버튼을 마구 누르시오", 17.0f, Color::Hex(0xffe27a));
+                                        "고용권이 없소! 버튼을 마구 누르시오", 17.0f, Palette::StockEmptyHint);
     desc->transform->localScale = {1.4f, 1.4f, 1.4f};
     desc->gameObject->SetActive(false);
     title.LblSummonDesc = desc;
@@ -239,30 +247,36 @@ void BuildBottom(GameObject& canvas, Title& title) {
     Kit::Object("summonRT", *summon, {280.0f, 460.0f}, {1.0f, 1.0f});
     MakeBobbingHand(*summon, {70.0f, -48.0f});
 
-    MakeRoundButton("btnStage", *bottom, {-282.0f, 48.0f}, "icon_stage", "스테이지", title,
-                    [](Title& t) { t.OnStageClick(); });
-    MakeRoundButton("btnSetting", *bottom, {282.0f, 48.0f}, "icon_setting", "설정", title,
-                    [](Title& t) { t.OnSettingClick(); });
+    auto* menuBar = bottom->AddComponent<SettingsMenu>();
+    menuBar->Host = &title;
+    title.MenuScript = menuBar;
+    MakeRoundButton<SettingsMenu>("btnStage", *bottom, {-282.0f, 48.0f}, "icon_stage", "스테이지", *menuBar,
+                                  [](SettingsMenu& m) { m.OnStageClick(); });
+    MakeRoundButton<SettingsMenu>("btnSetting", *bottom, {282.0f, 48.0f}, "icon_setting", "설정", *menuBar,
+                                  [](SettingsMenu& m) { m.OnSettingClick(); });
 
+    // The two panel buttons are wired once their panels are built.
     struct Menu {
         const char* name;
         const char* caption;
         const char* icon;
         const char* sprite;
+        std::function<void(SettingsMenu&)> menuAction;
         std::function<void(Title&)> action;
     };
     const std::array<Menu, 5> menu = {{
-        {"btnUpgrade", "강화", "icon_upgrade", "btn_blue", [](Title& t) { t.OnOpenUpgradeClick(); }},
-        {"btnUtil", "편의", "icon_util", "btn_blue", [](Title& t) { t.OnUtilClick(); }},
-        {"btnAuto", "자동", "icon_auto", "btn_orange", [](Title& t) { t.OnAutoClick(); }},
-        {"btnPvp", "대전", "icon_pvp", "btn_red", [](Title& t) { t.OnPvpClick(); }},
-        {"btnRank", "순위", "icon_rank", "btn_red", [](Title& t) { t.OnRankClick(); }},
+        {"btnUpgrade", "강화", "icon_upgrade", "btn_blue", nullptr, nullptr},
+        {"btnUtil", "편의", "icon_util", "btn_blue", nullptr, nullptr},
+        {"btnAuto", "자동", "icon_auto", "btn_orange", nullptr, [](Title& t) { t.OnAutoClick(); }},
+        {"btnPvp", "대전", "icon_pvp", "btn_red", [](SettingsMenu& m) { m.OnPvpClick(); }, nullptr},
+        {"btnRank", "순위", "icon_rank", "btn_red", [](SettingsMenu& m) { m.OnRankClick(); }, nullptr},
     }};
     // Along the bottom edge (38 on the screen), from 72 across, 144 apart.
     const Vec2 size{134.0f, 62.0f};
     float x = 72.0f - CanvasMidX;
     for (const Menu& m : menu) {
-        GameObject* btn = MakeButton(m.name, *bottom, {x, -74.0f}, size, m.sprite, title, m.action);
+        GameObject* btn = MakeButton<Title>(m.name, *bottom, {x, -74.0f}, size, m.sprite, title, m.action);
+        Kit::OnClick<SettingsMenu>(*btn, *menuBar, m.menuAction);
         const float y = size.y * FaceLift;
         Kit::Icon("icon", *btn, {-34.0f, y}, {40.0f, 40.0f}, m.icon);
         Kit::Caption(*btn, {16.0f, y}, {76.0f, 32.0f}, m.caption, 26.0f, "lbl");
@@ -316,7 +330,7 @@ void BuildAutoPopup(GameObject& popups, Title& title) {
     Kit::Icon("imgAuto", *frame.popup, {-200.0f, frame.HeaderY() - 105.0f}, {96.0f, 96.0f}, "icon_auto");
     MakeSideBody(frame, frame.HeaderY() - 86.0f, 70.0f, "광고를 보면 20분 동안\n알아서 고용하고 합치오");
     engine::Text* left = Kit::Label("lblTimeLeft", *frame.popup, {55.0f, frame.HeaderY() - 150.0f}, {400.0f, 36.0f},
-                                    "", 26.0f, Color::Hex(0x2f7a1e), true);
+                                    "", 26.0f, Palette::AutoTimeLeft, true);
     left->SetWrap(true);
     const Vec2 adsSize{300.0f, 112.0f};
     GameObject* ads = MakeButton("btnAds", *frame.popup, {0.0f, frame.Bottom() + 100.0f}, adsSize, "btn_orange",
@@ -326,9 +340,10 @@ void BuildAutoPopup(GameObject& popups, Title& title) {
     Kit::Caption(*ads, {25.0f, face}, {200.0f, 40.0f}, "20분 받기", 32.0f, "lbl");
 }
 
-void BuildSettingPopup(GameObject& popups, Title& title) {
+void BuildSettingPopup(GameObject& popups, Title& title, SettingsMenu& menu) {
     const Vec2 size{600.0f, 640.0f};
     const Kit::Frame frame = MakePopup("pnlSetting", popups, "설정", size, "bg_panel_m");
+    menu.PnlSetting = frame.popup;
     AddCloseButton(frame, title, [](Title& t) { t.HidePanel(t.Popups ? t.Popups->Find("pnlSetting") : nullptr); });
     const Vec2 listSize{520.0f, 460.0f};
     GameObject* content = Kit::Object("content", *frame.popup, {0.0f, -50.0f}, listSize);
@@ -338,19 +353,19 @@ void BuildSettingPopup(GameObject& popups, Title& title) {
     struct Switch {
         const char* name;
         const char* icon;
-        std::function<void(Title&)> action;
+        std::function<void(SettingsMenu&)> action;
     };
-    // The controller greys a switch that is off; its text says which.
+    // The menu greys a switch that is off; its text says which.
     const std::array<Switch, 4> switches = {{
-        {"btnSound", "icon_sound", [](Title& t) { t.OnSoundClick(); }},
-        {"btnMusic", "icon_music", [](Title& t) { t.OnMusicClick(); }},
-        {"btnHit", "icon_pvp", [](Title& t) { t.OnZombieHitClick(); }},
-        {"btnThrow", "icon_summon", [](Title& t) { t.OnWeakThrowClick(); }},
+        {"btnSound", "icon_sound", [](SettingsMenu& m) { m.OnSoundClick(); }},
+        {"btnMusic", "icon_music", [](SettingsMenu& m) { m.OnMusicClick(); }},
+        {"btnHit", "icon_pvp", [](SettingsMenu& m) { m.OnZombieHitClick(); }},
+        {"btnThrow", "icon_summon", [](SettingsMenu& m) { m.OnWeakThrowClick(); }},
     }};
     const Vec2 switchSize{500.0f, 98.0f};
     float y = 3 * 112.0f / 2;
     for (const Switch& s : switches) {
-        GameObject* btn = MakeButton(s.name, *list, {0.0f, y}, switchSize, "btn_green", title, s.action);
+        GameObject* btn = MakeButton<SettingsMenu>(s.name, *list, {0.0f, y}, switchSize, "btn_green", menu, s.action);
         const float face = switchSize.y * FaceLift;
         Kit::Icon("icon", *btn, {-196.0f, face}, {56.0f, 56.0f}, s.icon);
         engine::Text* text =
@@ -360,9 +375,10 @@ void BuildSettingPopup(GameObject& popups, Title& title) {
     }
 }
 
-void BuildStagePopup(GameObject& popups, Title& title) {
+void BuildStagePopup(GameObject& popups, Title& title, SettingsMenu& menu) {
     const Vec2 size{600.0f, 460.0f};
     const Kit::Frame frame = MakePopup("pnlStage", popups, "스테이지", size, "bg_panel_s");
+    menu.PnlStage = frame.popup;
     AddCloseButton(frame, title, [](Title& t) { t.HidePanel(t.Popups ? t.Popups->Find("pnlStage") : nullptr); });
     Kit::Icon("imgStage", *frame.popup, {-200.0f, frame.HeaderY() - 100.0f}, {96.0f, 96.0f}, "icon_stage");
     MakeSideBody(frame, frame.HeaderY() - 100.0f, 90.0f, "막 소개를 보며 출전하거나\n처음 막부터 다시 시작하시오");
@@ -378,15 +394,21 @@ void BuildStagePopup(GameObject& popups, Title& title) {
     Kit::Caption(*reset, {0.0f, 4.0f}, {220.0f, 40.0f}, "처음부터", 32.0f, "lbl");
 }
 
+engine::Text* LabelNamed(GameObject& parent, const char* name) {
+    GameObject* label = parent.Find(name);
+    return label ? label->GetComponent<engine::Text>() : nullptr;
+}
+
 void BuildPopups(GameObject& canvas, Title& title) {
     GameObject* popups = Kit::Object("Popups", canvas, {CanvasMidX, CanvasMidY}, {720.0f, 1280.0f});
     title.Popups = popups;
     BuildRewardPopups(*popups, title);
     PanelContent::BuildUpgradePanel(*MakePanel("pnlUpgrade", *popups), title);
-    PanelContent::BuildUtilPanel(*MakePanel("pnlUtil", *popups), title);
+    PanelContent::BuildUtilPanel(*MakePanel("pnlUtil", *popups), title, LabelNamed(canvas, "lblPopulation"));
     BuildAutoPopup(*popups, title);
-    BuildSettingPopup(*popups, title);
-    BuildStagePopup(*popups, title);
+    SettingsMenu& menu = *title.MenuScript;
+    BuildSettingPopup(*popups, title, menu);
+    BuildStagePopup(*popups, title, menu);
     PanelContent::BuildUnlockRewardPanel(*MakePanel("pnlUnlockReward", *popups), title);
 }
 
@@ -426,10 +448,9 @@ void BuildTopLabels(GameObject& canvas, Title& title) {
 
     // Population and the auto-play countdown, top right.
     MakeIconPill("populationPill", canvas, {584.0f, 1234.0f}, {-90.0f, 2.0f}, 54.0f, "icon_summon");
-    title.LblPopulation =
-        Kit::Label("lblPopulation", canvas, {604.0f, 1234.0f}, {180.0f, 40.0f}, "", 27.0f, Color::White(), true);
+    Kit::Label("lblPopulation", canvas, {604.0f, 1234.0f}, {180.0f, 40.0f}, "", 27.0f, Color::White(), true);
     title.LblAutoTimeLeft = Kit::PillLabel("lblAutoTimeLeft", canvas, {600.0f, 1180.0f}, {170.0f, 38.0f}, "", 24.0f,
-                                           Color::Hex(0x9be29b));
+                                           Palette::AutoCountdown);
     Kit::Icon("icon", *title.LblAutoTimeLeft->gameObject, {-64.0f, 0.0f}, {34.0f, 34.0f}, "icon_auto");
     title.LblAutoTimeLeft->gameObject->SetActive(false);
 
@@ -440,12 +461,12 @@ void BuildTopLabels(GameObject& canvas, Title& title) {
     title.LblStage =
         Kit::Label("lblStage", canvas, {CanvasMidX, 1230.0f}, {200.0f, 44.0f}, "", 34.0f, Color::White(), true);
     title.LblStageMaximum = Kit::Label("lblStageMaximum", canvas, {CanvasMidX, 1186.0f}, {200.0f, 28.0f}, "", 19.0f,
-                                       Color::Hex(0xffe6a8));
+                                       Palette::StageMaximum);
 
     // Collects every message; a record for whoever reads the objects, not a
     // display: its text grows to thousands of characters, so it stays hidden.
     title.LblLog = Kit::Label("lblLog", canvas, {CanvasMidX, 8.0f}, {700.0f, 14.0f}, "", 12.0f,
-                              Color{1.0f, 1.0f, 1.0f, 0.5f});
+                              Palette::LogText);
     title.LblLog->gameObject->SetActive(false);
 }
 
@@ -466,12 +487,12 @@ void BuildTitleIcon(GameObject& canvas, Title& title) {
 
 // The tutorial hints: a dark card over the field with the hint wrapped
 // inside it; a press moves the tutorial on.
-void MakeHint(const std::string& name, GameObject& canvas, float y, Title& title) {
+GameObject* MakeHint(const std::string& name, GameObject& canvas, float y, Tutorial& tutorial) {
     const Vec2 size{640.0f, 150.0f};
     GameObject* hint = Kit::Object(name, canvas, {CanvasMidX, y}, size);
     Kit::AddImage(*hint, Palette::Hint, true, Kit::Rounded(size));
     hint->AddComponent<engine::Button>();
-    Kit::OnClick<Title>(*hint, title, [](Title& t) { t.OnTutorialClick(); });
+    Kit::OnClick<Tutorial>(*hint, tutorial, [](Tutorial& t) { t.OnTutorialClick(); });
     Kit::Icon("icon", *hint, {-262.0f, 2.0f}, {84.0f, 84.0f}, "emblem");
     engine::Text* text =
         Kit::Label("Text", *hint, {40.0f, 2.0f}, {500.0f, 120.0f}, "", 26.0f, Color::White(), true);
@@ -482,6 +503,7 @@ void MakeHint(const std::string& name, GameObject& canvas, float y, Title& title
     scaleIn->InitScale = 0.6f;
     scaleIn->ScailingDur = 0.3f;
     hint->SetActive(false);
+    return hint;
 }
 
 // The canvas's content, in drawing order.
@@ -512,12 +534,27 @@ void BuildScreen(GameObject& canvas, Title& title) {
     BuildBottom(canvas, title);
     BuildDragRepresent(canvas, title);
 
-    MakeBobbingHand(canvas, {CanvasMidX, 400.0f});
-    MakeHint("btnTutorial0", canvas, 830.0f, title);
-    MakeHint("btnTutorial1", canvas, 900.0f, title);
+    auto* tutorial = canvas.AddComponent<Tutorial>();
+    tutorial->Host = &title;
+    title.TutorialScript = tutorial;
+    tutorial->SummonHand = canvas.Find("Bottom/btnSummon/hand");
+    tutorial->BoardHand = MakeBobbingHand(canvas, {CanvasMidX, 400.0f});
+    tutorial->Hint0 = MakeHint("btnTutorial0", canvas, 830.0f, *tutorial);
+    tutorial->Hint1 = MakeHint("btnTutorial1", canvas, 900.0f, *tutorial);
 
     BuildPopups(canvas, title);
     BuildToast(canvas, title);
+
+    // The menu bar's panel buttons, now that the panels are there.
+    if (GameObject* bottom = canvas.Find("Bottom")) {
+        if (GameObject* btn = bottom->Find("btnUpgrade"); btn && title.UpgradeScript) {
+            Kit::OnClick<UpgradePanel>(*btn, *title.UpgradeScript, [](UpgradePanel& p) { p.OnOpenUpgradeClick(); });
+        }
+        if (GameObject* btn = bottom->Find("btnUtil"); btn && title.UtilityScript) {
+            Kit::OnClick<UtilityPanel>(*btn, *title.UtilityScript, [](UtilityPanel& p) { p.OnUtilClick(); });
+        }
+        if (auto* music = canvas.GetComponent<engine::AudioSource>()) title.MenuScript->Music = music;
+    }
 }
 
 }  // namespace
@@ -547,7 +584,7 @@ Title& TitleScene::BuildWith(const Options& options) {
     cameraObject->transform.localPosition = BattleTemplates::CameraPosition;
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->orthographicSize = BattleTemplates::CameraOrthographicSize;
-    camera->backgroundColor = Color::Hex(0x2c4a24);
+    camera->backgroundColor = Palette::BattleBackground;
     if (options.scenery) BuildBackground();
 
     GameObject* girlObject = nullptr;

@@ -33,7 +33,6 @@ public:
     void Start() override;
     void Update() override;
 
-    float HideY() const { return _hideY; }
     // Stay time left; above 0 while the toast is sliding in or showing.
     float FloatTimeLeft() const { return _floatTimeChecker; }
 

@@ -37,8 +37,48 @@ struct Palette {
     static constexpr Color Portrait = Color::Hex(0xf1dfbd);
     // The round badge of a card's or a row's hero index.
     static constexpr Color IndexBadge = Color::Hex(0x2b1d14, 0.85f);
+    // A settings switch that is on keeps its button's own colours; one that
+    // is off is greyed.
+    static constexpr Color SwitchOn{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr Color SwitchOff{0.5f, 0.5f, 0.5f, 1.0f};
     // The badge of a popup's countdown.
     static constexpr Color Countdown = Color::Hex(0xe07a1a);
+    // The veil over an upgrade row whose hero is not made yet.
+    static constexpr Color RowLock{0.16f, 0.1f, 0.06f, 0.78f};
+    // The glow behind the new hero of the unlock reward.
+    static constexpr Color RewardShine{1.0f, 1.0f, 1.0f, 0.55f};
+
+    // The battle screen's own labels: the dark copy under the stock bar's
+    // text, the empty-stock hint, the auto-play countdown, the highest stage
+    // and the hidden log.
+    static constexpr Color StockBarShadow{0.06f, 0.19f, 0.06f, 0.9f};
+    static constexpr Color StockEmptyHint = Color::Hex(0xffe27a);
+    static constexpr Color AutoCountdown = Color::Hex(0x9be29b);
+    static constexpr Color StageMaximum = Color::Hex(0xffe6a8);
+    static constexpr Color LogText{1.0f, 1.0f, 1.0f, 0.5f};
+    // The time left in the auto-play popup, green on the paper.
+    static constexpr Color AutoTimeLeft = Color::Hex(0x2f7a1e);
+
+    // Behind the battlefield, and behind the stage card of "InGame" with the
+    // battlefield darkened under it.
+    static constexpr Color BattleBackground = Color::Hex(0x2c4a24);
+    static constexpr Color StageCardBackground = Color::Hex(0x3a2f4a);
+    static constexpr Color StageCardField{0.45f, 0.42f, 0.5f, 1.0f};
+
+    // The fighting: an enemy as drawn and while it is hurt, the laser beam,
+    // and the flash of each explosion.
+    static constexpr Color EnemyNormal{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr Color EnemyHurt{1.0f, 0.2f, 0.2f, 1.0f};
+    static constexpr Color LaserBeam{1.0f, 0.4f, 0.4f, 0.8f};
+    static constexpr Color FireBallExplosion{1.0f, 0.55f, 0.1f, 1.0f};
+    static constexpr Color ParticleExplosion{0.6f, 0.8f, 1.0f, 1.0f};
+    static constexpr Color RocketExplosion{1.0f, 0.9f, 0.4f, 1.0f};
+    static constexpr Color GroundExplosion{0.7f, 0.5f, 0.3f, 1.0f};
+
+    // The house advertisement: its dim and its title on the paper (the
+    // header and the body use the popups' colours).
+    static constexpr Color AdDim{0.0f, 0.0f, 0.0f, 0.85f};
+    static constexpr Color AdTitle = Color::Hex(0x5a3a1a);
 };
 
 }  // namespace game

@@ -3,7 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
-#include "engine/tween/Tween.h"
+#include "engine/core/Tween.h"
 
 namespace engine {
 class ParticleSystem;

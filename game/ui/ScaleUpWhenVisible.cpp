@@ -1,7 +1,7 @@
 #include "game/ui/ScaleUpWhenVisible.h"
 
 #include "engine/core/Transform.h"
-#include "engine/tween/Tween.h"
+#include "engine/core/Tween.h"
 
 namespace game {
 

@@ -14,8 +14,6 @@ public:
 
     void Update() override;
 
-    float DistanceLeft() const { return _distanceLeft; }
-
 private:
     float _distanceLeft = 0.0f;
 };

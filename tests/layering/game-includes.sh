@@ -1,25 +1,70 @@
 #!/usr/bin/env bash
-# tests/layering/game-includes.sh ROOT: the game's own layers stay honest.
+# tests/layering/game-includes.sh ROOT: the layers inside game/ and engine/
+# stay in their order.
 #
-# 1. Only the battle board and the scenes include the controller's header
-#    (game/battle/board/Title.h); every other part sees the battle through
-#    game/battle/Battle.h.
-# 2. The includes among game/'s files form no cycle, looked at twice:
-#    - folders: each folder is a node (game/battle is a node of its own,
-#      apart from game/battle/actors and game/battle/board), and a file's
-#      include of a file in another folder is an edge;
-#    - classes: a header and its sources (Title.h, Title.cpp, Title.Cards.cpp)
-#      are one node, so a base class that includes its subclass while the
-#      subclass includes it is a cycle even inside one folder.
-# Prints each offending include or cycle, with the lines that make it;
-# exits 1 on any.
+# 1. Every folder has a rank, and a file includes only files of its own folder
+#    or of a folder ranked below it; an include that points up fails, and so
+#    does a folder the ranks do not name. A folder is a node of its own
+#    (game/battle apart from game/battle/actors and game/battle/board), except
+#    that an engine backend's detail/ folder belongs to the folder above it.
+# 2. game/: only the battle board and the scenes know the controller. Nobody
+#    else includes game/battle/board/Title.h or declares `class Title;`: the
+#    actors see it as their Battle, the panels as their PanelHost.
+# 3. game/: no two classes include each other round a cycle (a header and its
+#    sources, Title.h, Title.cpp, Title.Cards.cpp, are one node, so a base
+#    class that includes its subclass while the subclass includes it fails
+#    even inside one folder).
+# Prints each offending line or cycle; exits 1 on any.
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 cd "$root"
 status=0
 
-includes=$(grep -rnE --include='*.h' --include='*.cpp' \
-  '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]game/' game || true)
+# Lowest first.
+game_ranks="game/progression game/core game/ui game/progression/panels game/battle game/ads
+  game/battle/actors game/battle/board game/scenes"
+engine_ranks="engine/core engine/i18n engine/clock engine/prefs engine/audio engine/physics engine/ads engine/ui
+  engine/render engine/script engine/runtime"
+
+# "file:line:#include ..." of every include of a file of the tree `tree`.
+includes_of() {
+  grep -rnE --include='*.h' --include='*.cpp' \
+    "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]$1/" "$1" || true
+}
+
+# Prints each include that points to a higher-ranked folder, or leaves or
+# enters a folder without a rank.
+upward() {
+  printf '%s\n' "$1" | awk -v ranks="$2" '
+    BEGIN { n = split(ranks, r, /[[:space:]]+/); for (i = 1; i <= n; ++i) if (r[i] != "") rank[r[i]] = i }
+    function folder(path,    dir) {
+      dir = path
+      sub(/\/[^\/]*$/, "", dir)
+      sub(/\/detail$/, "", dir)
+      return dir
+    }
+    NF {
+      file = $0; sub(/:.*/, "", file)
+      target = $0; sub(/^[^:]*:[^:]*:[^"<]*["<]/, "", target); sub(/[">].*$/, "", target)
+      from = folder(file); to = folder(target)
+      if (from == to) next
+      if (!(from in rank)) { print $0 "   (" from " has no rank)"; next }
+      if (!(to in rank)) { print $0 "   (" to " has no rank)"; next }
+      if (rank[to] > rank[from]) print $0 "   (" from " is below " to ")"
+    }'
+}
+
+for tree in game engine; do
+  ranks=$([ "$tree" = game ] && echo "$game_ranks" || echo "$engine_ranks")
+  found=$(upward "$(includes_of "$tree")" "$ranks")
+  if [ -n "$found" ]; then
+    echo "$tree/ has an include that points up the folder order ($(echo $ranks | sed 's/ / < /g')):" >&2
+    echo "$found" >&2
+    status=1
+  fi
+done
+
+includes=$(includes_of game)
 
 title=$(printf '%s\n' "$includes" | grep -E '["<]game/battle/board/Title\.h[">]' |
   grep -vE '^game/(battle/board|scenes)/' || true)
@@ -29,15 +74,22 @@ if [ -n "$title" ]; then
   status=1
 fi
 
-# Reads "file:line:#include ..." lines; prints one line per cycle found at
-# the given granularity ("folder" or "class").
+declared=$(grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*(class|struct)[[:space:]]+Title[[:space:]]*;' game |
+  grep -vE '^game/(battle/board|scenes)/' || true)
+if [ -n "$declared" ]; then
+  echo "game/ declares the controller outside game/battle/board/ and game/scenes/ (hold a Battle or a PanelHost):" >&2
+  echo "$declared" >&2
+  status=1
+fi
+
+# Reads "file:line:#include ..." lines; prints one line per cycle between
+# classes.
 cycles() {
-  printf '%s\n' "$includes" | awk -v level="$1" '
+  printf '%s\n' "$includes" | awk '
     function node(path,    n, dir, base) {
       n = split(path, part, "/")
       dir = part[1]
       for (i = 2; i < n; ++i) dir = dir "/" part[i]
-      if (level == "folder") return dir
       base = part[n]
       sub(/\..*$/, "", base)
       return dir "/" base
@@ -90,17 +142,14 @@ cycles() {
     }'
 }
 
-for level in folder class; do
-  found=$(cycles "$level")
-  if [ -n "$found" ]; then
-    plural=$([ "$level" = class ] && echo classes || echo folders)
-    echo "game/ has an include cycle between $plural (each step with the include that makes it):" >&2
-    echo "$found" >&2
-    status=1
-  fi
-done
+found=$(cycles)
+if [ -n "$found" ]; then
+  echo "game/ has an include cycle between classes (each step with the include that makes it):" >&2
+  echo "$found" >&2
+  status=1
+fi
 
 if [ "$status" -eq 0 ]; then
-  echo "game-includes: Title.h only in the board and the scenes, no include cycle between game/'s folders or classes"
+  echo "game-includes: game/ and engine/ include only down their folder order, the controller is known only to the board and the scenes, no include cycle between game/'s classes"
 fi
 exit "$status"

@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     // The controller loads its board before its first frame.
     runtime->Frame();
 
-    game::Title* title = game::GameManager::Instance()->TitleScript.Get();
+    auto* title = dynamic_cast<game::Title*>(game::GameManager::Instance()->TitleScript.Get());
     if (!title) {
         std::printf("board_probe: no battle controller after the first frame\n");
         return 1;

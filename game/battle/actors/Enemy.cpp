@@ -11,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/battle/Battle.h"
 #include "game/core/Consts.h"
+#include "game/ui/Palette.h"
 
 namespace game {
 
@@ -60,7 +61,7 @@ void Enemy::CheckHitMat(float dt) {
 
 void Enemy::SetMaterial(bool isNormal) {
     if (auto* renderer = Picture()) {
-        renderer->color = isNormal ? engine::Color{1.0f, 1.0f, 1.0f, 1.0f} : engine::Color{1.0f, 0.2f, 0.2f, 1.0f};
+        renderer->color = isNormal ? Palette::EnemyNormal : Palette::EnemyHurt;
     }
 }
 

@@ -56,7 +56,6 @@ public:
     int KnockBack() const { return _knockBack; }
     int KnockBackLimit() const { return _knockBackLimit; }
     float HitMatTime() const { return _hitMatTimeChecker; }
-    float DistanceMax() const { return _distanceMax; }
     // Squared distance from the target beyond which the enemy is out of
     // sight; a field larger than the screen (a benchmark's) widens it.
     void SetDistanceMax(float squared) { _distanceMax = squared; }

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Vec3.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 #include "game/battle/actors/ExplosionTypes.h"
 
 namespace engine {

@@ -48,7 +48,6 @@ public:
     void Start() override;
     void Update() override;
 
-    bool IsRisingPatrolIndex() const { return _isRisingPatrolIndex; }
     bool IsFinished() const { return _endEventFired; }
     float StayTimeLeft() const { return _stayTimeChecker; }
 

@@ -36,8 +36,6 @@ public:
     void Start() override;
     void Update() override;
 
-    float SpawningIntervalChecker() const { return _spawningIntervalChecker; }
-
 private:
     void SpawnFirstEnemy();
 

@@ -10,8 +10,10 @@ namespace game {
 
 class DragDropUI;
 
-// The battle as a card's board handle sees it: the battle, plus the place
-// its pointer events go. The battle controller implements it; the handle
+// The battle as a card sees it: the battle, plus where its drags go.
+//
+// The battle as a card's board handle (`DragDropUI::TitleScript`) sees it:
+// the battle, plus the place its pointer events go. The battle controller implements it; the handle
 // knows nothing else of the controller.
 class CardBoard : public Battle {
 public:

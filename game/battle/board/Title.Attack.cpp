@@ -69,7 +69,7 @@ void Title::Throw(engine::Transform& tf, int index, engine::Transform& target) {
     missile->Target = target.gameObject;
 }
 
-int Title::HeroAttack(HeroKind kind) { return kind.AttackAt(GetLevel(kind.Index())); }
+int Title::HeroAttack(HeroKind kind) { return kind.AttackAt(kind.Level()); }
 
 void Title::AddLivingEnemy(engine::GameObject& enemy) { EnemyList.emplace_back(&enemy); }
 

@@ -9,6 +9,7 @@
 #include "game/battle/board/DragDropUI.h"
 #include "game/core/Consts.h"
 #include "game/core/TimeManager.h"
+#include "game/progression/panels/UnlockRewardPanel.h"
 #include "game/ui/AutoClose.h"
 
 #include <fmt/format.h>
@@ -32,7 +33,7 @@ double SecondsLeft(const char* key) { return TimeManager::TotalSeconds(TimeManag
 // for good. Auto play running now starts its countdown.
 void RunCountdownsWhileAutoPlays(Title& title) {
     engine::GameObject* popups = title.FindPopups();
-    engine::GameObject* rewardPopups[] = {title.PnlGoldTeeth.Get(), title.PnlUnlockReward.Get(),
+    engine::GameObject* rewardPopups[] = {title.PnlGoldTeeth.Get(), title.UnlockScript ? title.UnlockScript->gameObject : nullptr,
                                           popups ? popups->Find("pnlGameOver") : nullptr};
     for (engine::GameObject* popup : rewardPopups) {
         if (!popup || !popup->ActiveSelf()) continue;

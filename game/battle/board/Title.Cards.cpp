@@ -5,7 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Template.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/tween/Tween.h"
+#include "engine/core/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/battle/actors/Hero.h"

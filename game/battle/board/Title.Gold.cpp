@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/tween/Tween.h"
+#include "engine/core/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/core/Consts.h"
@@ -13,12 +13,7 @@
 #include "game/progression/Formulas.h"
 #include "game/progression/GoldMath.h"
 
-#include <fmt/format.h>
-
-#include <algorithm>
-#include <array>
 #include <string>
-#include <string_view>
 
 namespace game {
 
@@ -46,18 +41,7 @@ void Title::CreateGoldToText() {
     }
 }
 
-int Title::GetLevel(int index) {
-    // Asked at every throw: the keys of the hero indices are made once.
-    static const std::array<std::string, HeroKind::Count> keys = [] {
-        std::array<std::string, HeroKind::Count> made;
-        for (int i = 0; i < HeroKind::Count; ++i) made[static_cast<size_t>(i)] = fmt::format(Consts::Key_UnitLevelFormat, i);
-        return made;
-    }();
-    if (index >= 0 && index < HeroKind::Count) return engine::Prefs::GetInt(keys[static_cast<size_t>(index)], 0);
-    char key[48];
-    const auto end = fmt::format_to_n(key, sizeof key, Consts::Key_UnitLevelFormat, index);
-    return engine::Prefs::GetInt(std::string_view(key, std::min(end.size, sizeof key)), 0);
-}
+int Title::GetLevel(int index) { return HeroKind(index).Level(); }
 
 int Title::GetAtt(int index, int level) { return Formulas::Att(index, level); }
 

@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
-#include "engine/tween/Tween.h"
+#include "engine/core/Tween.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"

@@ -7,21 +7,28 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/tween/Tween.h"
+#include "engine/core/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdmobManager.h"
 #include "game/battle/StageRules.h"
 #include "game/battle/actors/Unit.h"
 #include "game/core/Consts.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
+#include "game/progression/panels/UnlockRewardPanel.h"
+#include "game/progression/panels/UpgradePanel.h"
+#include "game/progression/panels/UtilityPanel.h"
+#include "game/ui/InstantMessageUI.h"
+#include "game/ui/LogLabel.h"
+#include "game/ui/SettingsMenu.h"
+#include "game/ui/Tutorial.h"
 
 namespace game {
 
 namespace {
-
 
 const char* ProgressText(float r) {
     if (r < 0.25f) return "아직 멀었다";
@@ -204,5 +211,47 @@ void Title::PlaySound(const std::shared_ptr<engine::AudioClip>& clip, float volu
 }
 
 void Title::OnUnitDead() { GameOver(); }
+
+void Title::ShowMessage(const std::string& msg) {
+    if (engine::Text* log = LblLog.Get()) AppendToLogLabel(*log, msg);
+    if (InstantMessageUI* toast = MessageUI.Get()) toast->ShowMessage(msg);
+}
+
+void Title::PlayRefusal() { PlaySound(NagativeSound, 1.0f); }
+
+bool Title::ShowGoldVideo(int value, const char* key, const char* timeKey) {
+    return ShowVideoSettling(value, key, timeKey);
+}
+
+void Title::ShowInterstitial() { AdmobManager::Instance()->ShowInterstitial(); }
+
+void Title::OnOpenUpgradeClick() { if (UpgradePanel* p = UpgradeScript.Get()) p->OnOpenUpgradeClick(); }
+void Title::OnCloseUpgrade() { if (UpgradePanel* p = UpgradeScript.Get()) p->OnCloseUpgrade(); }
+void Title::UpdateUpgrade() { if (UpgradePanel* p = UpgradeScript.Get()) p->UpdateUpgrade(); }
+void Title::OnUpgradeUnit(engine::Text* lbl) { if (UpgradePanel* p = UpgradeScript.Get()) p->OnUpgradeUnit(lbl); }
+void Title::PlayUpgradeEffect(engine::GameObject* obj) { UpgradePanel::PlayUpgradeEffect(obj); }
+void Title::OnUtilClick() { if (UtilityPanel* p = UtilityScript.Get()) p->OnUtilClick(); }
+void Title::OnCloseUtil() { if (UtilityPanel* p = UtilityScript.Get()) p->OnCloseUtil(); }
+void Title::UpdateUtility() { if (UtilityPanel* p = UtilityScript.Get()) p->UpdateUtility(); }
+void Title::OnUpgradePopulationClick(engine::GameObject* obj) { if (UtilityPanel* p = UtilityScript.Get()) p->OnUpgradePopulationClick(obj); }
+void Title::OnUpgradeSummonClick(engine::GameObject* obj) { if (UtilityPanel* p = UtilityScript.Get()) p->OnUpgradeSummonClick(obj); }
+void Title::UpdatePopulation() { if (UtilityPanel* p = UtilityScript.Get()) p->UpdatePopulation(); }
+void Title::CheckMenuUnlock() { if (SettingsMenu* m = MenuScript.Get()) m->CheckMenuUnlock(); }
+void Title::OnSettingClick() { if (SettingsMenu* m = MenuScript.Get()) m->OnSettingClick(); }
+void Title::CheckSetting() { if (SettingsMenu* m = MenuScript.Get()) m->CheckSetting(); }
+void Title::OnSoundClick() { if (SettingsMenu* m = MenuScript.Get()) m->OnSoundClick(); }
+void Title::OnMusicClick() { if (SettingsMenu* m = MenuScript.Get()) m->OnMusicClick(); }
+void Title::OnZombieHitClick() { if (SettingsMenu* m = MenuScript.Get()) m->OnZombieHitClick(); }
+void Title::OnWeakThrowClick() { if (SettingsMenu* m = MenuScript.Get()) m->OnWeakThrowClick(); }
+void Title::OnStageClick() { if (SettingsMenu* m = MenuScript.Get()) m->OnStageClick(); }
+void Title::OnRankClick() { if (SettingsMenu* m = MenuScript.Get()) m->OnRankClick(); }
+void Title::OnPvpClick() { if (SettingsMenu* m = MenuScript.Get()) m->OnPvpClick(); }
+void Title::OnResetClick() { if (SettingsMenu* m = MenuScript.Get()) m->OnResetClick(); }
+void Title::CheckTutorial() { if (Tutorial* t = TutorialScript.Get()) t->CheckTutorial(); }
+void Title::OnTutorialClick() { if (Tutorial* t = TutorialScript.Get()) t->OnTutorialClick(); }
+std::string Title::GetTutorialStr(int index) { return Tutorial::GetTutorialStr(index); }
+void Title::ShowUnlockReward(int index) { if (UnlockRewardPanel* p = UnlockScript.Get()) p->ShowUnlockReward(index); }
+void Title::OnGetForUnlockClick() { if (UnlockRewardPanel* p = UnlockScript.Get()) p->OnGetForUnlockClick(); }
+void Title::OnGetAdsForUnlockClick() { if (UnlockRewardPanel* p = UnlockScript.Get()) p->OnGetAdsForUnlockClick(); }
 
 }  // namespace game

@@ -4,11 +4,12 @@
 #include "engine/core/Recycler.h"
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
-#include "engine/routine/Routine.h"
-#include "engine/tween/Sequence.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Sequence.h"
 #include "game/ads/VideoTypes.h"
 #include "game/battle/board/CardBoard.h"
 #include "game/core/HeroKind.h"
+#include "game/ui/PanelHost.h"
 
 #include <memory>
 #include <string>
@@ -34,8 +35,13 @@ class DragDropUI;
 class Enemy;
 class InstantMessageUI;
 class ObjectPooler;
+class SettingsMenu;
 class SpawnEnemy;
+class Tutorial;
 class Unit;
+class UnlockRewardPanel;
+class UpgradePanel;
+class UtilityPanel;
 enum class ExplosionTypes : int;
 
 // The kind of a reward request (Gold = 0, GameOver = 1, Auto = 2); the ad
@@ -44,15 +50,16 @@ enum class ExplosionTypes : int;
 // The battle controller: the one hub of the battle screen. It owns the board
 // of hero cards, the summon stock, the living enemies, the stage counter, the
 // popups, the sounds and the global pause flag. The actors see it only as
-// their Battle, handed to them when they are made.
+// their Battle, handed to them when they are made; the panels, menus and the
+// tutorial are behaviours of their own that see it as their PanelHost, and
+// its methods of theirs only pass the call on.
 //
 // Scene references are handles (or template pointers); the scene assigns
 // them before the controller wakes. Definitions are spread over one source
 // file per concern: Title.cpp (lifecycle, stock refill, popups), Title.Cards,
 // Title.Merge, Title.Auto, Title.Gold, Title.Stage, Title.Attack,
-// Title.Upgrade, Title.Util, Title.Unlock, Title.Menu, Title.Tutorial,
 // Title.Video, Title.Widgets and Title.Rewards.
-class Title final : public CardBoard {
+class Title final : public CardBoard, public PanelHost {
 public:
     // ---- Screen and sounds --------------------------------------------------
     engine::Handle<engine::Canvas> TheCanvas;
@@ -145,9 +152,13 @@ public:
     // ---- Gold and panels --------------------------------------------------
     engine::Handle<engine::Text> LblGold;
     const engine::Template* GoldToTextTemplate = nullptr;
-    engine::Handle<engine::GameObject> PnlUpgrade;
-    engine::Handle<engine::Text> LblPopulation;
-    engine::Handle<engine::GameObject> PnlUnlockReward;
+
+    // ---- Panels, menus and tutorial (their own behaviours) --------------------
+    engine::Handle<UpgradePanel> UpgradeScript;
+    engine::Handle<UtilityPanel> UtilityScript;
+    engine::Handle<SettingsMenu> MenuScript;
+    engine::Handle<Tutorial> TutorialScript;
+    engine::Handle<UnlockRewardPanel> UnlockScript;
 
     // ---- Lifecycle (Title.cpp) ----------------------------------------------
     void Awake() override;
@@ -157,9 +168,9 @@ public:
 
     void InitUI();
     // Opens a popup and pauses the battle.
-    void ShowPanel(engine::GameObject* obj);
+    void ShowPanel(engine::GameObject* obj) override;
     // Closes a popup; the battle resumes once no popup is open.
-    void HidePanel(engine::GameObject* obj);
+    void HidePanel(engine::GameObject* obj) override;
     void CheckPopupForResume();
     // The canvas child "Popups" (else the configured handle, the same object
     // in the scene): every rule that looks for a popup goes through it. Null
@@ -208,7 +219,7 @@ public:
     static std::string FormatTimeLeft(double totalSeconds);
 
     // ---- Gold and formulas (Title.Gold.cpp) ---------------------------------
-    void AddGold(int gold);
+    void AddGold(int gold) override;
     void OnGoldChanged();
     void CreateGoldToText();
     int GetLevel(int index);
@@ -243,43 +254,51 @@ public:
     void Throw(engine::Transform& tf, int index, engine::Transform& target) override;
     void AddMuzzleEffect(engine::Transform& tf, float angle, float offsetX, float offsetY) override;
     void AddHitEffect(engine::Transform& tf) override;
+    // The gold button, which does nothing.
+    void OnGoldClick() {}
+    void ShowMessage(const std::string& msg) override;
+    bool ShowVideo(VideoTypes vt, int value);
+
+    // ---- The panels', menus' and tutorial's names (Title.cpp) ----------------
+    // Each passes the call to the behaviour that does the work; nothing when
+    // the scene has none.
     void OnOpenUpgradeClick();
     void OnCloseUpgrade();
+    void UpdateUpgrade();
+    void OnUpgradeUnit(engine::Text* lbl);
+    static void PlayUpgradeEffect(engine::GameObject* obj);
     void OnUtilClick();
     void OnCloseUtil();
-    // Fills or refreshes every row of the upgrade list.
-    void UpdateUpgrade();
-    // A row's upgrade button; `lbl` is that row's "lblIndex" label.
-    void OnUpgradeUnit(engine::Text* lbl);
-    // The purchase sound and burst on an upgrade button.
-    void PlayUpgradeEffect(engine::GameObject* obj);
-    // Refreshes both rows of the utility panel and the population label.
     void UpdateUtility();
-    // `obj` is the pressed button, carrying its sound and burst.
     void OnUpgradePopulationClick(engine::GameObject* obj);
     void OnUpgradeSummonClick(engine::GameObject* obj);
     void UpdatePopulation();
-    void ShowUnlockReward(int index);
-    void OnGetForUnlockClick();
-    void OnGetAdsForUnlockClick();
     void CheckMenuUnlock();
     void OnSettingClick();
-    void OnStageClick();
-    void OnRankClick();
-    void OnPvpClick();
     void CheckSetting();
     void OnSoundClick();
     void OnMusicClick();
     void OnZombieHitClick();
     void OnWeakThrowClick();
+    void OnStageClick();
+    void OnRankClick();
+    void OnPvpClick();
     void OnResetClick();
-    void OnGoldClick();
-    void ShowMessage(const std::string& msg);
     void CheckTutorial();
     void OnTutorialClick();
-    // The hint text of a tutorial step.
     static std::string GetTutorialStr(int index);
-    bool ShowVideo(VideoTypes vt, int value);
+    void ShowUnlockReward(int index);
+    void OnGetForUnlockClick();
+    void OnGetAdsForUnlockClick();
+
+    // ---- The battle as the panels see it (Title.cpp) ---------------------------
+    void PlayRefusal() override;
+    bool ShowGoldVideo(int value, const char* key, const char* timeKey) override;
+    void KeepReward(const char* key, const char* timeKey, int value) override;
+    void SettleReward(const char* key, const char* timeKey) override;
+    void ShowInterstitial() override;
+    int BoardCount() const override { return static_cast<int>(HeroList.size()); }
+    void SetPaused(bool paused) override { Paused = paused; }
 
     // ---- The battle as the actors see it (Title.Attack.cpp) -----------------
     bool IsPaused() const override { return Paused; }
@@ -295,9 +314,8 @@ public:
 
     // Read-only views of private state, for the screen's tests and tools.
     float SummonStockTimeElapsed() const { return _summonStockTimeElapsed; }
-    bool IsAutoPlayOn() const { return _isAutoPlayOn; }
+    bool IsAutoPlayOn() const override { return _isAutoPlayOn; }
     bool IsFastPlayOn() const { return _isFastPlayOn; }
-    int DraggingSlotIndex() const { return _draggingSlotIndex; }
     bool CardsLoaded() const { return _cardsLoaded; }
     size_t AutoCloseRegisterCount() const { return _autoCloseRegisterList.size(); }
 
@@ -326,18 +344,9 @@ private:
     void AfterMergeTutorial();
     engine::Routine ArrangeCards();
     void StackCardsInBoardOrder();
-    // Title.Upgrade.cpp: one level of a stored level bought for `price`;
-    // false, with the refusal sound, when the purse is short or the level
-    // cannot grow.
-    bool BuyLevel(std::string_view levelKey, int level, int price);
-    // Title.Util.cpp: one more closing of the upgrade or utility panel
-    // counted towards the interstitial; the new count.
-    int CountPanelClose();
     // Title.Rewards.cpp: a reward popup's reward is kept in the store from the
     // moment it opens until the frame it is paid, so a process that ends in
     // between brings the popup back at the next start instead of losing it.
-    void KeepReward(const char* key, const char* timeKey, int value);
-    void SettleReward(const char* key, const char* timeKey);
     void RestoreRewards();
     // A reward request that settles a kept reward when the poll pays it.
     bool ShowVideoSettling(int value, const char* key, const char* timeKey);
@@ -366,7 +375,6 @@ private:
     int _maxUnitIndex = HeroKind::Max;
     bool _isAutoPlayOn = false;
     bool _isFastPlayOn = false;
-    int _summonUpgradeMaxLevel = 30;
     VideoTypes _videoType{};
     int _videoValue = 0;
     // The kept reward the waiting request pays for (null: none).

@@ -3,10 +3,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/routine/RoutineScheduler.h"
-#include "engine/tween/Ease.h"
-#include "engine/tween/Sequence.h"
-#include "engine/tween/Tween.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Ease.h"
+#include "engine/core/Sequence.h"
+#include "engine/core/Tween.h"
 
 #include <gtest/gtest.h>
 

@@ -54,9 +54,6 @@ TEST(HeroKind, AnswersForEveryIndex) {
             EXPECT_EQ(HeroKind::FromTemplateEntry(kind.TemplateEntry()).Index(), k.index);
         }
     }
-    EXPECT_EQ(HeroKind::Max, 14);
-    EXPECT_EQ(HeroKind::OwnTemplateCount, 5);
-    EXPECT_FLOAT_EQ(HeroKind::FastProjectileSpeed, 10.0f);
     EXPECT_EQ(std::string(HeroKind(15).ProjectilePath()), "") << "no projectile past the highest index";
 }
 

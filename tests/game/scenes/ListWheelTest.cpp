@@ -1,5 +1,5 @@
 // The panels' lists answer the mouse wheel as they answer a drag.
-#include "game/progression/PanelsHarness.h"
+#include "game/progression/panels/PanelsHarness.h"
 
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRect.h"

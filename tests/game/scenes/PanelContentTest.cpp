@@ -1,10 +1,13 @@
-#include "game/progression/PanelsHarness.h"
+#include "game/progression/panels/PanelsHarness.h"
 
 #include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiRect.h"
 #include "game/progression/GoldMath.h"
 #include "game/progression/RowTemplate.h"
+#include "game/progression/panels/UnlockRewardPanel.h"
+#include "game/progression/panels/UpgradePanel.h"
+#include "game/progression/panels/UtilityPanel.h"
 #include "game/ui/AutoClose.h"
 #include "game/ui/UIParticle.h"
 
@@ -45,8 +48,14 @@ TEST(PanelContent, EveryPopupHoldsTheObjectsTheControllerLooksUp) {
         "Popups/pnlUnlockReward/btnGetAds/lbl",
     };
     for (const std::string& path : paths) EXPECT_NE(p.H().Find(path), nullptr) << path;
-    EXPECT_EQ(p.T().PnlUpgrade.Get(), p.H().Find("Popups/pnlUpgrade"));
-    EXPECT_EQ(p.T().PnlUnlockReward.Get(), p.H().Find("Popups/pnlUnlockReward"));
+    // Each panel's behaviour sits on its own popup, and the controller's
+    // names reach it there.
+    ASSERT_NE(p.T().UpgradeScript.Get(), nullptr);
+    EXPECT_EQ(p.T().UpgradeScript->gameObject, p.H().Find("Popups/pnlUpgrade"));
+    ASSERT_NE(p.T().UtilityScript.Get(), nullptr);
+    EXPECT_EQ(p.T().UtilityScript->gameObject, p.H().Find("Popups/pnlUtil"));
+    ASSERT_NE(p.T().UnlockScript.Get(), nullptr);
+    EXPECT_EQ(p.T().UnlockScript->gameObject, p.H().Find("Popups/pnlUnlockReward"));
     EXPECT_EQ(p.Row(0, "lblIndex"), "0");
 
     // The first row is the recipe of every later row.
@@ -79,7 +88,7 @@ TEST(PanelContent, UpgradeButtonsCarryTheirSoundAndBurst) {
 
 TEST(PanelContent, ButtonsAScriptPressesAreInsideTheirVisibleList) {
     PanelBoard p;
-    p.T().ShowPanel(p.T().PnlUpgrade.Get());
+    p.T().ShowPanel(p.H().Find("Popups/pnlUpgrade"));
     p.T().ShowPanel(p.H().Find("Popups/pnlUtil"));
     p.H().Step();
     const std::vector<std::pair<std::string, std::string>> cases = {

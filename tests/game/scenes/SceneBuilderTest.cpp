@@ -54,6 +54,25 @@ TEST_F(SceneBuilderTest, EachOptionLeavesOutItsParts) {
         EXPECT_EQ(static_cast<bool>(t.TheCanvas), c.screen);
         EXPECT_EQ(static_cast<bool>(t.Popups), c.screen);
         EXPECT_EQ(t.Popups && t.Popups->Find("pnlUpgrade/scrollView/Viewport/Content/item (0)"), c.screen);
+        // The panels, the menu bar and the tutorial come with the screen, each
+        // on an object of its own; without them the controller's names for
+        // their work do nothing.
+        EXPECT_EQ(static_cast<bool>(t.UpgradeScript), c.screen);
+        EXPECT_EQ(static_cast<bool>(t.UtilityScript), c.screen);
+        EXPECT_EQ(static_cast<bool>(t.UnlockScript), c.screen);
+        EXPECT_EQ(static_cast<bool>(t.MenuScript), c.screen);
+        EXPECT_EQ(static_cast<bool>(t.TutorialScript), c.screen);
+        if (!c.screen) {
+            t.OnOpenUpgradeClick();
+            t.OnUtilClick();
+            t.OnSettingClick();
+            t.ShowUnlockReward(3);
+            t.OnGetAdsForUnlockClick();
+            t.CheckTutorial();
+            t.OnTutorialClick();
+            t.OnCloseUtil();
+            EXPECT_FALSE(t.Paused) << "no popup opened, no hint paused the battle";
+        }
 
         EXPECT_EQ(static_cast<bool>(t.Girl), c.defence);
         EXPECT_EQ(static_cast<bool>(t.SpawningPool), c.defence);
