@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/core/Consts.h"
+#include "game/core/LanguageSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +179,70 @@ TEST_F(ScreenWords, EveryScreenFitsItsLabelsInBothLanguages) {
             for (const std::string& fault : LabelFaults(offscreen->Renderer(), language)) ADD_FAILURE() << fault;
         }
     }
+}
+
+// The language row of the settings popup turns the screen to English in the
+// middle of a battle, and the battle goes on as it was: the same cards where
+// they were, the same stage, the same zombies.
+TEST_F(ScreenWords, SwitchingLanguageMidBattleKeepsTheBoardTheStageAndTheEnemies) {
+    PlaySession s;
+    s.Reopen([] { Returning(14); });
+    s.PlayUntil([&] { return s.T().EnemyList.size() >= 3; }, 30.0);
+    ASSERT_GE(s.T().EnemyList.size(), 3u) << "a wave under way";
+
+    // The same objects (by id), and for cards the same places too (zombies
+    // drift a little on their bodies even while the battle waits).
+    struct Piece {
+        engine::ObjectId id;
+        engine::Vec3 at;
+        bool operator==(const Piece&) const = default;
+    };
+    auto pieces = [&](const std::vector<engine::Handle<engine::GameObject>>& list, bool places = true) {
+        std::vector<Piece> out;
+        for (const auto& h : list) {
+            if (const engine::GameObject* go = h.Get()) {
+                out.push_back({go->Id(), places ? go->transform.Position() : engine::Vec3{}});
+            }
+        }
+        return out;
+    };
+    ASSERT_TRUE(s.h.Click("Bottom/btnSetting"));
+    s.Frame();
+    const auto cards = pieces(s.T().HeroList);
+    const auto enemies = pieces(s.T().EnemyList, false);
+    const int stage = s.T().CurrentStage;
+    const std::string stageLabel = s.h.Label("lblStage");
+    const int gold = engine::Prefs::GetInt(Consts::Key_Gold, -1);
+
+    ASSERT_TRUE(s.h.Click("Popups/pnlSetting/btnLanguage"));
+    s.Frame();
+    EXPECT_EQ(Translator::Current(), Language::English);
+    EXPECT_EQ(engine::Prefs::GetString("Key_Language", ""), "en");
+    EXPECT_EQ(s.h.Label("lblStage"), fmt::format("Act {0}", stage + 1)) << "was " << stageLabel;
+    EXPECT_EQ(s.h.Label("Popups/pnlSetting/btnLanguage/Text"), "Language: English");
+    EXPECT_EQ(s.h.Label("Popups/pnlSetting/content/Scroll View/Viewport/Content/btnSound/Text"), "Sound effects: on");
+    EXPECT_EQ(s.h.Label("Bottom/btnSummon/lblTitle"), "Hire");
+    EXPECT_EQ(pieces(s.T().HeroList), cards);
+    EXPECT_EQ(pieces(s.T().EnemyList, false), enemies) << "the same zombies, none lost or made";
+    EXPECT_EQ(s.T().CurrentStage, stage);
+    EXPECT_EQ(engine::Prefs::GetInt(Consts::Key_Gold, -1), gold);
+    EXPECT_TRUE(s.h.IsActive("Popups/pnlSetting")) << "the popup stays open";
+
+    ASSERT_TRUE(s.h.Click("Popups/pnlSetting/btnClose"));
+    for (int f = 0; f < 30; ++f) s.Frame();
+    EXPECT_FALSE(s.T().Paused) << "the battle goes on";
+    EXPECT_EQ(s.T().CurrentStage, stage);
+
+    // And back: the next press is Korean again, and so is the stored choice.
+    ASSERT_TRUE(s.h.Click("Bottom/btnSetting"));
+    ASSERT_TRUE(s.h.Click("Popups/pnlSetting/btnLanguage"));
+    EXPECT_EQ(s.h.Label("lblStage"), stageLabel);
+    EXPECT_EQ(engine::Prefs::GetString("Key_Language", ""), "ko");
+
+    // The choice outlasts the game: the next start reads it.
+    ASSERT_TRUE(s.h.Click("Popups/pnlSetting/btnLanguage"));
+    s.Reopen();
+    EXPECT_EQ(game::LanguageSetting::Stored(), Language::English);
 }
 
 }  // namespace

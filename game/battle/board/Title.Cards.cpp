@@ -116,7 +116,7 @@ void Title::SetCardColor(engine::GameObject* obj, int index) {
 
 void Title::OnSummonClick() {
     if (static_cast<int>(HeroList.size()) >= GetCurrentMaxPopulation()) {
-        ShowMessage("인구가 이미 포화상태.\n기능을 올려보세!");
+        ShowMessage(engine::Message("인구가 이미 포화상태.\n기능을 올려보세!"));
         return;
     }
     if (SummonStockCount <= 0) {
