@@ -351,7 +351,7 @@ void BuildSettingPopup(GameObject& popups, Title& title, SettingsMenu& menu) {
     menu.PnlSetting = frame.popup;
     AddCloseButton(frame, title, [](Title& t) { t.HidePanel(t.Popups ? t.Popups->Find("pnlSetting") : nullptr); });
     const Vec2 listSize{520.0f, 460.0f};
-    GameObject* content = Kit::Object("content", *frame.popup, {0.0f, 0.0f}, listSize);
+    GameObject* content = Kit::Object("content", *frame.popup, {0.0f, 10.0f}, listSize);
     GameObject* scroll = Kit::Object("Scroll View", *content, {0.0f, 0.0f}, listSize);
     GameObject* viewport = Kit::Object("Viewport", *scroll, {0.0f, 0.0f}, listSize);
     GameObject* list = Kit::Object("Content", *viewport, {0.0f, 0.0f}, listSize);
@@ -378,7 +378,7 @@ void BuildSettingPopup(GameObject& popups, Title& title, SettingsMenu& menu) {
         text->SetWrap(true);
         y -= 112.0f;
     }
-    GameObject* language = MakeButton<SettingsMenu>("btnLanguage", *frame.popup, {0.0f, -300.0f}, switchSize,
+    GameObject* language = MakeButton<SettingsMenu>("btnLanguage", *frame.popup, {0.0f, -286.0f}, switchSize,
                                                     "btn_blue", menu, [](SettingsMenu& m) { m.OnLanguageClick(); });
     const float face = switchSize.y * FaceLift;
     Kit::Icon("icon", *language, {-196.0f, face}, {56.0f, 56.0f}, "icon_setting");
