@@ -41,8 +41,7 @@ HouseAdCard* HouseAdCard::Open(engine::HouseInterstitialAd& ad) {
     UiKit::Label("lblAd", *badge, {0, 0}, {64, 34}, "AD", 22, Color::White(), true);
     UiKit::Icon("emblem", *panel, {0, 130}, {300, 300}, "emblem");
     UiKit::Label("lblTitle", *panel, {0, -70}, {520, 60}, engine::Message("마을을 지켜라!"), 44, Palette::AdTitle, true);
-    UiKit::Label("lblBody", *panel, {0, -145}, {500, 80}, engine::Message("친구와 함께하면 좀비도 두렵지 않다"),
-                 28,
+    UiKit::Label("lblBody", *panel, {0, -145}, {500, 80}, engine::Message("친구와 함께하면 좀비도 두렵지 않다"), 28,
                  Palette::InkSoft)
         ->SetWrap(true);
 

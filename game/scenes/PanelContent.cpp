@@ -187,7 +187,8 @@ void PanelContent::BuildUtilPanel(GameObject& pnlUtil, Title& title, engine::Tex
     panel->LblPopulation = lblPopulation;
     title.UtilityScript = panel;
     const Vec2 size{640.0f, 760.0f};
-    MakeFrame<UtilityPanel>(pnlUtil, Message("편의 기능"), size, "bg_panel_w", *panel, [](UtilityPanel& p) { p.OnCloseUtil(); });
+    MakeFrame<UtilityPanel>(pnlUtil, Message("편의 기능"), size, "bg_panel_w", *panel,
+                            [](UtilityPanel& p) { p.OnCloseUtil(); });
     GameObject* content = MakeList(pnlUtil, {0.0f, 44.0f}, {588.0f, 372.0f}, 20.0f);
     BuildUtilRow(*content, "itemSummon", Message("소환 등급"), "icon_summon");
     BuildUtilRow(*content, "itemPopulation", Message("수용 인원"), "icon_util");

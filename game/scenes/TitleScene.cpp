@@ -101,10 +101,11 @@ engine::Text* MakeSideBody(const Kit::Frame& frame, float y, float height, const
 
 void AddRewardButtons(const Kit::Frame& frame, float y, Title& title, std::function<void(Title&)> get,
                       std::function<void(Title&)> ads) {
-    Kit::OnClick(*Kit::RewardButton("btnGet", *frame.popup, {-135.0f, y}, "btn_green", Message("받기"), "icon_gold"), title,
-                 std::move(get));
-    Kit::OnClick(*Kit::RewardButton("btnAds", *frame.popup, {135.0f, y}, "btn_orange", Message("3배 받기"), "icon_video"),
-                 title, std::move(ads));
+    Kit::OnClick(*Kit::RewardButton("btnGet", *frame.popup, {-135.0f, y}, "btn_green", Message("받기"), "icon_gold"),
+                 title, std::move(get));
+    Kit::OnClick(
+        *Kit::RewardButton("btnAds", *frame.popup, {135.0f, y}, "btn_orange", Message("3배 받기"), "icon_video"),
+        title, std::move(ads));
 }
 
 // The parts every card shares: the tinted frame, the picture "img", the

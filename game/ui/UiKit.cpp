@@ -127,7 +127,8 @@ AutoClose* UiKit::Countdown(GameObject& popup, Vec2 local) {
     AddImage(*badge, Palette::Countdown, false, Round({48.0f, 48.0f}));
     engine::Text* countdown = AddText(*badge, "5", 28.0f, Color::White(), true);
     engine::Text* hint =
-        Label("lblHint", *badge, {180.0f, 0.0f}, {300.0f, 36.0f}, engine::Message("초 뒤에 자동으로 받습니다"), 24.0f, Palette::InkSoft, true);
+        Label("lblHint", *badge, {180.0f, 0.0f}, {300.0f, 36.0f}, engine::Message("초 뒤에 자동으로 받습니다"), 24.0f,
+              Palette::InkSoft, true);
     hint->SetAlignment(engine::Text::TextAlign::Left);
     // A popup may come with its countdown already.
     auto* autoClose = popup.GetComponent<AutoClose>();

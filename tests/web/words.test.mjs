@@ -53,6 +53,12 @@ test('a failed download after an English visit is told in English, with its retr
   await saved(page);
   await page.close();
   page = await open(context);  // the game tells the page: English from now on
+  // Off the network again, so the next visit's download can fail: no
+  // service worker and none of its copies (the page's language stays).
+  await page.evaluate(async () => {
+    for (const r of await navigator.serviceWorker.getRegistrations()) await r.unregister();
+    for (const k of await caches.keys()) await caches.delete(k);
+  });
   await page.close();
 
   page = await context.newPage();
