@@ -4,11 +4,14 @@
 // hash of their bytes (so a host can let browsers keep them for good and a
 // new build never mixes with an old one), index.html told those names, sizes
 // and hashes (its loader shows progress over all of them and checks what
-// arrived), the web app manifest, the icons rasterised into ICON_DIR, and a
-// Workbox service worker that precaches all of it for offline play.
+// arrived), the web app manifest, the icons rasterised into ICON_DIR, a
+// Workbox service worker that precaches all of it for offline play, and
+// beside each file that shrinks a Brotli (.br) and a gzip (.gz) copy made
+// once here at the strongest settings, for a server to send as they are.
 import { createHash } from 'node:crypto';
 import { copyFileSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { generateSW } from 'workbox-build';
 
 // The hashed names look like townguard.0123456789abcdef.wasm.
@@ -58,6 +61,45 @@ export async function writeServiceWorker(site) {
   return { count, size };
 }
 
+// What is worth compressing: PNGs are compressed already.
+export const compressible = /\.(html|js|wasm|data|svg|webmanifest|json)$/;
+
+export const brotli = (bytes) => brotliCompressSync(bytes, {
+  params: {
+    [constants.BROTLI_PARAM_QUALITY]: constants.BROTLI_MAX_QUALITY,
+    // The widest window browsers decode; it finds repeats across the wasm.
+    [constants.BROTLI_PARAM_LGWIN]: 24,
+    [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+  },
+});
+
+// FILE.br and FILE.gz beside every compressible FILE under `dir`, each only
+// where it is smaller than the file itself (a server sends the file then).
+// Copies left by an earlier build go first, so none can outlive its file.
+// Returns { file: { size, br, gz } } by path relative to `dir`.
+export function precompress(dir, prefix = '') {
+  const sizes = {};
+  for (const name of readdirSync(dir)) if (/\.(br|gz)$/.test(name)) rmSync(join(dir, name));
+  for (const name of readdirSync(dir).sort()) {
+    const path = join(dir, name);
+    if (statSync(path).isDirectory()) {
+      Object.assign(sizes, precompress(path, `${prefix}${name}/`));
+      continue;
+    }
+    if (!compressible.test(name)) continue;
+    const bytes = readFileSync(path);
+    const entry = { size: bytes.length };
+    for (const [suffix, squeeze] of [['br', brotli], ['gz', (b) => gzipSync(b, { level: 9 })]]) {
+      const packed = squeeze(bytes);
+      if (packed.length >= bytes.length) continue;
+      writeFileSync(`${path}.${suffix}`, packed);
+      entry[suffix] = packed.length;
+    }
+    sizes[prefix + name] = entry;
+  }
+  return sizes;
+}
+
 async function main([build, site, icons]) {
   mkdirSync(site, { recursive: true });
   // What an earlier build left: its hashed files would be precached too.
@@ -90,7 +132,13 @@ async function main([build, site, icons]) {
   writeFileSync(join(site, 'index.html'), html);
 
   const { count, size } = await writeServiceWorker(site);
-  console.log(`finish-site: build ${build_id}, ${count} files precached (${(size / 1048576).toFixed(2)} MB)`);
+  // After the worker, so that it and Workbox's runtime are compressed too.
+  const packed = precompress(site);
+  const first = ['index.html', ...Object.values(files).map((f) => f.name)];
+  const sum = (key) => first.reduce((n, name) => n + (packed[name][key] ?? packed[name].size), 0);
+  const mb = (bytes) => `${(bytes / 1048576).toFixed(2)} MB`;
+  console.log(`finish-site: build ${build_id}, ${count} files precached (${mb(size)}); ` +
+    `the page and its three files are ${mb(sum('br'))} as Brotli, ${mb(sum('gz'))} as gzip`);
 }
 
 if (import.meta.url === `file://${process.argv[1]}`) {

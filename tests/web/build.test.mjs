@@ -38,7 +38,9 @@ test('two builds at once: one waits for the other and both publish the same comp
     const listing = dirs.map((d) => readdirSync(d).sort());
     assert.deepEqual(listing[0], listing[1]);
     const index = readFileSync(join(dirs[0], 'index.html'), 'utf8');
-    for (const name of listing[0].filter((n) => /\.[0-9a-f]{16}\./.test(n))) assert.ok(index.includes(name), name);
+    for (const name of listing[0].filter((n) => /\.[0-9a-f]{16}\./.test(n))) {
+      assert.ok(index.includes(name.replace(/\.(br|gz)$/, '')), name);
+    }
     assert.equal(index, readFileSync(join(dirs[1], 'index.html'), 'utf8'));
   } finally {
     for (const d of dirs) rmSync(d, { recursive: true, force: true });

@@ -271,6 +271,8 @@ test('a new build is picked up at the next start, not mid-battle, and the saves 
     const index = join(dir, 'index.html');
     writeFileSync(index, readFileSync(index, 'utf8').replace(`"build":"${old}"`, `"build":"${old}-next"`));
     await writeServiceWorker(dir);
+    // The build's compressed copies of these two were of the old ones.
+    for (const name of ['index.html', 'sw.js']) for (const copy of ['br', 'gz']) rmSync(join(dir, `${name}.${copy}`), { force: true });
 
     // The open page finds it and keeps playing the old one.
     const framesBefore = await page.evaluate(() => Module.townguard.frames);
