@@ -3,6 +3,7 @@
 // and an English screen shows no Hangul.
 #include "PlaySession.h"
 
+#include "engine/ads/InterstitialAd.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/i18n/Translator.h"
@@ -10,6 +11,7 @@
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdmobManager.h"
 #include "game/core/Consts.h"
 #include "game/core/LanguageSetting.h"
 
@@ -122,6 +124,23 @@ std::vector<Screen> Screens() {
              engine::Prefs::SetInt(Consts::Key_PopulationLevel, 0);
              for (int i = 0; i < 40; ++i) s.T().OnSummonClick();
          }},
+        {"house ad card",
+         [] {
+             Returning(14);
+             engine::Prefs::SetInt(Consts::Key_UpgradeCloseCount, 3);  // the next close shows an ad
+         },
+         [](PlaySession& s) {
+             // The house ads load on their own thread, in their own time.
+             EXPECT_TRUE(s.PlayUntil(
+                 [] {
+                     const auto* ads = game::AdmobManager::Instance();
+                     return ads->interstitial && ads->interstitial->IsLoaded();
+                 },
+                 10.0));
+             s.h.Click("Bottom/btnUtil");
+             s.h.Click("Popups/pnlUtil/btnClose");
+             EXPECT_TRUE(s.PlayUntil([&] { return s.h.Find("pnlHouseAd") != nullptr; }, 3.0)) << "the ad is shown";
+         }},
         {"stage card", [] { Returning(14); }, [](PlaySession&) {}, "InGame"},
     };
     for (int step = 0; step < 7; ++step) {
@@ -171,6 +190,9 @@ TEST_F(ScreenWords, EveryScreenFitsItsLabelsInBothLanguages) {
             s.Frame();
             screen.open(s);
             for (int f = 0; f < 30; ++f) s.Frame();  // popups and toasts settle
+            if (std::string(screen.name) == "house ad card") {
+                EXPECT_NE(s.h.Find("pnlHouseAd"), nullptr) << "still up when drawn";
+            }
             // Made for each game: a game that ends frees it.
             std::string error;
             engine::OffscreenRenderer* offscreen = engine::OffscreenRenderer::Shared(error);
