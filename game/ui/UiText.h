@@ -23,7 +23,6 @@ public:
     UiText(const char* text) : UiText(std::string_view(text)) {}
     UiText(const std::string& text) : UiText(std::string_view(text)) {}
 
-    const engine::Message& Message() const { return _message; }
     // Puts the text on `label`.
     void ShowOn(engine::Text& label) const;
 
