@@ -57,19 +57,19 @@ function(townguard_web_page target)
     # See library.js.
     --js-library ${web}/library.js
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[townguard_library_deps]"
-    "-sEXPORTED_FUNCTIONS=[_main,_TownguardPageHidden,_TownguardSaveDone,_TownguardQuery,_TownguardTranslate]"
+    "-sEXPORTED_FUNCTIONS=[_main,_TownguardPageHidden,_TownguardSaveDone,_TownguardQuery,_TownguardTranslate,_TownguardRestore,_TownguardStorageBack,_TownguardHandOver]"
     "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString]"
-    -lidbfs.js
     --shell-file ${web}/shell.html
     --pre-js ${web}/pre.js
     # SHELL: keeps a second --pre-js (and --preload-file below), which CMake
     # would otherwise drop as a repeated option.
     "SHELL:--pre-js ${web}/language.js"
+    "SHELL:--pre-js ${web}/storage.js"
     --preload-file ${TOWNGUARD_WEB_ASSETS}@assets
     "SHELL:--preload-file ${TOWNGUARD_LOCALE_BUILD_DIR}@assets/locale")
   add_dependencies(${target} townguard_catalogues)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/shell.html ${web}/pre.js ${web}/library.js
-    ${web}/language.js ${TOWNGUARD_MO_FILES})
+    ${web}/language.js ${web}/storage.js ${TOWNGUARD_MO_FILES})
   # EM_ASM's $0 arguments.
   target_compile_options(${target} PRIVATE -Wno-dollar-in-identifier-extension)
 endfunction()

@@ -1,8 +1,14 @@
 // The townguard program in the browser: boots the runtime on the saves that
-// pre.js has read back from the browser's storage into /data, hands the
-// frame loop to the browser, and copies the saves back to that storage after
-// every frame that committed something and whenever the page is hidden, so
-// closing the tab loses nothing that was committed.
+// storage.js has read back from the browser's IndexedDB, one record per key,
+// hands the frame loop to the browser, and after every frame hands the keys
+// that frame changed to the page, which writes them in one transaction before
+// the frame returns: closing the tab right after a merge keeps the merge. The
+// store itself runs on an in-memory folder; IndexedDB is the only copy that
+// outlives the page.
+//
+// Storage may fail at any moment (cleared, blocked, full, absent): the game
+// plays on, the page says so once and reconnects on its own clock, and the
+// first batch after that writes every key.
 //
 // TownguardQuery is the page's window into the running game, for the
 // browser tests and for anyone poking at it from the console.
@@ -13,6 +19,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/PrefsCommand.h"
+#include "engine/prefs/WebPrefsMirror.h"
 #include "engine/render/Letterbox.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/script/ScriptRunner.h"
@@ -28,7 +35,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -41,33 +47,29 @@ constexpr const char* DataDir = "/data";
 constexpr const char* FontDir = "assets/fonts";
 
 std::unique_ptr<engine::Runtime> g_runtime;
-uint64_t g_committed = 0;   // the store's commit count when a copy last started
-uint64_t g_savedThrough = 0;  // every commit up to this one is in the browser's storage
-// The copies under way, oldest first, by the commit count each started at.
-std::deque<uint64_t> g_saving;
-bool g_saveAgain = false;
+std::unique_ptr<engine::WebPrefsMirror> g_mirror;
+// Another tab took the store over: this one neither plays nor writes again.
+bool g_handedOver = false;
 
-void StartSave() {
-    g_committed = g_runtime->Store().CommitCount();
-    g_saving.push_back(g_committed);
-    EM_ASM({ Module.townguardSave(); });
-}
-
-// Copies /data to the browser's storage when a frame committed something; one
-// copy at a time, and the commits made meanwhile go in one more.
-void SaveIfCommitted() {
-    if (g_runtime->Store().CommitCount() == g_committed) return;
-    if (!g_saving.empty()) {
-        g_saveAgain = true;
-        return;
+// The changes since the last batch go to the page in one transaction, when
+// the page has a connection to write them on; otherwise they wait, and the
+// page reconnects by itself.
+void SendChanges() {
+    if (!g_mirror || g_handedOver || !g_mirror->HasChanges()) return;
+    if (!EM_ASM_INT({ return Module.townguardStorage.ready() ? 1 : 0; })) return;
+    const engine::WebPrefsMirror::Batch batch = g_mirror->TakeBatch();
+    EM_ASM({ Module.townguardStorage.begin($0, $1); }, static_cast<double>(batch.sequence), batch.replaceAll);
+    for (const engine::WebPrefsMirror::Record& r : batch.records) {
+        EM_ASM({ Module.townguardStorage.put(UTF8ToString($0), $1, $2, $3, UTF8ToString($4)); }, r.key.c_str(),
+               r.deleted, static_cast<int>(r.type), r.number, r.text.c_str());
     }
-    StartSave();
+    EM_ASM({ Module.townguardStorage.end(); });
 }
 
 void Frame() {
     const double start = emscripten_get_now();
     g_runtime->Frame();
-    SaveIfCommitted();
+    SendChanges();
     // The page keeps count, and of the time the program itself took.
     EM_ASM({ Module.townguardFrame($0); }, emscripten_get_now() - start);
 }
@@ -126,32 +128,40 @@ std::string QueryPrefs(std::string_view words) {
 
 extern "C" {
 
-// Called by pre.js when a copy to the browser's storage has finished.
-EMSCRIPTEN_KEEPALIVE void TownguardSaveDone(int failed) {
-    if (g_saving.empty()) return;
-    const uint64_t through = g_saving.front();
-    g_saving.pop_front();
-    if (failed) {
-        engine::Log::Warn("cannot copy the saves to the browser's storage");
-        g_saveAgain = true;
-    } else {
-        g_savedThrough = std::max(g_savedThrough, through);
-    }
-    if (g_saveAgain && g_saving.empty()) {
-        g_saveAgain = false;
-        StartSave();
-    }
+// Called by storage.js when batch `sequence` is written, or has failed.
+EMSCRIPTEN_KEEPALIVE void TownguardSaveDone(double sequence, int failed) {
+    if (!g_mirror) return;
+    if (failed) engine::Log::Warn("cannot write the saves to the browser's storage; keeping them and retrying");
+    g_mirror->Finished(static_cast<uint64_t>(sequence), failed != 0);
 }
 
-// Called by pre.js on pagehide and when the page turns hidden: the page may
-// never run again, so whatever is committed goes out now, even beside a copy
-// already under way.
+// Called by storage.js when it has a connection again after losing one: the
+// storage may have been emptied meanwhile, so every key goes out.
+EMSCRIPTEN_KEEPALIVE void TownguardStorageBack() {
+    if (g_mirror) g_mirror->ReplaceAll();
+}
+
+// Called by storage.js for each record it read at start, before the scene.
+EMSCRIPTEN_KEEPALIVE int TownguardRestore(const char* key, int type, double number, const char* text) {
+    return g_mirror && g_mirror->Restore(key ? key : "", type, number, text ? text : "") ? 1 : 0;
+}
+
+// Called by storage.js on pagehide and when the page turns hidden: the page
+// may never run again, so whatever is changed goes out now.
 EMSCRIPTEN_KEEPALIVE void TownguardPageHidden() {
     if (!g_runtime) return;
     engine::PrefStore& store = g_runtime->Store();
     if (store.HasPendingChanges()) store.Commit();
-    g_saveAgain = false;
-    StartSave();
+    SendChanges();
+}
+
+// Called by storage.js when another tab asks for the store: the last changes
+// go out, and this tab stops playing for good.
+EMSCRIPTEN_KEEPALIVE void TownguardHandOver() {
+    if (!g_runtime || g_handedOver) return;
+    TownguardPageHidden();
+    g_handedOver = true;
+    emscripten_pause_main_loop();
 }
 
 // "object PATH", "cards", "saves" or "prefs WORDS..."; the answer stays valid
@@ -166,10 +176,11 @@ EMSCRIPTEN_KEEPALIVE const char* TownguardQuery(const char* request) {
     } else if (text == "cards") {
         answer = QueryCards();
     } else if (text == "saves") {
-        // Everything is in the browser's storage when saved reaches commits.
+        // Everything is in the browser's storage when nothing is pending and
+        // saved reaches commits (the batches sent).
         const engine::PrefStore& store = g_runtime->Store();
-        answer = fmt::format("{{\"commits\":{},\"pending\":{},\"saved\":{}}}", store.CommitCount(),
-                             store.HasPendingChanges(), g_savedThrough);
+        answer = fmt::format("{{\"commits\":{},\"pending\":{},\"saved\":{}}}", g_mirror->Sent(),
+                             store.HasPendingChanges() || !g_mirror->AllSaved(), g_mirror->Saved());
     } else if (text.starts_with("prefs ")) {
         answer = QueryPrefs(text.substr(6));
     } else {
@@ -195,10 +206,15 @@ int main() {
         EM_ASM({ Module.townguardFailed(UTF8ToString($0)); }, error.c_str());
         return 1;
     }
+    g_mirror = std::make_unique<engine::WebPrefsMirror>(g_runtime->Store());
+    // The records go into the store before the scene reads any of them. A
+    // save of an earlier build came in as the store's own file instead, and
+    // is written out as records in full.
+    if (EM_ASM_INT({ return Module.townguardStorage.restore(); })) g_mirror->ReplaceAll();
+    // The language is a saved setting: read after the records are in.
     game::LanguageSetting::Apply();
     game::RegisterScenes();
     engine::SceneManager::LoadSceneImmediately(game::DefaultSceneName);
-    g_committed = g_savedThrough = g_runtime->Store().CommitCount();
     // The browser calls Frame once per display refresh; main returns and the
     // runtime lives on in g_runtime.
     emscripten_set_main_loop(Frame, 0, false);

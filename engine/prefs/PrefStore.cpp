@@ -205,6 +205,7 @@ void PrefStore::Set(std::string_view key, Value value) {
         it->second = std::move(value);
     }
     MarkDirty(it->first);
+    if (_changeListener) _changeListener(it->first);
 }
 
 void PrefStore::MarkDirty(const std::string& key) {
@@ -223,6 +224,7 @@ void PrefStore::DeleteKey(std::string_view key) {
     auto it = _values.find(key);
     if (it == _values.end()) return;
     MarkDirty(it->first);
+    if (_changeListener) _changeListener(it->first);
     if (_spareValues.size() >= MaxSpareValues) {
         _values.erase(it);
         return;

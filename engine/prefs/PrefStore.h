@@ -104,6 +104,13 @@ public:
     std::vector<PrefEntry> List() const;  // sorted by key
     std::optional<PrefEntry> Find(std::string_view key) const;
 
+    // Told the key of every change to memory (a write that changed the value,
+    // or a deletion) as it is made: for a backend that keeps a copy of its
+    // own (the browser's). An empty function removes it.
+    void SetChangeListener(std::function<void(const std::string& key)> listener) {
+        _changeListener = std::move(listener);
+    }
+
     // Writes the pending changes in one transaction; true when nothing was
     // pending. On failure the changes stay pending for the next call.
     bool Commit();
@@ -244,6 +251,7 @@ private:
     bool _failing = false;
     uint64_t _commitCount = 0;
     std::vector<std::string> _notices;
+    std::function<void(const std::string& key)> _changeListener;
 };
 
 }  // namespace engine

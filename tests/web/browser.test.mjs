@@ -12,7 +12,7 @@ import assert from 'node:assert/strict';
 import { cpus, loadavg } from 'node:os';
 import { join } from 'node:path';
 import {
-  cards, frames, indices, merge, newPlace, object, open, phone, query, saved, shots, sleep, started,
+  cards, frames, indices, lateBattle, merge, newPlace, object, open, phone, query, saved, shots, sleep, started,
   summonButton, summonTo, tap, turned, until, useBrowser,
 } from './helpers.mjs';
 
@@ -103,20 +103,6 @@ test('a turned phone letterboxes the portrait screen and taps still land', async
   await context.close();
 });
 
-// The battle of docs/battle-screenshot.sh: stage 14, nineteen merged heroes.
-const lateBattle = [
-  'Key_TutorialDone bool true', 'Key_TutorialIndex int 7', 'Key_Gold int 48750',
-  'Key_CurrentStage int 13', 'Key_UnlockedIndex int 13', 'Key_PopulationLevel int 4',
-  'Key_AutoPlayTimeLeft string -8592549220854775808',
-];
-['13 150 570', '12 290 585', '11 430 575', '13 570 565', '10 110 480', '9 220 470', '11 340 490', '9 460 475',
-  '10 600 485', '8 160 380', '7 280 395', '8 400 370', '6 520 390', '7 620 360', '5 100 290', '4 230 300',
-  '6 350 285', '3 480 295', '5 600 280'].forEach((card, i) => {
-  const [index, x, y] = card.split(' ');
-  lateBattle.push(`Key_MergingBladesFormat${i} int ${index}`, `Key_MergingBladesPosXFormat${i} float ${x}`,
-    `Key_MergingBladesPosYFormat${i} float ${y}`);
-});
-lateBattle.push('Key_HeroCount int 19');
 
 // At the machine's own speed and with the processor slowed four times, as
 // a mid-range phone is next to this machine.

@@ -60,9 +60,16 @@ export async function newPlace() {
   return env.browser.createBrowserContext();
 }
 
-export async function open(context, viewport = phone, { url = env.url, start = true } = {}) {
+// prepare(page) runs before the page is loaded; page.errors collects its
+// uncaught errors.
+export async function open(context, viewport = phone, { url = env.url, start = true, prepare } = {}) {
   const page = await context.newPage();
-  page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+  if (prepare) await prepare(page);
+  page.errors = [];
+  page.on('pageerror', (e) => {
+    page.errors.push(e.message);
+    console.log(`page error: ${e.message}`);
+  });
   page.on('console', (m) => {
     if (m.type() === 'error' && !/favicon|status of 404|Failed to load resource/.test(m.text())) console.log(`console: ${m.text()}`);
   });
@@ -178,3 +185,18 @@ export async function merge(page) {
   return after;
 }
 
+
+// The battle of docs/battle-screenshot.sh: stage 14, nineteen merged heroes.
+export const lateBattle = [
+  'Key_TutorialDone bool true', 'Key_TutorialIndex int 7', 'Key_Gold int 48750',
+  'Key_CurrentStage int 13', 'Key_UnlockedIndex int 13', 'Key_PopulationLevel int 4',
+  'Key_AutoPlayTimeLeft string -8592549220854775808',
+];
+['13 150 570', '12 290 585', '11 430 575', '13 570 565', '10 110 480', '9 220 470', '11 340 490', '9 460 475',
+  '10 600 485', '8 160 380', '7 280 395', '8 400 370', '6 520 390', '7 620 360', '5 100 290', '4 230 300',
+  '6 350 285', '3 480 295', '5 600 280'].forEach((card, i) => {
+  const [index, x, y] = card.split(' ');
+  lateBattle.push(`Key_MergingBladesFormat${i} int ${index}`, `Key_MergingBladesPosXFormat${i} float ${x}`,
+    `Key_MergingBladesPosYFormat${i} float ${y}`);
+});
+lateBattle.push('Key_HeroCount int 19');

@@ -7,7 +7,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { frames, newPlace, object, open, query, saved, shots, site, tap, until, useBrowser } from './helpers.mjs';
+import { frames, newPlace, object, open, phone, query, saved, shots, site, tap, until, useBrowser } from './helpers.mjs';
 
 const env = useBrowser();
 const built = JSON.parse(readFileSync(join(site, 'index.html'), 'utf8').match(/\/\*files\*\/(.*)\/\*end\*\//)[1]);
@@ -76,5 +76,28 @@ test('a failed download after an English visit is told in English, with its retr
   }
   assert.doesNotMatch(message, /[\uac00-\ud7a3]/, 'no Korean left');
   await page.screenshot({ path: join(shots, 'phone-load-failed-en.png') });
+  await context.close();
+});
+
+test('a second tab after an English visit says so in English, before its game runs', async () => {
+  const context = await newPlace();
+  let first = await open(context);
+  assert.equal(await query(first, 'prefs set Key_Language string en'), '');
+  await saved(first);
+  await first.close();
+  first = await open(context);  // now in English, and the page keeps its texts for the next visit
+
+  const second = await open(context, phone, { start: false });
+  const cover = () => second.evaluate(() => {
+    const c = document.getElementById('townguard-tab-cover');
+    return c && c.style.display !== 'none' ? c.innerText : null;
+  });
+  await until(second, async () => (await cover()) !== null, 'the second tab to say so');
+  const text = await cover();
+  for (const words of ['The game is open in another tab.', 'Playing here stops the other tab.', 'Play here']) {
+    assert.ok(text.includes(words), `${words} in: ${text}`);
+  }
+  assert.equal(await second.evaluate(() => Module.townguard.frames), 0, 'the second tab does not play');
+  await second.screenshot({ path: join(shots, 'phone-second-tab-en.png') });
   await context.close();
 });
