@@ -84,8 +84,8 @@ bool LateBattle::Build(const Options& options, std::string& why) {
     }
 
     // The board: every index, three times over.
-    for (int i = static_cast<int>(title.HeroList.size()); i < BoardCards; ++i) title.SummonCard(i % HeroIndices, true);
-    if (static_cast<int>(title.HeroList.size()) < BoardCards) {
+    for (int i = title.BoardCount(); i < BoardCards; ++i) title.SummonCard(i % HeroIndices, true);
+    if (title.BoardCount() < BoardCards) {
         why = "skipped: game not ready (cards could not be summoned)";
         return false;
     }
@@ -236,7 +236,7 @@ int LateBattle::MissilesInFlight() const {
     return n;
 }
 
-int LateBattle::Cards() const { return static_cast<int>(_title->HeroList.size()); }
+int LateBattle::Cards() const { return static_cast<int>(_title->BoardCount()); }
 
 bool LateBattle::GameOver() const { return _title->IsGameOver; }
 

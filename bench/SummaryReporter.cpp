@@ -161,6 +161,8 @@ void SummaryReporter::PrintSummary(std::ostream& out) const {
         {"operator_new_per_frame", highest("allocs_per_frame", "new_per_frame")},
         {"operator_new_max_frame", highest("allocs_per_frame", "new_max_frame")},
         {"save_60_cards_ms", time("store/save_60_cards", 1e3)},
+        {"hand_over_60_cards_us", time("store/hand_over_60_cards", 1e6)},
+        {"hand_over_frame_thread_allocs", highest("store/hand_over_60_cards", "frame_thread_allocs_per_save")},
         {"startup_headless_ms", time("startup/headless", 1e3)},
         {"startup_render_ms", time("startup/render", 1e3)},
         {"startup_headless_late_ms", time("startup/headless_late", 1e3)},

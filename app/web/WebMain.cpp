@@ -24,6 +24,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/script/ScriptRunner.h"
 #include "game/battle/board/DragDropUI.h"
+#include "game/battle/board/CardBoard.h"
 #include "game/battle/board/Title.h"
 #include "game/core/GameManager.h"
 #include "game/core/LanguageSetting.h"
@@ -100,8 +101,8 @@ std::string QueryObject(const std::string& path) {
 std::string QueryCards() {
     const auto* title = dynamic_cast<const game::Title*>(game::GameManager::Instance()->TitleScript.Get());
     std::string out = "[";
-    if (title) {
-        for (const auto& handle : title->HeroList) {
+    if (const game::CardBoard* board = title ? title->Board.Get() : nullptr) {
+        for (const auto& handle : board->HeroList) {
             engine::GameObject* card = handle.Get();
             if (!card) continue;
             auto* drag = card->GetComponent<game::DragDropUI>();

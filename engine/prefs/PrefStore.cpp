@@ -12,6 +12,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 #include <cstring>
 #include <ctime>
 #include <cstdio>
@@ -110,7 +115,55 @@ bool PrepareFolder(const fs::path& dataDir, std::string& error) {
     return true;
 }
 
+// Set on a store's writer thread: what the disk side says there waits for
+// the frame thread, whose log (and its test sinks) it belongs to.
+thread_local bool onWriterThread = false;
+
+// Room kept in every hand-over slot: the longest keys a game writes (a
+// board's entries) and a date text.
+constexpr size_t SlotKeyCapacity = 47;
+constexpr size_t SlotTextCapacity = 31;
+// Slots made up front: a merge that rewrites a board of sixty cards changes
+// about 180 keys in one frame.
+constexpr size_t SlotsMadeAtOpen = 256;
+
+
+#ifdef __EMSCRIPTEN__
+// The browser gives the game no threads: each hand-over writes at once.
+struct WriterThread {
+    bool joinable() const { return false; }
+    void join() {}
+};
+#else
+using WriterThread = std::thread;
+#endif
+
 }  // namespace
+
+struct PrefStore::Writer {
+    // Held by whoever works on the disk side: the writer thread for a round
+    // of writing, or Commit, BackUp and Close on the caller's thread.
+    std::mutex disk;
+    // Guards everything below.
+    std::mutex handOver;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    // What the frames handed over and the writer has not taken yet; the
+    // first `handed` slots are in use. Taken by swapping with `taken`, so
+    // both keep their slots and their room.
+    std::vector<Change> inbox;
+    size_t handed = 0;
+    std::vector<Change> taken;
+    size_t takenCount = 0;
+    bool retry = false;
+    bool writing = false;
+    bool stop = false;
+    // Log lines of the writer's, for the frame thread to say.
+    std::vector<std::pair<int, std::string>> reports;
+    std::atomic<bool> hasReports{false};
+    WriterThread thread;
+    bool started = false;
+};
 
 void PrefStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
@@ -122,35 +175,243 @@ PrefStore::PrefStore(fs::path dataDir)
     // game: as many nodes as a commit keeps, each with room for the longest
     // keys a game writes (a board's entries), and the list for deleted ones.
     constexpr size_t SpareKeyCapacity = 47;
-    std::set<std::string, std::less<>> nodes;
-    for (size_t i = 0; i < MaxSpareDirty; ++i) {
-        std::string key;
-        key.reserve(SpareKeyCapacity);
-        key.append(std::to_string(i));
-        nodes.insert(std::move(key));
-    }
-    _spareDirty.reserve(MaxSpareDirty);
-    while (!nodes.empty()) _spareDirty.push_back(nodes.extract(nodes.begin()));
+    const auto makeNodes = [](std::vector<std::set<std::string, std::less<>>::node_type>& spare) {
+        std::set<std::string, std::less<>> nodes;
+        for (size_t i = 0; i < MaxSpareDirty; ++i) {
+            std::string key;
+            key.reserve(SpareKeyCapacity);
+            key.append(std::to_string(i));
+            nodes.insert(std::move(key));
+        }
+        spare.reserve(MaxSpareDirty);
+        while (!nodes.empty()) spare.push_back(nodes.extract(nodes.begin()));
+    };
+    makeNodes(_spareDirty);
     _spareValues.reserve(MaxSpareValues);
+    // The writer marks the keys it is handed with as many of its own.
+    makeNodes(_spareUnsaved);
+    _spareSaved.reserve(MaxSpareValues);
+
+    _writer = std::make_unique<Writer>();
+    for (auto* slots : {&_writer->inbox, &_writer->taken}) {
+        slots->resize(SlotsMadeAtOpen);
+        for (Change& slot : *slots) {
+            slot.key.reserve(SlotKeyCapacity);
+            slot.text.reserve(SlotTextCapacity);
+        }
+    }
 }
 
 PrefStore::~PrefStore() {
     if (!_closed) Close();
 }
 
+void PrefStore::Report(int level, std::string line) {
+    if (!onWriterThread) {
+        Log::Logger().log(static_cast<spdlog::level::level_enum>(level), "{}", line);
+        return;
+    }
+    std::lock_guard lock(_writer->handOver);
+    _writer->reports.emplace_back(level, std::move(line));
+    _writer->hasReports.store(true, std::memory_order_release);
+}
+
+void PrefStore::PassOnReports() {
+    if (!_writer->hasReports.load(std::memory_order_acquire)) return;
+    std::vector<std::pair<int, std::string>> reports;
+    {
+        std::lock_guard lock(_writer->handOver);
+        reports.swap(_writer->reports);
+        _writer->hasReports.store(false, std::memory_order_release);
+    }
+    for (auto& [level, line] : reports) Log::Logger().log(static_cast<spdlog::level::level_enum>(level), "{}", line);
+}
+
+void PrefStore::Notice(const std::string& line) {
+    Report(spdlog::level::warn, line);
+    // OpenNotices belongs to the frame thread; the writer's findings are in
+    // the log alone.
+    if (!onWriterThread) _notices.push_back(line);
+}
+
+void PrefStore::QueueChanges() {
+    Writer& w = *_writer;
+    {
+        std::lock_guard lock(w.handOver);
+        for (const std::string& key : _dirty) {
+            if (w.handed == w.inbox.size()) w.inbox.emplace_back();
+            Change& slot = w.inbox[w.handed++];
+            slot.key.assign(key);
+            auto found = _values.find(key);
+            slot.deleted = found == _values.end();
+            if (slot.deleted) continue;
+            const std::string* text = std::get_if<std::string>(&found->second);
+            slot.isString = text != nullptr;
+            if (text) slot.text.assign(*text);
+            else slot.value = found->second;
+        }
+        // Nothing new from a frame while the writer is failing: it tries again.
+        if (_dirty.empty()) w.retry = true;
+        _writerPending.store(true, std::memory_order_release);
+    }
+    // Kept for the next marks rather than freed (a bounded number).
+    while (!_dirty.empty() && _spareDirty.size() < MaxSpareDirty) _spareDirty.push_back(_dirty.extract(_dirty.begin()));
+    _dirty.clear();
+}
+
+void PrefStore::HandOver() {
+    if (_closed) return;
+    PassOnReports();
+    if (_dirty.empty() && !_writerPending.load(std::memory_order_acquire)) return;
+    QueueChanges();
+    Writer& w = *_writer;
+    if (!w.started) StartWriter();
+    if (w.thread.joinable()) {
+        w.wake.notify_one();
+        return;
+    }
+    // No thread to write on (the browser): written now.
+    WaitForWriter();
+}
+
+bool PrefStore::WaitForWriter() {
+    Writer& w = *_writer;
+    bool ok = true;
+    if (w.thread.joinable()) {
+        std::unique_lock lock(w.handOver);
+        w.idle.wait(lock, [&] { return w.handed == 0 && !w.retry && !w.writing; });
+        ok = !_writerPending.load(std::memory_order_acquire);
+    } else {
+        std::lock_guard disk(w.disk);
+        TakeChanges();
+        ok = WritePending();
+        std::lock_guard lock(w.handOver);
+        _writerPending.store(!ok || w.handed > 0, std::memory_order_release);
+    }
+    PassOnReports();
+    return ok;
+}
+
+void PrefStore::StartWriter() {
+    Writer& w = *_writer;
+    w.started = true;
+#ifndef __EMSCRIPTEN__
+    try {
+        w.thread = std::thread([this] { RunWriter(); });
+    } catch (const std::system_error& e) {
+        // Saving goes on without one: each hand-over then writes at once.
+        Log::Warn("Cannot start the preference writer thread ({}); saving at the end of each frame instead", e.what());
+    }
+#endif
+}
+
+void PrefStore::RunWriter() {
+    onWriterThread = true;
+    Writer& w = *_writer;
+    std::unique_lock lock(w.handOver);
+    for (;;) {
+        w.wake.wait(lock, [&] { return w.handed > 0 || w.retry || w.stop; });
+        if (w.handed == 0 && !w.retry) break;
+        w.retry = false;
+        w.writing = true;
+        lock.unlock();
+        bool ok;
+        {
+            std::lock_guard disk(w.disk);
+            TakeChanges();
+            ok = WritePending();
+        }
+        lock.lock();
+        w.writing = false;
+        _writerPending.store(!ok || w.handed > 0, std::memory_order_release);
+        w.idle.notify_all();
+    }
+}
+
+void PrefStore::StopWriter() {
+    Writer& w = *_writer;
+    if (!w.thread.joinable()) return;
+    {
+        std::lock_guard lock(w.handOver);
+        w.stop = true;
+    }
+    w.wake.notify_one();
+    // It writes what it was handed before it ends.
+    w.thread.join();
+}
+
+void PrefStore::TakeChanges() {
+    Writer& w = *_writer;
+    {
+        std::lock_guard lock(w.handOver);
+        if (w.handed == 0) return;
+        std::swap(w.inbox, w.taken);
+        w.takenCount = w.handed;
+        w.handed = 0;
+    }
+    for (size_t i = 0; i < w.takenCount; ++i) {
+        Change& change = w.taken[i];
+        auto it = _saved.find(change.key);
+        if (change.deleted) {
+            // Kept for the key's return, as the frame thread keeps its own.
+            if (it != _saved.end()) {
+                if (_spareSaved.size() < MaxSpareValues) _spareSaved.push_back(_saved.extract(it));
+                else _saved.erase(it);
+            }
+        } else if (it == _saved.end()) {
+            if (_spareSaved.empty()) {
+                _saved.emplace(change.key, change.isString ? Value(change.text) : change.value);
+            } else {
+                auto node = std::move(_spareSaved.back());
+                _spareSaved.pop_back();
+                node.key().assign(change.key);
+                std::string* text = std::get_if<std::string>(&node.mapped());
+                if (text && change.isString) text->assign(change.text);
+                else node.mapped() = change.isString ? Value(change.text) : change.value;
+                _saved.insert(std::move(node));
+            }
+        } else if (std::string* text = std::get_if<std::string>(&it->second); text && change.isString) {
+            // Into the room the text had.
+            text->assign(change.text);
+        } else {
+            it->second = change.isString ? Value(change.text) : change.value;
+        }
+        if (_unsaved.find(change.key) != _unsaved.end()) continue;
+        // The writer, too, marks a battle's few keys with nodes it used before.
+        if (_spareUnsaved.empty()) {
+            _unsaved.insert(change.key);
+        } else {
+            auto node = std::move(_spareUnsaved.back());
+            _spareUnsaved.pop_back();
+            node.value().assign(change.key);
+            _unsaved.insert(std::move(node));
+        }
+    }
+    w.takenCount = 0;
+}
+
 bool PrefStore::Close() {
     if (_closed) return *_closed;
+    StopWriter();
+    PassOnReports();
+    // The last frame's changes, handed over or not, join the final commit.
+    if (!_dirty.empty()) QueueChanges();
+    std::lock_guard disk(_writer->disk);
+    TakeChanges();
     // Closing checkpoints the write-ahead log into the file; a file or log
     // someone else changed must not be, so memory is written out afresh.
     if (_db && !IsStillOurFile()) _rewriteAll = true;
-    const size_t unsaved = _rewriteAll ? _values.size() : _dirty.size();
-    const bool ok = !HasPendingChanges() || Commit();
+    const size_t unsaved = _rewriteAll ? _saved.size() : _unsaved.size();
+    const bool ok = WritePending();
+    _writerPending.store(!ok, std::memory_order_release);
     if (!ok) {
         Log::Error("Could not save preferences to {} at exit{}: the last changes to {} saved values are lost",
-                   _filePath.string(), _folderTaken ? " (another townguard holds the data folder)" : "", unsaved);
+                   _filePath.string(), FolderTaken() ? " (another townguard holds the data folder)" : "", unsaved);
     } else if (_db && _keepBackups) {
         std::string error;
-        if (!BackUp(error)) Log::Warn("Cannot make the last good copy of {}: {}", _filePath.string(), OneLine(error));
+        if (!BackUpLocked(error)) {
+            Log::Warn("Cannot make the last good copy of {}: {}", _filePath.string(), OneLine(error));
+        }
     }
     Disconnect(_db && IsStillOurFile());
     _closed = ok;
@@ -167,6 +428,8 @@ std::unique_ptr<PrefStore> PrefStore::Open(const fs::path& dataDir, std::string&
         store->_closed = false;
         return nullptr;
     }
+    // The frame thread starts from what the writer's copy holds.
+    store->_values = store->_saved;
     return store;
 }
 
@@ -179,6 +442,21 @@ std::string_view PrefStore::PeekString(std::string_view key, std::string_view de
     if (it == _values.end()) return def;
     const std::string* value = std::get_if<std::string>(&it->second);
     return value ? std::string_view(*value) : def;
+}
+
+void PrefStore::SetString(std::string_view key, std::string_view value) {
+    // A text saved again is written into the room it has (a reward's moment
+    // is set, emptied when paid and set again), not made anew on the heap.
+    auto it = _values.find(key);
+    std::string* text = it == _values.end() ? nullptr : std::get_if<std::string>(&it->second);
+    if (!text) {
+        Set(key, Value(std::string(value)));
+        return;
+    }
+    if (*text == value) return;
+    text->assign(value);
+    MarkDirty(it->first);
+    if (_changeListener) _changeListener(it->first);
 }
 
 void PrefStore::Set(std::string_view key, Value value) {
@@ -259,9 +537,27 @@ std::optional<PrefEntry> PrefStore::Find(std::string_view key) const {
 }
 
 bool PrefStore::Commit() {
-    if (!HasPendingChanges()) return true;
+    if (!_dirty.empty()) QueueChanges();
+    Writer& w = *_writer;
+    bool ok;
+    {
+        std::lock_guard disk(w.disk);
+        // Whatever the writer said comes first.
+        PassOnReports();
+        TakeChanges();
+        ok = WritePending();
+        std::lock_guard lock(w.handOver);
+        w.retry = false;
+        _writerPending.store(!ok || w.handed > 0, std::memory_order_release);
+    }
+    PassOnReports();
+    return ok;
+}
+
+bool PrefStore::WritePending() {
+    if (_unsaved.empty() && !_rewriteAll) return true;
     // Another program saves into the folder now; said once, when it happened.
-    if (_folderTaken) return false;
+    if (FolderTaken()) return false;
 
     // Whatever another program did to the file or its log, memory holds the
     // whole store: the connection is dropped without copying the log into
@@ -269,7 +565,7 @@ bool PrefStore::Commit() {
     enum class Foreign { None, Journal, InPlace, Replaced };
     Foreign foreign = Foreign::None;
     if (_db) {
-        const FileState now = StateOf(_filePath);
+        const FileState now = StateOf(_filePath.c_str());
         if (!now.exists || now.device != _fileDevice || now.inode != _fileInode) foreign = Foreign::Replaced;
         else if (WrittenInPlace()) foreign = Foreign::InPlace;
         else if (JournalState() != _journal) foreign = Foreign::Journal;
@@ -297,54 +593,69 @@ bool PrefStore::Commit() {
         // wedged; the next attempt starts from a fresh connection and writes
         // everything, so what reaches the disk is always whole.
         Disconnect();
-        if (!_failing && !_folderTaken) {
-            Log::Warn("Cannot save preferences to {}{}: {}; keeping changes in memory and retrying",
-                      _filePath.string(), foreign == Foreign::Replaced ? " (the file was deleted or replaced)" : "",
-                      OneLine(error));
+        if (!_failing && !FolderTaken()) {
+            Report(spdlog::level::warn,
+                   fmt::format("Cannot save preferences to {}{}: {}; keeping changes in memory and retrying",
+                               _filePath.string(),
+                               foreign == Foreign::Replaced ? " (the file was deleted or replaced)" : "",
+                               OneLine(error)));
         }
         _failing = true;
         return false;
     }
-    // Kept for the next marks rather than freed (a bounded number).
-    while (!_dirty.empty() && _spareDirty.size() < MaxSpareDirty) _spareDirty.push_back(_dirty.extract(_dirty.begin()));
-    _dirty.clear();
+    while (!_unsaved.empty() && _spareUnsaved.size() < MaxSpareDirty) {
+        _spareUnsaved.push_back(_unsaved.extract(_unsaved.begin()));
+    }
+    _unsaved.clear();
     _rewriteAll = false;
-    ++_commitCount;
+    _commitCount.fetch_add(1, std::memory_order_release);
     if (_failing) {
         // Every change kept in memory while failing is on disk now.
         _failing = false;
-        Log::Info("Preferences saved to {} again; nothing was lost", _filePath.string());
+        Report(spdlog::level::info, fmt::format("Preferences saved to {} again; nothing was lost", _filePath.string()));
     }
     switch (foreign) {
     case Foreign::Journal:
-        Log::Warn("The write-ahead log of {} was changed by another program while running; wrote the store afresh "
-                  "from memory",
-                  _filePath.string());
+        Report(spdlog::level::warn,
+               fmt::format("The write-ahead log of {} was changed by another program while running; wrote the store "
+                           "afresh from memory",
+                           _filePath.string()));
         break;
     case Foreign::InPlace:
-        Log::Warn("Preference file {} was written over by another program while running; {}wrote the store afresh "
-                  "from memory",
-                  _filePath.string(), aside.empty() ? "" : fmt::format("moved it to {} and ", aside));
+        Report(spdlog::level::warn,
+               fmt::format("Preference file {} was written over by another program while running; {}wrote the "
+                           "store afresh from memory",
+                           _filePath.string(), aside.empty() ? "" : fmt::format("moved it to {} and ", aside)));
         break;
     case Foreign::Replaced:
-        Log::Warn("Preference file {} was deleted or replaced while running; recreated it from memory",
-                  _filePath.string());
+        Report(spdlog::level::warn,
+               fmt::format("Preference file {} was deleted or replaced while running; recreated it from memory",
+                           _filePath.string()));
         break;
     case Foreign::None: break;
     }
     if (_keepBackups && std::chrono::steady_clock::now() - _lastBackup >= BackupInterval) {
         std::string why;
-        if (!BackUp(why)) Log::Warn("Cannot make the last good copy of {}: {}", _filePath.string(), OneLine(why));
+        if (!BackUpLocked(why)) {
+            Report(spdlog::level::warn,
+                   fmt::format("Cannot make the last good copy of {}: {}", _filePath.string(), OneLine(why)));
+        }
     }
     return true;
 }
 
 void PrefStore::KeepBackups() {
+    std::lock_guard disk(_writer->disk);
     _keepBackups = true;
     _lastBackup = std::chrono::steady_clock::now();
 }
 
 bool PrefStore::BackUp(std::string& error) {
+    std::lock_guard disk(_writer->disk);
+    return BackUpLocked(error);
+}
+
+bool PrefStore::BackUpLocked(std::string& error) {
     _lastBackup = std::chrono::steady_clock::now();
     if (!_db) {
         error = "the store is not open";
@@ -407,11 +718,11 @@ bool PrefStore::WriteTransaction(std::string& error) {
     bool ok = true;
     if (_rewriteAll) {
         ok = StepOnce(_deleteAll.get());
-        for (auto it = _values.begin(); ok && it != _values.end(); ++it) ok = WriteValue(it->first, it->second);
+        for (auto it = _saved.begin(); ok && it != _saved.end(); ++it) ok = WriteValue(it->first, it->second);
     } else {
-        for (auto it = _dirty.begin(); ok && it != _dirty.end(); ++it) {
-            auto found = _values.find(*it);
-            ok = found != _values.end() ? WriteValue(found->first, found->second) : WriteDelete(*it);
+        for (auto it = _unsaved.begin(); ok && it != _unsaved.end(); ++it) {
+            auto found = _saved.find(*it);
+            ok = found != _saved.end() ? WriteValue(found->first, found->second) : WriteDelete(*it);
         }
     }
     if (ok) ok = StepOnce(_commit.get());
@@ -459,14 +770,14 @@ bool PrefStore::StepOnce(sqlite3_stmt* statement) {
 std::string PrefStore::LastError() const { return _db ? sqlite3_errmsg(_db.get()) : "no database open"; }
 
 bool PrefStore::IsStillOurFile(bool withJournal) const {
-    const FileState now = StateOf(_filePath);
+    const FileState now = StateOf(_filePath.c_str());
     if (!now.exists || now.device != _fileDevice || now.inode != _fileInode) return false;
     if (WrittenInPlace()) return false;
     return !withJournal || JournalState() == _journal;
 }
 
 bool PrefStore::WrittenInPlace() const {
-    const FileState now = StateOf(_filePath);
+    const FileState now = StateOf(_filePath.c_str());
     if (now.size != _main.size || now.modifiedNs != _main.modifiedNs) return true;
     // The clock that stamps a write may not have moved since ours; the first
     // page, which SQLite rewrites whenever the file changes shape, must be
@@ -491,9 +802,9 @@ int64_t PrefStore::ReadHeader(std::array<unsigned char, 4096>& into, int64_t siz
     return file->pMethods->xRead(file, into.data(), bytes, 0) == SQLITE_OK ? bytes : -1;
 }
 
-PrefStore::FileState PrefStore::StateOf(const std::string& path) {
+PrefStore::FileState PrefStore::StateOf(const char* path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return {};
+    if (::stat(path, &info) != 0) return {};
     const int64_t modified = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     return {true, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
             static_cast<int64_t>(info.st_size), modified};
@@ -501,7 +812,7 @@ PrefStore::FileState PrefStore::StateOf(const std::string& path) {
 
 void PrefStore::RememberJournal() {
     _journal = JournalState();
-    const FileState main = StateOf(_filePath);
+    const FileState main = StateOf(_filePath.c_str());
     // Only a checkpoint writes the file itself; a commit that did not leaves
     // its first page as it was.
     if (main != _main || _headerBytes < 0) _headerBytes = ReadHeader(_header, main.size);
@@ -523,8 +834,9 @@ bool PrefStore::Connect(bool loadValues, std::string& error) {
     // again before anything is written into it, or, when another copy of
     // the game took it meanwhile, left to that copy for good.
     if (_folderLock && !_folderLock->Renew(error)) {
-        _folderTaken = true;
-        Log::Error("{}; no longer saving here (this session's progress since then is not kept)", error);
+        _folderTaken.store(true, std::memory_order_release);
+        Report(spdlog::level::err,
+               fmt::format("{}; no longer saving here (this session's progress since then is not kept)", error));
         return false;
     }
     // A write-ahead log whose database is gone would be replayed into the new
@@ -561,8 +873,7 @@ bool PrefStore::Connect(bool loadValues, std::string& error) {
                                    _filePath.string(), Log::Printable(reason), aside, BackupPath().string())
                      : fmt::format("Preference file {} is damaged ({}); moved it to {} and starting a fresh store",
                                    _filePath.string(), Log::Printable(reason), aside);
-        Log::Warn("{}", notice);
-        _notices.push_back(notice);
+        Notice(notice);
         error.clear();
         result = TryConnect(loadValues, error);
     }
@@ -591,7 +902,7 @@ PrefStore::ConnectResult PrefStore::TryConnect(bool loadValues, std::string& err
     // SQLite opens a log it may not write read-only and says nothing until
     // the first commit fails: a whole session would be played for nothing.
     // Not blocking on a pipe put in its place.
-    if (StateOf(_journalPath).exists) {
+    if (StateOf(_journalPath.c_str()).exists) {
         const int fd = ::open(_journalPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             error = fmt::format("its write-ahead log {} is read-only (or the system does not let us write it: {})",
@@ -814,8 +1125,7 @@ bool PrefStore::RebuildWithoutPrimaryKey(std::string& error) {
         fmt::format("Rebuilt the prefs table of {} with its key as the primary key, keeping the newest value of each "
                     "key ({} rows for {} keys)",
                     _filePath.string(), rows, count("SELECT count(*) FROM prefs"));
-    Log::Warn("{}", notice);
-    _notices.push_back(notice);
+    Notice(notice);
     error.clear();
     return true;
 }
@@ -829,7 +1139,7 @@ PrefStore::ConnectResult PrefStore::LoadValues(std::string& error) {
     if (ConnectResult result = SetAsideUnreadableRows(error); result != ConnectResult::Ok) return result;
     Statement select;
     if (!Prepare(select, "SELECT key, type, value FROM prefs", error)) return ConnectResult::Failed;
-    _values.clear();
+    _saved.clear();
     int skipped = 0;
     int rc;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
@@ -860,7 +1170,7 @@ PrefStore::ConnectResult PrefStore::LoadValues(std::string& error) {
             break;
         }
         if (value && sqlite3_column_type(s, 1) == SQLITE_INTEGER) {
-            _values.emplace(std::move(key), std::move(*value));
+            _saved.emplace(std::move(key), std::move(*value));
         } else {
             // Only left here when setting it aside failed; the key reads as
             // its default, and the row was named when it was found.
@@ -869,7 +1179,7 @@ PrefStore::ConnectResult PrefStore::LoadValues(std::string& error) {
     }
     if (rc != SQLITE_DONE) {
         error = LastError();
-        _values.clear();
+        _saved.clear();
         return IsDamageCode(rc) ? ConnectResult::Damaged : ConnectResult::Failed;
     }
     if (skipped > 0) Log::Warn("Ignored {} unreadable entries in {}", skipped, _filePath.string());

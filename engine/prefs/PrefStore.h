@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -48,9 +49,15 @@ struct PrefEntry {
 // The player's persistent key-value store.
 //
 // Every value lives in memory: reads never touch the disk, and each write
-// updates memory at once and marks its key. Commit() writes all marked keys in
-// one SQLite transaction (the engine calls it at the end of every frame), so a
-// killed process loses at most the frame in progress.
+// updates memory at once and marks its key. At the end of every frame the
+// engine calls HandOver(), which copies the marked keys to the store's writer
+// thread; the writer puts them on disk at once, in one SQLite transaction per
+// frame or per run of frames it catches up on, so a killed process loses at
+// most the frame in progress and the frame never waits for the disk.
+// Commit() does the same and waits for the result (the store tool, tests).
+// The writer keeps its own full copy of the values, kept up to date by the
+// hand-overs, so that a file it must write afresh is written from it alone.
+// Without threads (the browser) the hand-over writes at once.
 //
 // A commit that fails (disk full, folder gone, file locked) keeps its writes in
 // memory and is retried by the next commit; the game plays on. A store file
@@ -97,7 +104,7 @@ public:
     void SetInt(std::string_view key, int value) { Set(key, Value(value)); }
     void SetFloat(std::string_view key, float value) { Set(key, Value(value)); }
     void SetBool(std::string_view key, bool value) { Set(key, Value(value)); }
-    void SetString(std::string_view key, std::string_view value) { Set(key, Value(std::string(value))); }
+    void SetString(std::string_view key, std::string_view value);
 
     bool HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
     void DeleteKey(std::string_view key);
@@ -111,12 +118,23 @@ public:
         _changeListener = std::move(listener);
     }
 
-    // Writes the pending changes in one transaction; true when nothing was
-    // pending. On failure the changes stay pending for the next call.
+    // Writes the pending changes in one transaction and waits for it; true
+    // when nothing was pending. On failure the changes stay pending for the
+    // next call.
     bool Commit();
-    bool HasPendingChanges() const { return !_dirty.empty() || _rewriteAll; }
+    // Gives this frame's changes to the writer thread, which writes them at
+    // once, and passes on what the writer had to say (the log lines about
+    // saving and not saving). Does not wait for the disk and, once the
+    // writer's buffers have grown to a battle's frames, takes nothing from
+    // the heap. A writer that is failing is asked to try again.
+    void HandOver();
+    // Waits until the writer has written (or failed to write) everything
+    // handed to it; true when it is all on disk.
+    bool WaitForWriter();
+    // Changes made or handed over and not yet on disk.
+    bool HasPendingChanges() const { return !_dirty.empty() || _writerPending.load(std::memory_order_acquire); }
     // Transactions actually written since Open.
-    uint64_t CommitCount() const { return _commitCount; }
+    uint64_t CommitCount() const { return _commitCount.load(std::memory_order_acquire); }
     const std::filesystem::path& FilePath() const { return _filePath; }
     // What Open had to set aside (a damaged file, unreadable rows), one line
     // each, for a tool to pass on; the log has them too.
@@ -129,18 +147,20 @@ public:
     // saves. Not owned; nullptr: no lock to keep.
     void GuardFolder(DataDirLock* lock) { _folderLock = lock; }
     // The store stopped writing because another program took the folder.
-    bool FolderTaken() const { return _folderTaken; }
+    bool FolderTaken() const { return _folderTaken.load(std::memory_order_acquire); }
 
     // Copies the store as it is on disk to BackupName beside it, whole or
-    // not at all. Once KeepBackups was called, Commit does it every
-    // BackupInterval and Close at the end (the game; not the store tool).
+    // not at all. Once KeepBackups was called, the writer does it after a
+    // commit every BackupInterval, and Close at the end (the game; not the
+    // store tool).
     bool BackUp(std::string& error);
     void KeepBackups();
     std::filesystem::path BackupPath() const { return _dataDir / BackupName; }
 
-    // Writes whatever is pending, makes the last good copy and closes the
-    // file. False, with an error line in the log, when changes could not be
-    // written: they are lost. Later calls return the first one's answer.
+    // Lets the writer finish, writes whatever is pending, makes the last
+    // good copy and closes the file. False, with an error line in the log,
+    // when changes could not be written: they are lost. Later calls return
+    // the first one's answer.
     bool Close();
 
 private:
@@ -156,6 +176,21 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
     enum class ConnectResult { Ok, Damaged, Failed };
+
+    // The writer's side: its thread, the hand-over buffers and what it
+    // reports back. Defined with the code.
+    struct Writer;
+    // One changed key of a frame as it is handed to the writer. The strings
+    // keep their room from frame to frame; a text value goes to `text`
+    // rather than into `value`, where taking turns with numbers would free
+    // and remake its room.
+    struct Change {
+        std::string key;
+        bool deleted = false;
+        bool isString = false;
+        Value value;
+        std::string text;
+    };
 
     explicit PrefStore(std::filesystem::path dataDir);
 
@@ -195,14 +230,35 @@ private:
         int64_t size = 0, modifiedNs = 0;
         bool operator==(const FileState&) const = default;
     };
-    static FileState StateOf(const std::string& path);
-    FileState JournalState() const { return StateOf(_journalPath); }
+    // Takes the text of a path: a path object made into one at every look
+    // would go to the heap after every commit.
+    static FileState StateOf(const char* path);
+    FileState JournalState() const { return StateOf(_journalPath.c_str()); }
     // Reads the start of the store file, `size` bytes long, into `into`:
     // the bytes read, or -1.
     int64_t ReadHeader(std::array<unsigned char, 4096>& into, int64_t size) const;
     // Remembers the store file and its log as this connection left them.
     void RememberJournal();
+    // The disk side; each runs with the writer's disk lock held.
+    // Takes what the frames handed over into the writer's copy.
+    void TakeChanges();
+    // Writes the writer's unsaved keys (or everything, after the file was
+    // lost) in one transaction, with the checks, recovery and log lines
+    // around it, and the periodic last good copy.
+    bool WritePending();
+    bool BackUpLocked(std::string& error);
     bool WriteTransaction(std::string& error);
+    void StartWriter();
+    void RunWriter();
+    void StopWriter();
+    // Copies the marked keys into the hand-over slots and unmarks them.
+    void QueueChanges();
+    // A log line of the disk side: said at once on the frame thread, kept
+    // for the frame thread when said on the writer's.
+    void Report(int level, std::string line);
+    void PassOnReports();
+    // A notice of Open: logged, and kept for OpenNotices while opening.
+    void Notice(const std::string& line);
     bool WriteValue(const std::string& key, const Value& value);
     bool WriteDelete(const std::string& key);
     bool StepOnce(sqlite3_stmt* statement);
@@ -227,11 +283,13 @@ private:
     mutable std::array<unsigned char, 4096> _headerNow{};
     int64_t _headerBytes = -1;
     DataDirLock* _folderLock = nullptr;
-    bool _folderTaken = false;
+    std::atomic<bool> _folderTaken{false};
     bool _keepBackups = false;
     std::chrono::steady_clock::time_point _lastBackup{};
     std::optional<bool> _closed;
 
+    // The frame thread's values and the keys it changed since its last
+    // hand-over.
     std::map<std::string, Value, std::less<>> _values;
     std::set<std::string, std::less<>> _dirty;
     // The nodes of keys written by earlier commits, reused for the next
@@ -244,14 +302,23 @@ private:
     // them again as it grows back.
     static constexpr size_t MaxSpareValues = 512;
     std::vector<std::map<std::string, Value, std::less<>>::node_type> _spareValues;
+    // The writer's copy of every value and the keys of it not yet on disk:
+    // touched only with the disk lock held.
+    std::map<std::string, Value, std::less<>> _saved;
+    std::set<std::string, std::less<>> _unsaved;
+    std::vector<std::set<std::string, std::less<>>::node_type> _spareUnsaved;
+    std::vector<std::map<std::string, Value, std::less<>>::node_type> _spareSaved;
     // The file on disk no longer holds what memory does (it was recreated):
     // the next commit writes every value, not just the marked ones.
     bool _rewriteAll = false;
     // Inside a run of failed commits; its start and its end are each logged.
     bool _failing = false;
-    uint64_t _commitCount = 0;
+    // Handed over and not yet written, or written and failed.
+    std::atomic<bool> _writerPending{false};
+    std::atomic<uint64_t> _commitCount{0};
     std::vector<std::string> _notices;
     std::function<void(const std::string& key)> _changeListener;
+    std::unique_ptr<Writer> _writer;
 };
 
 }  // namespace engine

@@ -10,9 +10,10 @@ PrefsCommitter* PrefsCommitter::Current() {
 }
 
 void PrefsCommitter::OnFrameEnd() {
-    // A failed commit keeps its changes pending and logs by itself; the next
-    // frame tries again, so there is nothing to do with the result here.
-    if (_store && _store->HasPendingChanges()) _store->Commit();
+    // The writer thread commits them; a failed commit keeps its changes
+    // pending and is tried again at the next hand-over, and what the writer
+    // logs is said here, on the frame thread.
+    if (_store) _store->HandOver();
 }
 
 }  // namespace engine

@@ -6,9 +6,10 @@ namespace engine {
 
 class PrefStore;
 
-// Ends every frame by writing that frame's preference changes in one
-// transaction, after removals and scene loads so that whatever they saved is
-// part of the same commit.
+// Ends every frame by handing that frame's preference changes to the store's
+// writer, which commits them in one transaction off the frame thread; after
+// removals and scene loads, so that whatever they saved is part of the same
+// commit.
 class PrefsCommitter : public Subsystem {
 public:
     // Not owned; nullptr commits nothing.

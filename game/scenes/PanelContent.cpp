@@ -10,6 +10,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayout.h"
+#include "game/battle/board/CardBoard.h"
 #include "game/battle/board/Title.h"
 #include "game/core/GameManager.h"
 #include "game/core/HeroKind.h"
@@ -168,7 +169,7 @@ const engine::Template& PanelContent::UpgradeSparkTemplate() {
 void PanelContent::BuildUpgradePanel(GameObject& pnlUpgrade, Title& title) {
     auto* panel = pnlUpgrade.AddComponent<UpgradePanel>();
     panel->Host = &title;
-    panel->RowCount = static_cast<int>(title.HeroTemplateList.size()) + HeroKind::CommonCount;
+    panel->RowCount = static_cast<int>(title.Board->HeroTemplateList.size()) + HeroKind::CommonCount;
     title.UpgradeScript = panel;
     const Vec2 size{640.0f, 1040.0f};
     MakeFrame<UpgradePanel>(pnlUpgrade, Message("영웅 강화"), size, "bg_panel_l", *panel,

@@ -18,6 +18,7 @@
 #include "game/battle/actors/Unit.h"
 #include "game/battle/board/DragDropUI.h"
 #include "game/scenes/BattleTemplates.h"
+#include "game/battle/board/CardBoard.h"
 #include "game/battle/board/Title.h"
 #include "game/core/GameManager.h"
 #include "game/core/HeroKind.h"
@@ -243,6 +244,7 @@ void BuildBottom(GameObject& canvas, Title& title) {
     desc->transform->localScale = {1.4f, 1.4f, 1.4f};
     desc->gameObject->SetActive(false);
     title.LblSummonDesc = desc;
+    title.Board->SummonArea = summon;
     // The summon area: new cards land between these two corners (80, 270) and
     // (640, 600) on the screen, between the bar and the defended girl, whole
     // above the bar (its top at 228).
@@ -300,7 +302,7 @@ void BuildDragRepresent(GameObject& canvas, Title& title) {
     Kit::AddImage(*lbl, Palette::IndexBadge, false, Kit::Round({20.0f, 20.0f}));
     Kit::AddText(*lbl, "", 13.0f, Color::White(), true);
     rep->SetActive(false);
-    title.DragRepresent = rep;
+    title.Board->DragRepresent = rep;
 }
 
 // A full-screen popup whose content PanelContent builds.
@@ -533,15 +535,16 @@ void BuildScreen(GameObject& canvas, Title& title) {
     grid->startCorner = engine::GridLayout::Corner::UpperLeft;
     grid->childAlignment = engine::GridLayout::Alignment::UpperCenter;
     grid->SetEnabled(false);
-    title.Heroes = heroes;
+    CardBoard& board = *title.Board;
+    board.Heroes = heroes;
     // A card stays where it can be seen whole and picked up: above the bottom
     // bar (its top at 228) and below the lowest top label (the auto-play
     // countdown, its bottom at 1161).
     const float cardHalf = CardSize.x * CardScale / 2;
-    title.CardAreaMin = {cardHalf, 228.0f + cardHalf};
-    title.CardAreaMax = {engine::Canvas::Width - cardHalf, 1161.0f - cardHalf};
-    title.ArrangeCellMax = grid->cellSize.x;
-    title.ArrangeColumns = grid->constraintCount;
+    board.CardAreaMin = {cardHalf, 228.0f + cardHalf};
+    board.CardAreaMax = {engine::Canvas::Width - cardHalf, 1161.0f - cardHalf};
+    board.ArrangeCellMax = grid->cellSize.x;
+    board.ArrangeColumns = grid->constraintCount;
 
     BuildBottom(canvas, title);
     BuildDragRepresent(canvas, title);
@@ -627,6 +630,9 @@ Title& TitleScene::BuildWith(const Options& options) {
     auto* title = controller->AddComponent<Title>();
     // The one source PlaySound plays every effect on.
     if (options.scenery) controller->AddComponent<engine::AudioSource>();
+    auto* board = controller->AddComponent<CardBoard>();
+    board->Host = title;
+    title->Board = board;
 
     if (canvas) title->TheCanvas = canvas->GetComponent<engine::Canvas>();
     BattleTemplates::AssignTo(*title);
@@ -635,20 +641,21 @@ Title& TitleScene::BuildWith(const Options& options) {
         BattleTemplates::BuildSpawner(*title, *girlObject);
     }
     title->Pool = pool;
+    board->Pool = pool;
     title->Missiles = missiles;
     title->OpenSound = engine::AudioClip::Named("popup_open");
     title->CloseSound = engine::AudioClip::Named("popup_close");
-    title->MergeSound = engine::AudioClip::Named("merge");
     title->SummonSound = engine::AudioClip::Named("summon");
     title->TrySummonSound = engine::AudioClip::Named("stock_empty");
-    title->NewFriendSound = engine::AudioClip::Named("new_hero");
     title->NagativeSound = engine::AudioClip::Named("refuse");
-    title->CardTemplate = &CardTemplate();
+    board->MergeSound = engine::AudioClip::Named("merge");
+    board->NewFriendSound = engine::AudioClip::Named("new_hero");
+    board->CardTemplate = &CardTemplate();
     for (int entry = 0; entry < HeroKind::OwnTemplateCount; ++entry) {
-        title->HeroTemplateList.push_back(&HeroTemplate(HeroKind::FromTemplateEntry(entry).Index()));
+        board->HeroTemplateList.push_back(&HeroTemplate(HeroKind::FromTemplateEntry(entry).Index()));
     }
-    title->GoldShineEffect = &GoldShineTemplate();
-    title->HitCircleEffect = &HitCircleTemplate();
+    board->GoldShineEffect = &GoldShineTemplate();
+    board->HitCircleEffect = &HitCircleTemplate();
     title->GoldToTextTemplate = &GoldToTextTemplate();
     if (canvas) BuildScreen(*canvas, *title);
     return *title;

@@ -57,8 +57,8 @@ TEST(Balance, FirstWaveNeedsTheFirstEightSummons) {
             s.Reopen([] { PlaySession::WriteBoard({}); });
             s.Frame();
             for (int i = 0; i < c.summons; ++i) ASSERT_TRUE(s.h.Click("Bottom/btnSummon"));
-            ASSERT_EQ(s.T().HeroList.size(), static_cast<size_t>(c.summons));
-            for (auto& card : s.T().HeroList) EXPECT_EQ(card->GetComponent<game::Hero>()->Index, 0);
+            ASSERT_EQ(s.T().Board->HeroList.size(), static_cast<size_t>(c.summons));
+            for (auto& card : s.T().Board->HeroList) EXPECT_EQ(card->GetComponent<game::Hero>()->Index, 0);
 
             const Outcome got = PlayStage(s, 0);
             EXPECT_EQ(got, c.expected) << Name(got);
@@ -97,7 +97,7 @@ TEST(Balance, TenthStageBossNeedsMergedOrUpgradedHeroes) {
                 engine::Prefs::SetInt(fmt::format(Consts::Key_UnitLevelFormat, c.index), c.level);
             });
             s.Frame();
-            ASSERT_EQ(s.T().HeroList.size(), 30u);
+            ASSERT_EQ(s.T().Board->HeroList.size(), 30u);
             bool bossAliveAtTheEnd = false;
             s.PlayUntil([&] { return s.T().CurrentStage > 9 || s.T().IsGameOver; }, 180.0, [&] {
                 s.TakeRewards();

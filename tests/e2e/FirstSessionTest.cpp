@@ -39,7 +39,7 @@ std::vector<SavedCard> StoredBoard() {
 
 std::vector<SavedCard> ShownBoard(const game::Title& t) {
     std::vector<SavedCard> out;
-    for (const auto& card : t.HeroList) {
+    for (const auto& card : t.Board->HeroList) {
         const engine::Vec3 p = card->transform.Position();
         out.push_back({card->GetComponent<game::DragDropUI>()->UnitIndex(), p.x, p.y});
     }
@@ -93,12 +93,12 @@ TEST(FirstSession, TutorialSummonsRestartAndFirstMerge) {
     // The first merge: the dragged card joins the one underneath, which
     // becomes index 1 in its place, and the first index 1 pays its reward.
     const int goldBefore = game::DataManager::Instance()->Gold();
-    engine::GameObject* dragged = s.T().HeroList[0].Get();
-    engine::GameObject* target = s.T().HeroList[1].Get();
+    engine::GameObject* dragged = s.T().Board->HeroList[0].Get();
+    engine::GameObject* target = s.T().Board->HeroList[1].Get();
     const engine::Vec2 targetPlace = At(*target);
     s.h.Drag(At(*dragged), targetPlace);
     s.Frame();
-    ASSERT_EQ(s.T().HeroList.size(), 7u);
+    ASSERT_EQ(s.T().Board->HeroList.size(), 7u);
     std::vector<int> indices;
     for (const SavedCard& c : ShownBoard(s.T())) indices.push_back(c.index);
     EXPECT_EQ(std::count(indices.begin(), indices.end(), 1), 1);
@@ -131,7 +131,7 @@ TEST(FirstSession, MergingTwoIndexThreeCardsUnlocksIndexFour) {
     s.Frame();
     s.h.Drag({200.0f, 400.0f}, {500.0f, 400.0f});
     s.Frame();
-    ASSERT_EQ(s.T().HeroList.size(), 1u);
+    ASSERT_EQ(s.T().Board->HeroList.size(), 1u);
     EXPECT_EQ(ShownBoard(s.T()), (std::vector<SavedCard>{{4, 500.0f, 400.0f}}));
     EXPECT_EQ(engine::Prefs::GetInt(Consts::Key_UnlockedIndex, -1), 4);
     EXPECT_EQ(StoredBoard(), (std::vector<SavedCard>{{4, 500.0f, 400.0f}}));

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "game/battle/actors/Hero.h"
+#include "game/battle/board/CardBoard.h"
 #include "game/battle/board/Title.h"
 #include "game/core/Consts.h"
 #include "support/GameHarness.h"

@@ -14,6 +14,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/runtime/Runtime.h"
 #include "game/battle/board/DragDropUI.h"
+#include "game/battle/board/CardBoard.h"
 #include "game/battle/board/Title.h"
 #include "game/core/GameManager.h"
 #include "game/core/Consts.h"
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<Card> restored;
-    for (const auto& handle : title->HeroList) {
+    for (const auto& handle : title->Board->HeroList) {
         engine::GameObject* card = handle.Get();
         if (!card) continue;
         auto* drag = card->GetComponent<game::DragDropUI>();

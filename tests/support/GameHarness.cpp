@@ -5,6 +5,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/script/Script.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/Scenes.h"
@@ -51,18 +52,26 @@ void GameHarness::Restart() {
     Boot();
 }
 
+void GameHarness::Frame() {
+    _runtime->Frame();
+    // The store's writer is waited for, so what a frame saved (and what the
+    // writer logged about it) is there once the frame is, at any speed of
+    // the disk.
+    _runtime->Store().WaitForWriter();
+}
+
 void GameHarness::Step(int frames) {
-    for (int i = 0; i < frames; ++i) _runtime->Frame();
+    for (int i = 0; i < frames; ++i) Frame();
 }
 
 void GameHarness::StepSeconds(double gameSeconds) {
     const double end = engine::Time::timeAsDouble + gameSeconds;
-    while (engine::Time::timeAsDouble + 1e-9 < end) _runtime->Frame();
+    while (engine::Time::timeAsDouble + 1e-9 < end) Frame();
 }
 
 engine::ScriptRunner::Hooks GameHarness::Hooks() {
     engine::ScriptRunner::Hooks hooks;
-    hooks.frame = [this] { _runtime->Frame(); };
+    hooks.frame = [this] { Frame(); };
     hooks.screenshot = [this](const std::string& file, std::string& error) {
         return _runtime->Screenshot(file, error);
     };

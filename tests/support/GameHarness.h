@@ -62,6 +62,7 @@ public:
     const std::filesystem::path& DataDir() const { return _dir.Path(); }
 
 private:
+    void Frame();
     void Boot();
     engine::ScriptRunner::Hooks Hooks();
 

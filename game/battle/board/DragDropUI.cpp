@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/battle/actors/Hero.h"
-#include "game/battle/board/CardBoard.h"
+#include "game/battle/board/BoardDrags.h"
 
 namespace game {
 
@@ -15,21 +15,21 @@ int DragDropUI::UnitIndex() const {
 
 void DragDropUI::OnDrop(engine::PointerEventData&) {
     engine::Log::Info("onDrop {0}", gameObject->name);
-    if (CardBoard* board = TitleScript.Get()) board->OnDrop(*this);
+    if (BoardDrags* board = TitleScript.Get()) board->OnDrop(*this);
     engine::Log::Info("drop complete{0}", gameObject->name);
 }
 
 void DragDropUI::OnBeginDrag(engine::PointerEventData&) {
-    if (CardBoard* board = TitleScript.Get()) board->OnDragStarted(*this);
+    if (BoardDrags* board = TitleScript.Get()) board->OnDragStarted(*this);
 }
 
 void DragDropUI::OnEndDrag(engine::PointerEventData&) {
     engine::Log::Info("Drag ended {0}", gameObject->name);
-    if (CardBoard* board = TitleScript.Get()) board->OnDragEnded();
+    if (BoardDrags* board = TitleScript.Get()) board->OnDragEnded();
 }
 
 void DragDropUI::OnDrag(engine::PointerEventData& eventData) {
-    if (CardBoard* board = TitleScript.Get()) board->OnDraging(*this, eventData);
+    if (BoardDrags* board = TitleScript.Get()) board->OnDraging(*this, eventData);
 }
 
 }  // namespace game

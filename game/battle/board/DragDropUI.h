@@ -6,7 +6,7 @@
 
 namespace game {
 
-class CardBoard;
+class BoardDrags;
 class Hero;
 
 // A card's board handle: its slot, and the pointer events of the card, all
@@ -21,10 +21,10 @@ public:
     // The hero index of the card, read from its Hero; -1 on an object
     // without one.
     int UnitIndex() const;
-    // The card's place in the controller's HeroList.
+    // The card's place in its board's HeroList.
     int SlotIndex = 0;
     // The board of the battle it is on; set when the card is summoned.
-    engine::Handle<CardBoard> TitleScript;
+    engine::Handle<BoardDrags> TitleScript;
 
     void OnDrop(engine::PointerEventData& eventData) override;
     void OnBeginDrag(engine::PointerEventData& eventData) override;

@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "game/battle/board/DragDropUI.h"
+#include "game/battle/board/CardBoard.h"
 #include "game/core/Consts.h"
 #include "game/core/TimeManager.h"
 #include "game/progression/panels/UnlockRewardPanel.h"
@@ -99,26 +99,14 @@ void Title::OnOneSecIsDone() {
     const double left = SecondsLeft(Consts::Key_AutoPlayTimeLeft);
     if (left <= 0.0 || Paused) return;
 
-    if (static_cast<int>(HeroList.size()) < GetCurrentMaxPopulation()) {
+    if (BoardCount() < GetCurrentMaxPopulation()) {
         const int s = SummonStockCount;
         OnSummonClick();
         // One summon per tick and no merge after it.
         if (s > 0) return;
     }
 
-    const int count = static_cast<int>(HeroList.size());
-    for (int i = 0; i + 1 < count; ++i) {
-        auto* a = HeroList[static_cast<size_t>(i)] ? HeroList[static_cast<size_t>(i)]->GetComponent<DragDropUI>() : nullptr;
-        if (!a || a->UnitIndex() >= _maxUnitIndex) continue;
-        for (int j = i + 1; j < count; ++j) {
-            auto* b =
-                HeroList[static_cast<size_t>(j)] ? HeroList[static_cast<size_t>(j)]->GetComponent<DragDropUI>() : nullptr;
-            if (b && a->UnitIndex() == b->UnitIndex()) {
-                StartCoroutine(AutoMerge(HeroList[static_cast<size_t>(i)], HeroList[static_cast<size_t>(j)]));
-                return;
-            }
-        }
-    }
+    if (CardBoard* board = Board.Get()) board->MergeFirstPair();
 }
 
 void Title::OnAutoClick() {

@@ -1,5 +1,5 @@
 // The controller's uses of the screen's widgets: self-closing popups, the
-// counting gold label, the flying gold text's lifetime and the merge shine.
+// counting gold label, and the flying gold text's lifetime.
 
 #include "game/battle/board/Title.h"
 
@@ -7,7 +7,6 @@
 #include "engine/ui/Text.h"
 #include "game/ui/AutoClose.h"
 #include "game/ui/DestroyAfterSecond.h"
-#include "game/ui/ScaleAndFade.h"
 #include "game/ui/UINumberRaiser.h"
 
 #include <algorithm>
@@ -40,10 +39,6 @@ void Title::SetGoldNumber(int gold) {
 
 void Title::ExpireGoldText(engine::GameObject& copy) {
     if (auto* timer = copy.GetComponent<DestroyAfterSecond>()) timer->SetTime(GoldTextLife);
-}
-
-void Title::PlayShine(engine::GameObject& shine) {
-    if (auto* pop = shine.GetComponent<ScaleAndFade>()) pop->Play();
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game/ads/AdmobManager.h"
 #include "game/battle/StageRules.h"
 #include "game/battle/actors/Unit.h"
+#include "game/battle/board/CardBoard.h"
 #include "game/core/Consts.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
@@ -229,6 +230,24 @@ bool Title::ShowGoldVideo(int value, const char* key, const char* timeKey) {
 
 void Title::ShowInterstitial() { AdmobManager::Instance()->ShowInterstitial(); }
 
+int Title::BoardCount() const { return Board ? Board->Count() : 0; }
+bool Title::CardsLoaded() const { return Board && Board->CardsLoaded(); }
+engine::GameObject* Title::GetNewHeroInstance(int index) { return Board ? Board->GetNewHeroInstance(index) : nullptr; }
+void Title::SetCardColor(engine::GameObject* obj, int index) { if (CardBoard* b = Board.Get()) b->SetCardColor(obj, index); }
+void Title::SortCards() { if (CardBoard* b = Board.Get()) b->SortCards(); }
+void Title::SaveCards() { if (CardBoard* b = Board.Get()) b->SaveCards(); }
+void Title::LoadCards() { if (CardBoard* b = Board.Get()) b->LoadCards(); }
+engine::Vec3 Title::ClampToCardArea(engine::Vec3 position) const { return Board ? Board->ClampToCardArea(position) : position; }
+void Title::OnDragStarted(DragDropUI& drag) { if (CardBoard* b = Board.Get()) b->OnDragStarted(drag); }
+void Title::OnDraging(DragDropUI& drag, engine::PointerEventData& data) { if (CardBoard* b = Board.Get()) b->OnDraging(drag, data); }
+void Title::OnDrop(DragDropUI& drag) { if (CardBoard* b = Board.Get()) b->OnDrop(drag); }
+void Title::OnDragEnded() { if (CardBoard* b = Board.Get()) b->OnDragEnded(); }
+void Title::CheckUnlock(int index) { if (CardBoard* b = Board.Get()) b->CheckUnlock(index); }
+void Title::AddMergeEffect(engine::Transform& tf) { if (CardBoard* b = Board.Get()) b->AddMergeEffect(tf); }
+engine::Routine Title::AutoMerge(engine::Handle<engine::GameObject> obj0, engine::Handle<engine::GameObject> obj1) {
+    return Board ? Board->AutoMerge(obj0, obj1) : engine::Routine{};
+}
+void Title::OnArrangeClick() { if (CardBoard* b = Board.Get()) b->OnArrangeClick(); }
 void Title::OnOpenUpgradeClick() { if (UpgradePanel* p = UpgradeScript.Get()) p->OnOpenUpgradeClick(); }
 void Title::OnCloseUpgrade() { if (UpgradePanel* p = UpgradeScript.Get()) p->OnCloseUpgrade(); }
 void Title::UpdateUpgrade() { if (UpgradePanel* p = UpgradeScript.Get()) p->UpdateUpgrade(); }

@@ -2,12 +2,11 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Recycler.h"
-#include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Sequence.h"
 #include "game/ads/VideoTypes.h"
-#include "game/battle/board/CardBoard.h"
+#include "game/battle/board/BoardHost.h"
 #include "game/core/HeroKind.h"
 #include "game/ui/PanelHost.h"
 
@@ -30,6 +29,7 @@ class Transform;
 namespace game {
 
 class AutoClose;
+class CardBoard;
 class DataManager;
 class DragDropUI;
 class Enemy;
@@ -47,19 +47,19 @@ enum class ExplosionTypes : int;
 // The kind of a reward request (Gold = 0, GameOver = 1, Auto = 2); the ad
 // service defines the enumerators.
 
-// The battle controller: the one hub of the battle screen. It owns the board
-// of hero cards, the summon stock, the living enemies, the stage counter, the
-// popups, the sounds and the global pause flag. The actors see it only as
-// their Battle, handed to them when they are made; the panels, menus and the
-// tutorial are behaviours of their own that see it as their PanelHost, and
-// its methods of theirs only pass the call on.
+// The battle controller: the one hub of the battle screen. It holds the
+// summon stock, the living enemies, the stage counter, the popups, the sounds
+// and the global pause flag. The actors see it only as their Battle, handed
+// to them when they are made; the card board, the panels, menus and the
+// tutorial are behaviours of their own that see it as their BoardHost or
+// PanelHost, and its methods of theirs only pass the call on.
 //
 // Scene references are handles (or template pointers); the scene assigns
 // them before the controller wakes. Definitions are spread over one source
-// file per concern: Title.cpp (lifecycle, stock refill, popups), Title.Cards,
-// Title.Merge, Title.Auto, Title.Gold, Title.Stage, Title.Attack,
-// Title.Video, Title.Widgets and Title.Rewards.
-class Title final : public CardBoard, public PanelHost {
+// file per concern: Title.cpp (lifecycle, stock refill, popups), Title.Cards
+// (summons), Title.Auto, Title.Gold, Title.Stage, Title.Attack, Title.Video,
+// Title.Widgets and Title.Rewards.
+class Title final : public BoardHost, public PanelHost {
 public:
     // ---- Screen and sounds --------------------------------------------------
     engine::Handle<engine::Canvas> TheCanvas;
@@ -69,10 +69,8 @@ public:
     engine::Handle<engine::GameObject> TitleIcon;
     std::shared_ptr<engine::AudioClip> OpenSound;
     std::shared_ptr<engine::AudioClip> CloseSound;
-    std::shared_ptr<engine::AudioClip> MergeSound;
     std::shared_ptr<engine::AudioClip> SummonSound;
     std::shared_ptr<engine::AudioClip> TrySummonSound;
-    std::shared_ptr<engine::AudioClip> NewFriendSound;
     std::shared_ptr<engine::AudioClip> NagativeSound;
     // The defended character; its death ends the battle.
     engine::Handle<Unit> Girl;
@@ -97,32 +95,12 @@ public:
     bool Paused = false;
 
     // ---- Board ----------------------------------------------------------------
-    // The cards in order of arrival; a card's place here is its slot index.
-    std::vector<engine::Handle<engine::GameObject>> HeroList;
-    // The card of every common hero kind.
-    const engine::Template* CardTemplate = nullptr;
-    // The cards of the other kinds, by HeroKind::TemplateEntry.
-    std::vector<const engine::Template*> HeroTemplateList;
-    // The parent of every card; carries the grid layout of the arrange button.
-    engine::Handle<engine::GameObject> Heroes;
-    // Where a card's centre may stand, in canvas units: the part of the
-    // screen between the top labels and the bottom bar where a whole card can
-    // be seen and picked up. The scene sets it from its layout.
-    engine::Vec2 CardAreaMin{0.0f, 0.0f};
-    engine::Vec2 CardAreaMax{720.0f, 1280.0f};
-    // The arrange grid: its cell while the board fits at that size (a card at
-    // rest is drawn 84 wide), and its columns then.
-    float ArrangeCellMax = 86.0f;
-    int ArrangeColumns = 8;
-
-    // ---- Drag and merge -------------------------------------------------------
-    // The drag image (children "img" and "heroImg"); never a pointer target.
-    engine::Handle<engine::GameObject> DragRepresent;
-    engine::Handle<engine::GameObject> DraggingCard;
-    bool IsDragging = false;
+    // The cards, their saving, the drag and the merge; a behaviour of this
+    // object, which the board's names below pass their calls on to.
+    engine::Handle<CardBoard> Board;
+    // The effect pool of coins, throws and hits (the board takes its merge
+    // effects from the same pool).
     engine::Handle<ObjectPooler> Pool;
-    const engine::Template* GoldShineEffect = nullptr;
-    const engine::Template* HitCircleEffect = nullptr;
 
     // ---- Boosts -----------------------------------------------------------
     engine::Handle<engine::Text> LblAutoTimeLeft;
@@ -180,36 +158,36 @@ public:
     // popup, exactly as a click would. A popup without one (the reward
     // popups, closed only by taking a reward) stays.
     void OnBackKey();
-    void PlaySound(const std::shared_ptr<engine::AudioClip>& clip, float volumn);
+    void PlaySound(const std::shared_ptr<engine::AudioClip>& clip, float volumn) override;
     // The defended character died.
     void OnUnitDead();
 
-    // ---- Cards (Title.Cards.cpp) --------------------------------------------
+    // ---- Summon (Title.Cards.cpp) -------------------------------------------
     // A new card of `index` on the board; `free` spends no summon. Null when
     // the stock is empty (and not free) or no card can be made for `index`.
     engine::GameObject* SummonCard(int index, bool free);
-    engine::GameObject* GetNewHeroInstance(int index);
-    void SetCardColor(engine::GameObject* obj, int index);
     void OnSummonClick();
     int GetSummonPossibleUnit();
     int GetSummonPossiblity();
     void UpdateStockCountText();
+
+    // ---- The board's names (Title.cpp) --------------------------------------
+    // Each passes the call to the board; nothing when the scene has none.
+    engine::GameObject* GetNewHeroInstance(int index);
+    void SetCardColor(engine::GameObject* obj, int index);
     void SortCards();
     void SaveCards();
     void LoadCards();
-    // `position` moved into the card area.
     engine::Vec3 ClampToCardArea(engine::Vec3 position) const;
-
-    // ---- Drag and merge (Title.Merge.cpp) -------------------------------------
-    void OnDragStarted(DragDropUI& drag) override;
-    void OnDraging(DragDropUI& drag, engine::PointerEventData& data) override;
-    // `drag` is the card under the finger.
-    void OnDrop(DragDropUI& drag) override;
-    void OnDragEnded() override;
+    void OnDragStarted(DragDropUI& drag);
+    void OnDraging(DragDropUI& drag, engine::PointerEventData& data);
+    void OnDrop(DragDropUI& drag);
+    void OnDragEnded();
     void CheckUnlock(int index);
     void AddMergeEffect(engine::Transform& tf);
     engine::Routine AutoMerge(engine::Handle<engine::GameObject> obj0, engine::Handle<engine::GameObject> obj1);
     void OnArrangeClick();
+    bool CardsLoaded() const;
 
     // ---- Boosts (Title.Auto.cpp) --------------------------------------------
     void OnOneSecIsDone();
@@ -268,12 +246,12 @@ public:
     void OnUpgradeUnit(engine::Text* lbl);
     static void PlayUpgradeEffect(engine::GameObject* obj);
     void OnUtilClick();
-    void OnCloseUtil();
+    void OnCloseUtil() override;
     void UpdateUtility();
     void OnUpgradePopulationClick(engine::GameObject* obj);
     void OnUpgradeSummonClick(engine::GameObject* obj);
-    void UpdatePopulation();
-    void CheckMenuUnlock();
+    void UpdatePopulation() override;
+    void CheckMenuUnlock() override;
     void OnSettingClick();
     void CheckSetting();
     void OnSoundClick();
@@ -284,10 +262,10 @@ public:
     void OnRankClick();
     void OnPvpClick();
     void OnResetClick();
-    void CheckTutorial();
+    void CheckTutorial() override;
     void OnTutorialClick();
     static std::string GetTutorialStr(int index);
-    void ShowUnlockReward(int index);
+    void ShowUnlockReward(int index) override;
     void OnGetForUnlockClick();
     void OnGetAdsForUnlockClick();
 
@@ -297,7 +275,7 @@ public:
     void KeepReward(const char* key, const char* timeKey, int value) override;
     void SettleReward(const char* key, const char* timeKey) override;
     void ShowInterstitial() override;
-    int BoardCount() const override { return static_cast<int>(HeroList.size()); }
+    int BoardCount() const override;
     void SetPaused(bool paused) override { Paused = paused; }
 
     // ---- The battle as the actors see it (Title.Attack.cpp) -----------------
@@ -309,14 +287,13 @@ public:
     // it when it is summoned and keeps it (the laser hits with that); a
     // projectile gets it when it is thrown, so a level bought raises the next
     // throw of every card at once.
-    int HeroAttack(HeroKind kind);
+    int HeroAttack(HeroKind kind) override;
     void AddLogLine(std::string_view line) override;
 
     // Read-only views of private state, for the screen's tests and tools.
     float SummonStockTimeElapsed() const { return _summonStockTimeElapsed; }
     bool IsAutoPlayOn() const override { return _isAutoPlayOn; }
     bool IsFastPlayOn() const { return _isFastPlayOn; }
-    bool CardsLoaded() const { return _cardsLoaded; }
     size_t AutoCloseRegisterCount() const { return _autoCloseRegisterList.size(); }
 
 private:
@@ -329,21 +306,6 @@ private:
     bool PollVideo();
     // Title.Cards.cpp
     int DrawSummonIndex();
-    int IndexInHeroList(const engine::GameObject* card) const;
-    void RemoveFromHeroList(const engine::GameObject* card);
-    // Sizes the arrange grid so the whole board fits the card area.
-    void FitArrangeGrid();
-    // Title.Merge.cpp
-    // Both merges, the player's drop and auto play's: the new card of `index`
-    // at the place of `onto`, its unlock, sound and tutorial step, and the
-    // pair off the board; the caller renumbers the slots. Only the drop logs
-    // the board's count around each removal; auto play merges every second
-    // and stays quiet (and free of the lines' allocations).
-    void MergeCards(engine::GameObject& moved, engine::GameObject& onto, int index, bool logRemovals);
-    engine::GameObject* MakeMergedCard(int index, const engine::Transform& at);
-    void AfterMergeTutorial();
-    engine::Routine ArrangeCards();
-    void StackCardsInBoardOrder();
     // Title.Rewards.cpp: a reward popup's reward is kept in the store from the
     // moment it opens until the frame it is paid, so a process that ends in
     // between brings the popup back at the next start instead of losing it.
@@ -361,18 +323,12 @@ private:
     void TouchAdService();
     void SetGoldNumber(int gold);
     void ExpireGoldText(engine::GameObject& copy);
-    void PlayShine(engine::GameObject& shine);
 
-    // Until the saved board is read, a save would overwrite it with whatever
-    // happens to be on the screen.
-    bool _cardsLoaded = false;
     bool _pausedForAd = false;
     float _summonStockTimeElapsed = 0.0f;
     float _oneSedTimeChecker = 0.0f;
     std::vector<engine::Handle<AutoClose>, engine::RecyclingAllocator<engine::Handle<AutoClose>>> _autoCloseRegisterList;
     engine::Sequence _seq;
-    int _draggingSlotIndex = 0;
-    int _maxUnitIndex = HeroKind::Max;
     bool _isAutoPlayOn = false;
     bool _isFastPlayOn = false;
     VideoTypes _videoType{};

@@ -79,6 +79,20 @@ protected:
 
 uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
 
+// The two ways changes reach the disk: Commit on the calling thread (the
+// store tool), and the game's hand-over at the end of a frame to the writer
+// thread, which must recover from the same faults from its own copy of the
+// values and report them back as Commit does.
+enum class Saving { Commit, Writer };
+
+const char* SavingName(Saving how) { return how == Saving::Commit ? "Commit" : "Writer"; }
+
+bool Save(PrefStore& store, Saving how) {
+    if (how == Saving::Commit) return store.Commit();
+    store.HandOver();
+    return store.WaitForWriter();
+}
+
 TEST_F(PrefStoreTest, ValuesRoundTripExactlyAcrossReopen) {
     const std::vector<std::pair<std::string, int>> ints = {
         {"Key_Gold", 1234567}, {"zero", 0}, {"min", std::numeric_limits<int>::min()},
@@ -464,18 +478,19 @@ const Removal Removals[] = {
      }},
 };
 
-class RemovedFileTest : public PrefStoreTest, public ::testing::WithParamInterface<Removal> {};
+class RemovedFileTest : public PrefStoreTest, public ::testing::WithParamInterface<std::tuple<Removal, Saving>> {};
 
 TEST_P(RemovedFileTest, IsRecreatedWithEverythingInMemory) {
+    const auto& [removal, how] = GetParam();
     auto store = OpenStore();
     ASSERT_TRUE(store);
     store->SetInt("Key_Gold", 500);
     store->SetBool("Key_MusicOn", false);
-    ASSERT_TRUE(store->Commit());
+    ASSERT_TRUE(Save(*store, how));
 
-    GetParam().apply(dataDir);
+    removal.apply(dataDir);
     store->SetInt("Key_CurrentStage", 4);
-    EXPECT_TRUE(store->Commit());
+    EXPECT_TRUE(Save(*store, how));
     EXPECT_FALSE(store->HasPendingChanges());
     ExpectLogLines(1);
 
@@ -490,43 +505,53 @@ TEST_P(RemovedFileTest, IsRecreatedWithEverythingInMemory) {
 
     // Later commits go to the new file.
     store->SetInt("Key_Gold", 600);
-    ASSERT_TRUE(store->Commit());
+    ASSERT_TRUE(Save(*store, how));
     EXPECT_EQ(StoreOnDisk(dataDir)->GetInt("Key_Gold", 0), 600);
 }
 
-INSTANTIATE_TEST_SUITE_P(Removals, RemovedFileTest, ::testing::ValuesIn(Removals),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Removals, RemovedFileTest,
+                         ::testing::Combine(::testing::ValuesIn(Removals),
+                                            ::testing::Values(Saving::Commit, Saving::Writer)),
+                         [](const auto& testInfo) {
+                             return std::string(std::get<0>(testInfo.param).name) + "_" +
+                                    SavingName(std::get<1>(testInfo.param));
+                         });
 
 TEST_F(PrefStoreTest, FailedCommitsKeepChangesAndSucceedOnceTheDiskWorks) {
-    auto store = OpenStore();
-    ASSERT_TRUE(store);
-    store->SetInt("Key_Gold", 500);
-    ASSERT_TRUE(store->Commit());
+    for (const Saving how : {Saving::Commit, Saving::Writer}) {
+        SCOPED_TRACE(SavingName(how));
+        log.Clear();
+        fs::remove_all(dataDir);
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        store->SetInt("Key_Gold", 500);
+        ASSERT_TRUE(Save(*store, how));
 
-    // The folder vanishes and something that is not a folder takes its place.
-    fs::remove_all(dataDir);
-    WriteFile(dataDir, "in the way");
-    for (int frame = 0; frame < 5; ++frame) {
-        store->SetInt("Key_Gold", 600 + frame);
-        EXPECT_FALSE(store->Commit());
-        EXPECT_TRUE(store->HasPendingChanges());
+        // The folder vanishes and something that is not a folder takes its place.
+        fs::remove_all(dataDir);
+        WriteFile(dataDir, "in the way");
+        for (int frame = 0; frame < 5; ++frame) {
+            store->SetInt("Key_Gold", 600 + frame);
+            EXPECT_FALSE(Save(*store, how));
+            EXPECT_TRUE(store->HasPendingChanges());
+        }
+        EXPECT_EQ(store->GetInt("Key_Gold", 0), 604);
+        ExpectLogLines(1);
+        EXPECT_EQ(store->CommitCount(), 1u);
+
+        fs::remove(dataDir);
+        store->SetInt("Key_CurrentStage", 2);
+        EXPECT_TRUE(Save(*store, how));
+        EXPECT_FALSE(store->HasPendingChanges());
+        ExpectLogLines(2);
+        EXPECT_EQ(log.Count("again"), 1u);
+
+        store.reset();
+        auto reopened = OpenStore();
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(reopened->GetInt("Key_Gold", 0), 604);
+        EXPECT_EQ(reopened->GetInt("Key_CurrentStage", 0), 2);
     }
-    EXPECT_EQ(store->GetInt("Key_Gold", 0), 604);
-    ExpectLogLines(1);
-    EXPECT_EQ(store->CommitCount(), 1u);
-
-    fs::remove(dataDir);
-    store->SetInt("Key_CurrentStage", 2);
-    EXPECT_TRUE(store->Commit());
-    EXPECT_FALSE(store->HasPendingChanges());
-    ExpectLogLines(2);
-    EXPECT_EQ(log.Count("again"), 1u);
-
-    store.reset();
-    auto reopened = OpenStore();
-    ASSERT_TRUE(reopened);
-    EXPECT_EQ(reopened->GetInt("Key_Gold", 0), 604);
-    EXPECT_EQ(reopened->GetInt("Key_CurrentStage", 0), 2);
 }
 
 TEST_F(PrefStoreTest, AnOpenStoreKeepsItsFileFromEveryOtherConnection) {
@@ -821,34 +846,42 @@ TEST_F(PrefStoreTest, AJournalWeMayNotWriteIsRefusedAtOpen) {
 // Saving stops, starts, stops again within seconds: each change is a line,
 // and a close that cannot save is an error that says what is lost.
 TEST_F(PrefStoreTest, EveryChangeBetweenSavingAndNotSavingIsLogged) {
-    auto store = OpenStore();
-    ASSERT_TRUE(store);
-    store->SetInt("Key_Gold", 1);
-    ASSERT_TRUE(store->Commit());
-    for (int round = 0; round < 2; ++round) {
+    for (const Saving how : {Saving::Commit, Saving::Writer}) {
+        SCOPED_TRACE(SavingName(how));
+        log.Clear();
+        fs::remove_all(dataDir);
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        store->SetInt("Key_Gold", 1);
+        ASSERT_TRUE(Save(*store, how));
+        for (int round = 0; round < 2; ++round) {
+            fs::remove_all(dataDir);
+            WriteFile(dataDir, "in the way");
+            store->SetInt("Key_Gold", 10 + round);
+            EXPECT_FALSE(Save(*store, how));
+            store->SetInt("Key_Gold", 20 + round);
+            EXPECT_FALSE(Save(*store, how));
+            fs::remove(dataDir);
+            // Nothing new: the writer is asked to try again all the same.
+            EXPECT_TRUE(Save(*store, how));
+        }
+        EXPECT_EQ(log.Count("Cannot save preferences"), 2u);
+        EXPECT_EQ(log.Count("again; nothing was lost"), 2u);
+        ExpectLogLines(4);
+
         fs::remove_all(dataDir);
         WriteFile(dataDir, "in the way");
-        store->SetInt("Key_Gold", 10 + round);
-        EXPECT_FALSE(store->Commit());
-        store->SetInt("Key_Gold", 20 + round);
-        EXPECT_FALSE(store->Commit());
+        store->SetInt("Key_Gold", 30);
+        EXPECT_FALSE(Save(*store, how));
+        EXPECT_FALSE(store->Close());
+        EXPECT_FALSE(store->Close()) << "asked again, the same answer";
+        ExpectLogLines(6);
+        EXPECT_EQ(log.Count("again; nothing was lost"), 2u);
+        const auto lines = log.Lines();
+        EXPECT_NE(lines.back().find("are lost"), std::string::npos) << lines.back();
+        store.reset();
         fs::remove(dataDir);
-        EXPECT_TRUE(store->Commit());
     }
-    EXPECT_EQ(log.Count("Cannot save preferences"), 2u);
-    EXPECT_EQ(log.Count("again; nothing was lost"), 2u);
-    ExpectLogLines(4);
-
-    fs::remove_all(dataDir);
-    WriteFile(dataDir, "in the way");
-    store->SetInt("Key_Gold", 30);
-    EXPECT_FALSE(store->Commit());
-    EXPECT_FALSE(store->Close());
-    EXPECT_FALSE(store->Close()) << "asked again, the same answer";
-    ExpectLogLines(6);
-    EXPECT_EQ(log.Count("again; nothing was lost"), 2u);
-    const auto lines = log.Lines();
-    EXPECT_NE(lines.back().find("are lost"), std::string::npos) << lines.back();
 }
 
 // The data folder deleted and made again while the game is stopped: the

@@ -38,6 +38,7 @@ TEST(WebPrefsMirrorTest, ABatchHoldsEachChangedKeyOnceWithItsValueNow) {
     store->SetString("Key_Gone", "x");
     store->SetInt("Key_Back", 1);
     store->SetInt("Key_Same", 7);
+    store->SetString("Key_Time", "-8592549220854775808");
     WebPrefsMirror mirror(*store);
     EXPECT_FALSE(mirror.HasChanges());
 
@@ -50,6 +51,7 @@ TEST(WebPrefsMirrorTest, ABatchHoldsEachChangedKeyOnceWithItsValueNow) {
     store->SetFloat("Key_New", 1.5f);
     store->DeleteKey("Key_New");        // written then deleted: deleted
     store->DeleteKey("Key_Never");      // never there: nothing
+    store->SetString("Key_Time", "");   // a text written over in its own room
 
     const auto batch = mirror.TakeBatch();
     EXPECT_EQ(batch.sequence, 1u);
@@ -59,6 +61,7 @@ TEST(WebPrefsMirrorTest, ABatchHoldsEachChangedKeyOnceWithItsValueNow) {
         {.key = "Key_Gold", .type = PrefType::Int, .number = 9},
         {.key = "Key_Gone", .deleted = true},
         {.key = "Key_New", .deleted = true},
+        {.key = "Key_Time", .type = PrefType::String},
     };
     EXPECT_EQ(batch.records, expected);
     EXPECT_FALSE(mirror.HasChanges());

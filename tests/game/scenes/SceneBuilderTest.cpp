@@ -47,8 +47,8 @@ TEST_F(SceneBuilderTest, EachOptionLeavesOutItsParts) {
         EXPECT_TRUE(t.Pool);
         EXPECT_TRUE(t.Missiles);
         EXPECT_NE(t.MissileTemplate, nullptr);
-        EXPECT_NE(t.CardTemplate, nullptr);
-        EXPECT_EQ(t.HeroTemplateList.size(), 5u);
+        EXPECT_NE(t.Board->CardTemplate, nullptr);
+        EXPECT_EQ(t.Board->HeroTemplateList.size(), 5u);
 
         EXPECT_EQ(Exists("Canvas"), c.screen);
         EXPECT_EQ(static_cast<bool>(t.TheCanvas), c.screen);

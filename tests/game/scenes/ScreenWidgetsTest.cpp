@@ -53,7 +53,7 @@ TEST(ScreenWidgets, EveryWidgetIsWhereTheGameUsesIt) {
     BoardHarness b;
     auto& t = b.T();
     EXPECT_TRUE(Carries<game::UINumberRaiser>(t.LblGold->gameObject));
-    EXPECT_TRUE(TemplateCarries<game::ScaleAndFade>(t.GoldShineEffect));
+    EXPECT_TRUE(TemplateCarries<game::ScaleAndFade>(t.Board->GoldShineEffect));
     EXPECT_TRUE(TemplateCarries<game::ScaleAndFade>(t.GoldTemplate));
     EXPECT_TRUE(TemplateCarries<game::ScaleAndFade>(t.HitEffect));
     EXPECT_TRUE(TemplateCarries<game::DestroyAfterSecond>(t.GoldToTextTemplate));
@@ -61,7 +61,7 @@ TEST(ScreenWidgets, EveryWidgetIsWhereTheGameUsesIt) {
         EXPECT_TRUE(TemplateCarries<game::SoundPlayer>(blast));
     }
     EXPECT_TRUE(TemplateCarries<game::SoundPlayer>(t.HitEffect));
-    for (const engine::Template* hero : t.HeroTemplateList) EXPECT_TRUE(TemplateCarries<game::SoundPlayer>(hero));
+    for (const engine::Template* hero : t.Board->HeroTemplateList) EXPECT_TRUE(TemplateCarries<game::SoundPlayer>(hero));
     for (const char* row : {"itemPopulation", "itemSummon"}) {
         EXPECT_TRUE(Carries<game::UIParticle>(FindDeep(FindDeep(b.h.Find("Popups/pnlUtil"), row), "btnUpgrade"))) << row;
     }

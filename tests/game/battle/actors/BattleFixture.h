@@ -18,6 +18,7 @@
 #include "game/scenes/BattleTemplates.h"
 #include "game/battle/actors/Enemy.h"
 #include "game/battle/actors/EnemyInfo.h"
+#include "game/battle/board/CardBoard.h"
 #include "game/battle/board/Title.h"
 #include "game/core/Consts.h"
 #include "game/core/GameManager.h"

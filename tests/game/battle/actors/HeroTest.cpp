@@ -176,7 +176,7 @@ TEST_F(HeroTest, LaserKeepsItsSummonedAttackWhileThrowsCarryTheCurrentLevel) {
             EXPECT_EQ(thrown[0]->ATT, t.GetAtt(index, 6));
             engine::Destroy(thrown[0]->gameObject);
         }
-        t.HeroList.clear();
+        t.Board->HeroList.clear();
         engine::Destroy(card);
         engine::Destroy(enemy.gameObject);
         t.EnemyList.clear();

@@ -30,7 +30,7 @@ TEST(AutoPlay, WithoutTimeTheTickHidesTheCountdownAndDoesNothing) {
     b.h.StepSeconds(3.0);
     EXPECT_FALSE(b.h.IsActive("lblAutoTimeLeft"));
     EXPECT_FALSE(b.T().IsAutoPlayOn());
-    EXPECT_TRUE(b.T().HeroList.empty());
+    EXPECT_TRUE(b.T().Board->HeroList.empty());
 }
 
 TEST(AutoPlay, EachTickSummonsOnceWhileStockAndRoomLast) {
@@ -39,7 +39,7 @@ TEST(AutoPlay, EachTickSummonsOnceWhileStockAndRoomLast) {
     a.b.Put(1, {300.0f, 300.0f});
     for (int tick = 1; tick <= 3; ++tick) {
         a.Tick();
-        EXPECT_EQ(a.b.T().HeroList.size(), static_cast<size_t>(2 + tick));
+        EXPECT_EQ(a.b.T().Board->HeroList.size(), static_cast<size_t>(2 + tick));
         EXPECT_EQ(a.b.T().SummonStockCount, 3 - tick);
         EXPECT_EQ(a.b.Indices()[0], 1) << "no merge on a summoning tick";
     }
@@ -71,7 +71,7 @@ TEST(AutoPlay, FullBoardOnlyMerges) {
     a.Tick();
     a.b.h.StepSeconds(0.4);
     EXPECT_EQ(a.b.T().SummonStockCount, 5);
-    EXPECT_EQ(a.b.T().HeroList.size(), 29u);
+    EXPECT_EQ(a.b.T().Board->HeroList.size(), 29u);
     EXPECT_EQ(a.b.Indices().back(), 5);
 }
 
@@ -80,7 +80,7 @@ TEST(AutoPlay, OpenPopupStopsAutoPlayButNotTheCountdown) {
     a.b.T().ShowPanel(a.b.h.Find("Popups/pnlSetting"));
     a.Tick();
     a.Tick();
-    EXPECT_TRUE(a.b.T().HeroList.empty());
+    EXPECT_TRUE(a.b.T().Board->HeroList.empty());
     EXPECT_TRUE(a.b.h.IsActive("lblAutoTimeLeft"));
 }
 

@@ -106,10 +106,10 @@ TEST(FirstFrame, TheBoardIsNeverSavedBeforeItIsLoaded) {
     BoardHarness b([] { WriteCards(TwoCards); });
     auto& t = b.T();
     ASSERT_TRUE(t.CardsLoaded());
-    // A controller that has not started yet (a second screen being built)
-    // refuses to save rather than write its empty board over the store.
+    // A board that has not loaded yet (a second screen being built) refuses
+    // to save rather than write its empty list over the store.
     engine::GameObject* other = engine::GameObject::Create("other");
-    auto* early = other->AddComponent<game::Title>();
+    auto* early = other->AddComponent<game::CardBoard>();
     early->SaveCards();
     EXPECT_EQ(StoredCards(b.h.Store()).size(), 2u);
     EXPECT_TRUE(b.h.Logs().Contains("board not saved: the saved board has not been loaded yet"));
@@ -126,17 +126,17 @@ TEST(BoardArea, SavedPlacesOutsideTheBoardAreBroughtIn) {
                     {5, {300.0f, 500.0f}}});
     });
     const auto& t = b.T();
-    const std::vector<engine::Vec2> expected = {{t.CardAreaMax.x, 400.0f},
-                                                {t.CardAreaMin.x, t.CardAreaMax.y},
-                                                {360.0f, t.CardAreaMin.y},
-                                                {(t.CardAreaMin.x + t.CardAreaMax.x) / 2, 500.0f},
+    const std::vector<engine::Vec2> expected = {{t.Board->CardAreaMax.x, 400.0f},
+                                                {t.Board->CardAreaMin.x, t.Board->CardAreaMax.y},
+                                                {360.0f, t.Board->CardAreaMin.y},
+                                                {(t.Board->CardAreaMin.x + t.Board->CardAreaMax.x) / 2, 500.0f},
                                                 {300.0f, 500.0f}};
-    ASSERT_EQ(t.HeroList.size(), expected.size());
+    ASSERT_EQ(t.Board->HeroList.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_FLOAT_EQ(BoardHarness::At(t.HeroList[i].Get()).x, expected[i].x);
-        EXPECT_FLOAT_EQ(BoardHarness::At(t.HeroList[i].Get()).y, expected[i].y);
-        EXPECT_TRUE(CanBePressed(t.HeroList[i].Get()));
+        EXPECT_FLOAT_EQ(BoardHarness::At(t.Board->HeroList[i].Get()).x, expected[i].x);
+        EXPECT_FLOAT_EQ(BoardHarness::At(t.Board->HeroList[i].Get()).y, expected[i].y);
+        EXPECT_TRUE(CanBePressed(t.Board->HeroList[i].Get()));
     }
 }
 
@@ -156,10 +156,10 @@ TEST(BoardArea, DropsLandInsideTheBoardAndOnTop) {
         b.h.Step();
         const auto& t = b.T();
         const engine::Vec2 at = BoardHarness::At(card);
-        EXPECT_GE(at.x, t.CardAreaMin.x);
-        EXPECT_LE(at.x, t.CardAreaMax.x);
-        EXPECT_GE(at.y, t.CardAreaMin.y);
-        EXPECT_LE(at.y, t.CardAreaMax.y);
+        EXPECT_GE(at.x, t.Board->CardAreaMin.x);
+        EXPECT_LE(at.x, t.Board->CardAreaMax.x);
+        EXPECT_GE(at.y, t.Board->CardAreaMin.y);
+        EXPECT_LE(at.y, t.Board->CardAreaMax.y);
         EXPECT_TRUE(CanBePressed(card));
         EXPECT_FLOAT_EQ(b.h.Store().GetFloat("Key_MergingBladesPosYFormat0", 0.0f), at.y);
     }
@@ -187,22 +187,22 @@ TEST(BoardArea, ArrangeFitsTheWholeBoard) {
         auto& t = b.T();
         t.OnArrangeClick();
         b.h.StepSeconds(0.4);
-        ASSERT_EQ(t.HeroList.size(), static_cast<size_t>(count));
+        ASSERT_EQ(t.Board->HeroList.size(), static_cast<size_t>(count));
         std::set<std::pair<float, float>> places;
-        for (const auto& card : t.HeroList) {
+        for (const auto& card : t.Board->HeroList) {
             const engine::Vec2 at = BoardHarness::At(card.Get());
             places.insert({at.x, at.y});
-            EXPECT_GE(at.x, t.CardAreaMin.x - 0.01f);
-            EXPECT_LE(at.x, t.CardAreaMax.x + 0.01f);
-            EXPECT_GE(at.y, t.CardAreaMin.y - 0.01f);
-            EXPECT_LE(at.y, t.CardAreaMax.y + 0.01f);
+            EXPECT_GE(at.x, t.Board->CardAreaMin.x - 0.01f);
+            EXPECT_LE(at.x, t.Board->CardAreaMax.x + 0.01f);
+            EXPECT_GE(at.y, t.Board->CardAreaMin.y - 0.01f);
+            EXPECT_LE(at.y, t.Board->CardAreaMax.y + 0.01f);
             EXPECT_TRUE(CanBePressed(card.Get())) << "card at " << at.x << ", " << at.y;
         }
         EXPECT_EQ(places.size(), static_cast<size_t>(count)) << "each card on its own place";
 
         // The first card lies under all its neighbours; it is still dragged
         // away by hand.
-        engine::GameObject* first = t.HeroList.front().Get();
+        engine::GameObject* first = t.Board->HeroList.front().Get();
         const auto from = PressPoint(first);
         ASSERT_TRUE(from);
         const engine::Vec2 to{360.0f, 1000.0f};

@@ -8,6 +8,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
 #include "game/battle/board/DragDropUI.h"
+#include "game/battle/board/CardBoard.h"
 #include "game/battle/board/Title.h"
 #include "game/core/Consts.h"
 #include "game/core/GameManager.h"
@@ -49,7 +50,7 @@ public:
 
     std::vector<game::DragDropUI*> Cards() const {
         std::vector<game::DragDropUI*> out;
-        for (auto& card : T().HeroList) out.push_back(card ? card->GetComponent<game::DragDropUI>() : nullptr);
+        for (auto& card : T().Board->HeroList) out.push_back(card ? card->GetComponent<game::DragDropUI>() : nullptr);
         return out;
     }
 

@@ -45,8 +45,8 @@ TEST(Summon, LevelFifteenGivesIndexOneOrTwoAboutEvenly) {
         ASSERT_TRUE(index == 1 || index == 2) << index;
         twos += index == 2 ? 1 : 0;
         // Keep the board below its limit.
-        engine::GameObject* card = t.HeroList.back().Get();
-        t.HeroList.pop_back();
+        engine::GameObject* card = t.Board->HeroList.back().Get();
+        t.Board->HeroList.pop_back();
         engine::Destroy(card);
     }
     EXPECT_GT(twos, draws * 35 / 100);
@@ -58,10 +58,10 @@ TEST(Summon, FullBoardRefusesWithMessageAndKeepsTheStock) {
     game::Title& t = b.T();
     for (int i = 0; i < 29; ++i) b.Put(0, {100.0f, 300.0f});
     t.OnSummonClick();
-    EXPECT_EQ(t.HeroList.size(), 30u);
+    EXPECT_EQ(t.Board->HeroList.size(), 30u);
     EXPECT_EQ(t.SummonStockCount, 7);
     t.OnSummonClick();
-    EXPECT_EQ(t.HeroList.size(), 30u);
+    EXPECT_EQ(t.Board->HeroList.size(), 30u);
     EXPECT_EQ(t.SummonStockCount, 7);
     EXPECT_EQ(t.LblLog->GetText(), "인구가 이미 포화상태.\n기능을 올려보세!");
 }
@@ -71,7 +71,25 @@ TEST(Summon, EmptyStockSummonIsRefusedAndLogged) {
     b.T().SummonStockCount = 0;
     EXPECT_EQ(b.T().SummonCard(0, false), nullptr);
     EXPECT_TRUE(b.h.Logs().Contains("not enough stock!"));
-    EXPECT_TRUE(b.T().HeroList.empty());
+    EXPECT_TRUE(b.T().Board->HeroList.empty());
+}
+
+// The ticket is the battle's, the card the board's: a summon the board cannot
+// make costs no ticket, and a card it makes fights in the controller's battle
+// while its drag handle reaches the board.
+TEST(Summon, TheBoardMakesTheCardAndTheBattleSpendsTheTicket) {
+    BoardHarness b;
+    game::Title& t = b.T();
+    EXPECT_EQ(t.SummonCard(-1, false), nullptr);
+    EXPECT_EQ(t.SummonStockCount, 8);
+    EXPECT_EQ(t.BoardCount(), 0);
+
+    engine::GameObject* card = t.SummonCard(2, false);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(t.SummonStockCount, 7);
+    EXPECT_EQ(t.BoardCount(), 1);
+    EXPECT_EQ(card->GetComponent<game::Hero>()->TitleScript.Get(), static_cast<game::Battle*>(&t));
+    EXPECT_EQ(card->GetComponent<game::DragDropUI>()->TitleScript.Get(), static_cast<game::BoardDrags*>(t.Board.Get()));
 }
 
 TEST(Summon, NewCardLandsInTheSummonAreaWithItsAttack) {
@@ -87,7 +105,7 @@ TEST(Summon, NewCardLandsInTheSummonAreaWithItsAttack) {
     EXPECT_EQ(card->GetComponent<game::Hero>()->ATT, 47);
     EXPECT_EQ(card->GetComponent<game::Hero>()->Index, 3);
     EXPECT_FLOAT_EQ(card->transform.localScale.x, 1.4f);
-    EXPECT_EQ(card->transform.Parent(), &b.T().Heroes->transform);
+    EXPECT_EQ(card->transform.Parent(), &b.T().Board->Heroes->transform);
 }
 
 TEST(Board, SaveAndRestartRestoresIndicesPositionsAndSlots) {
@@ -123,8 +141,8 @@ TEST(Board, LoadSkipsBrokenEntriesAndPlacesCardsWithoutPosition) {
     EXPECT_EQ(b.Indices(), std::vector<int>({2}));
     // Without a saved place it reads (-1, -1), which lies off the board: the
     // card comes back at the nearest place it can be picked up.
-    EXPECT_FLOAT_EQ(BoardHarness::At(b.T().HeroList[0].Get()).x, b.T().CardAreaMin.x);
-    EXPECT_FLOAT_EQ(BoardHarness::At(b.T().HeroList[0].Get()).y, b.T().CardAreaMin.y);
+    EXPECT_FLOAT_EQ(BoardHarness::At(b.T().Board->HeroList[0].Get()).x, b.T().Board->CardAreaMin.x);
+    EXPECT_FLOAT_EQ(BoardHarness::At(b.T().Board->HeroList[0].Get()).y, b.T().Board->CardAreaMin.y);
     EXPECT_TRUE(b.h.Logs().Contains("loaded count 1"));
 }
 
@@ -134,7 +152,7 @@ TEST(Board, SaveWritesTheCountOfWrittenEntries) {
     b.T().SaveCards();
     // A card destroyed without leaving the list must not leave a stale entry
     // to be read back.
-    engine::GameObject* middle = b.T().HeroList[1].Get();
+    engine::GameObject* middle = b.T().Board->HeroList[1].Get();
     engine::Destroy(middle);
     b.T().SaveCards();
     EXPECT_EQ(b.h.Store().GetInt("Key_HeroCount", 0), 2);
@@ -150,7 +168,7 @@ TEST(Board, ACountRaisedByHandBringsNoMergedAwayCardBack) {
     for (int i = 0; i < 29; ++i) b.Put(i % 4, {100.0f + 20.0f * static_cast<float>(i), 300.0f});
     b.T().SaveCards();
     // Twenty cards merged away, then the count edited back up.
-    for (int i = 9; i < 29; ++i) engine::Destroy(b.T().HeroList[static_cast<size_t>(i)].Get());
+    for (int i = 9; i < 29; ++i) engine::Destroy(b.T().Board->HeroList[static_cast<size_t>(i)].Get());
     b.h.Step();
     b.T().SaveCards();
     b.h.Step();

@@ -150,7 +150,7 @@ TEST(KeptReward, APopupOpenedWhileTheClockJumpedStillClosesUnderAutoPlay) {
     EXPECT_TRUE(b.T().IsAutoPlayOn());
     EXPECT_FALSE(b.h.IsActive("Popups/pnlGoldTeeth")) << "the countdown takes the reward";
     EXPECT_FALSE(b.T().Paused);
-    EXPECT_FALSE(b.T().HeroList.empty()) << "auto play summons again";
+    EXPECT_FALSE(b.T().Board->HeroList.empty()) << "auto play summons again";
 }
 
 }  // namespace

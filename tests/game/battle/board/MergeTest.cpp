@@ -24,7 +24,7 @@ TEST(Merge, TwoEqualCardsBecomeTheNextIndexAtTheTargetAndOpenTheUnlockOnce) {
     b.h.Step();
 
     ASSERT_EQ(b.Indices(), std::vector<int>({0, 4}));
-    engine::GameObject* merged = b.T().HeroList[1].Get();
+    engine::GameObject* merged = b.T().Board->HeroList[1].Get();
     EXPECT_FLOAT_EQ(BoardHarness::At(merged).x, B.x);
     EXPECT_FLOAT_EQ(BoardHarness::At(merged).y, B.y);
     EXPECT_EQ(b.Cards()[1]->SlotIndex, 1);
@@ -75,8 +75,8 @@ TEST(Merge, DropOutcomesByIndex) {
         EXPECT_EQ(b.h.Logs().Contains("Moved but there is no unit at the point"), c.refusedLine);
         if (c.after.size() == 2) {
             // No swap: the dragged card lies at the release point on the other.
-            EXPECT_FLOAT_EQ(BoardHarness::At(b.T().HeroList[0].Get()).x, B.x);
-            EXPECT_FLOAT_EQ(BoardHarness::At(b.T().HeroList[1].Get()).x, B.x);
+            EXPECT_FLOAT_EQ(BoardHarness::At(b.T().Board->HeroList[0].Get()).x, B.x);
+            EXPECT_FLOAT_EQ(BoardHarness::At(b.T().Board->HeroList[1].Get()).x, B.x);
         }
         EXPECT_EQ(b.h.Store().GetInt("Key_HeroCount", 0), static_cast<int>(c.after.size()));
     }
@@ -89,10 +89,10 @@ TEST(Merge, DropOnEmptySpaceMovesTheCardAndSavesIt) {
     b.h.Drag(A, to);
     b.h.Step();
     ASSERT_EQ(b.Indices(), std::vector<int>({1}));
-    EXPECT_FLOAT_EQ(BoardHarness::At(b.T().HeroList[0].Get()).x, to.x);
+    EXPECT_FLOAT_EQ(BoardHarness::At(b.T().Board->HeroList[0].Get()).x, to.x);
     EXPECT_FLOAT_EQ(b.h.Store().GetFloat("Key_MergingBladesPosXFormat0", 0.0f), to.x);
     EXPECT_FLOAT_EQ(b.h.Store().GetFloat("Key_MergingBladesPosYFormat0", 0.0f), to.y);
-    auto* image = b.T().HeroList[0]->GetComponent<engine::Image>();
+    auto* image = b.T().Board->HeroList[0]->GetComponent<engine::Image>();
     EXPECT_TRUE(image->IsEnabled());
     EXPECT_TRUE(image->raycastTarget);
 }
@@ -127,19 +127,19 @@ TEST(Merge, AutoMergeRenumbersSlotsAndSkipsAPairThatLeftTheBoard) {
     b.Put(2, A);
     b.Put(5, {300.0f, 300.0f});
     b.Put(2, B);
-    t.StartCoroutine(t.AutoMerge(t.HeroList[0], t.HeroList[2]));
+    t.StartCoroutine(t.AutoMerge(t.Board->HeroList[0], t.Board->HeroList[2]));
     b.h.StepSeconds(0.4);
     ASSERT_EQ(b.Indices(), std::vector<int>({5, 3}));
     EXPECT_EQ(b.Cards()[0]->SlotIndex, 0);
     EXPECT_EQ(b.Cards()[1]->SlotIndex, 1);
-    EXPECT_FLOAT_EQ(BoardHarness::At(t.HeroList[1].Get()).x, B.x);
+    EXPECT_FLOAT_EQ(BoardHarness::At(t.Board->HeroList[1].Get()).x, B.x);
     EXPECT_EQ(b.h.Store().GetInt("Key_HeroCount", 0), 2);
 
     // One card of the pair goes before the slide ends: nothing is made.
     b.Put(5, A);
-    t.StartCoroutine(t.AutoMerge(t.HeroList[0], t.HeroList[2]));
-    engine::GameObject* gone = t.HeroList[2].Get();
-    t.HeroList.pop_back();
+    t.StartCoroutine(t.AutoMerge(t.Board->HeroList[0], t.Board->HeroList[2]));
+    engine::GameObject* gone = t.Board->HeroList[2].Get();
+    t.Board->HeroList.pop_back();
     engine::Destroy(gone);
     b.h.StepSeconds(0.4);
     EXPECT_EQ(b.Indices(), std::vector<int>({5, 3}));
@@ -154,13 +154,13 @@ TEST(Merge, ArrangeClosesTheUtilityPanelAndSavesGridPlaces) {
     b.h.Step();
     ASSERT_TRUE(b.h.Click("Popups/pnlUtil/btnArrange"));
     EXPECT_FALSE(b.h.IsActive("Popups/pnlUtil"));
-    auto* grid = t.Heroes->GetComponent<engine::GridLayout>();
+    auto* grid = t.Board->Heroes->GetComponent<engine::GridLayout>();
     EXPECT_TRUE(grid->IsEnabled());
     b.h.StepSeconds(0.35);
     EXPECT_FALSE(grid->IsEnabled());
     for (int i = 0; i < 2; ++i) {
         const engine::Vec2 cell = grid->CellPosition(i, 2);
-        const engine::Vec3 expected = t.Heroes->transform.TransformPoint({cell.x, cell.y, 0.0f});
+        const engine::Vec3 expected = t.Board->Heroes->transform.TransformPoint({cell.x, cell.y, 0.0f});
         EXPECT_NEAR(b.h.Store().GetFloat(fmt::format("Key_MergingBladesPosXFormat{0}", i), 0.0f), expected.x, 0.01f);
         EXPECT_NEAR(b.h.Store().GetFloat(fmt::format("Key_MergingBladesPosYFormat{0}", i), 0.0f), expected.y, 0.01f);
     }
@@ -179,23 +179,23 @@ TEST(Merge, ArrangeAfterADragFollowsTheBoardsOrder) {
     b.h.Drag(A, free);
     b.h.Step();
     ASSERT_EQ(b.Indices(), std::vector<int>({0, 1, 2})) << "a drag onto empty space keeps the board";
-    engine::Transform& heroes = t.Heroes->transform;
+    engine::Transform& heroes = t.Board->Heroes->transform;
     ASSERT_EQ(heroes.ChildCount(), 3);
-    EXPECT_EQ(heroes.GetChild(2)->gameObject, t.HeroList[0].Get()) << "the dragged card lies on top";
+    EXPECT_EQ(heroes.GetChild(2)->gameObject, t.Board->HeroList[0].Get()) << "the dragged card lies on top";
 
     t.OnArrangeClick();
     b.h.StepSeconds(0.35);
-    auto* grid = t.Heroes->GetComponent<engine::GridLayout>();
+    auto* grid = t.Board->Heroes->GetComponent<engine::GridLayout>();
     ASSERT_FALSE(grid->IsEnabled());
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const engine::Vec2 cell = grid->CellPosition(i, 3);
         const engine::Vec3 expected = heroes.TransformPoint({cell.x, cell.y, 0.0f});
-        const engine::Vec2 at = BoardHarness::At(t.HeroList[static_cast<size_t>(i)].Get());
+        const engine::Vec2 at = BoardHarness::At(t.Board->HeroList[static_cast<size_t>(i)].Get());
         EXPECT_NEAR(at.x, expected.x, 0.01f);
         EXPECT_NEAR(at.y, expected.y, 0.01f);
         EXPECT_NEAR(b.h.Store().GetFloat(fmt::format("Key_MergingBladesPosXFormat{0}", i), 0.0f), expected.x, 0.01f);
-        EXPECT_EQ(heroes.GetChild(i)->gameObject, t.HeroList[static_cast<size_t>(i)].Get());
+        EXPECT_EQ(heroes.GetChild(i)->gameObject, t.Board->HeroList[static_cast<size_t>(i)].Get());
     }
 }
 

@@ -118,7 +118,7 @@ TEST(Sound, SwitchesGateEffectsAndMusic) {
         auto* music = b.T().TheCanvas->gameObject->GetComponent<engine::AudioSource>();
         EXPECT_EQ(music->IsPlaying(), c.musicOn);
         auto* effects = b.T().gameObject->GetComponent<engine::AudioSource>();
-        b.T().PlaySound(b.T().MergeSound, 0.7f);
+        b.T().PlaySound(b.T().Board->MergeSound, 0.7f);
         EXPECT_EQ(effects->IsPlaying(), c.soundOn);
         if (c.soundOn) {
             EXPECT_FLOAT_EQ(effects->volume, 0.7f);

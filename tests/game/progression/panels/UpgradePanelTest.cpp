@@ -27,7 +27,7 @@ size_t LinesEndingWith(PanelBoard& p, const std::string& text) {
 
 TEST(UpgradePanel, FirstOpeningMakesTheMissingRowsOnce) {
     PanelBoard p;
-    ASSERT_EQ(p.T().HeroTemplateList.size(), 5u);
+    ASSERT_EQ(p.T().Board->HeroTemplateList.size(), 5u);
     p.T().OnOpenUpgradeClick();
     EXPECT_TRUE(p.H().IsActive("Popups/pnlUpgrade"));
     EXPECT_TRUE(p.T().Paused);

@@ -81,13 +81,13 @@ TEST(UtilPanel, APopulationLevelMakesRoomForOneMoreSummon) {
     PanelBoard p;
     PutCards(p, 30);
     p.T().OnSummonClick();
-    ASSERT_EQ(p.T().HeroList.size(), 30u) << "the board is full";
+    ASSERT_EQ(p.T().Board->HeroList.size(), 30u) << "the board is full";
     p.T().OnUtilClick();
     PanelBoard::SetGold(10000);
     p.T().OnUpgradePopulationClick(p.H().Find(PanelBoard::UtilPath("itemPopulation", "btnUpgrade")));
     p.T().OnCloseUtil();
     p.T().OnSummonClick();
-    EXPECT_EQ(p.T().HeroList.size(), 31u);
+    EXPECT_EQ(p.T().Board->HeroList.size(), 31u);
     EXPECT_EQ(p.H().Label("lblPopulation"), "인구 31/31");
 }
 

@@ -1,25 +1,229 @@
-#include "game/battle/board/Title.h"
+// The board of hero cards: making, saving and loading cards, the drag and
+// the merge, and the arrange grid.
+
+#include "game/battle/board/CardBoard.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Sequence.h"
+#include "engine/core/Template.h"
+#include "engine/core/Tween.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
-#include "engine/core/Tween.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Text.h"
 #include "game/battle/actors/Hero.h"
+#include "game/battle/board/BoardHost.h"
 #include "game/battle/board/DragDropUI.h"
 #include "game/core/Consts.h"
 #include "game/core/GameManager.h"
 #include "game/core/ObjectPooler.h"
+#include "game/core/SavedStateCheck.h"
+#include "game/ui/ScaleAndFade.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <string>
+#include <string_view>
 
 namespace game {
+
+engine::GameObject* CardBoard::AddCard(int index) {
+    engine::GameObject* card = GetNewHeroInstance(index);
+    if (!card) return nullptr;
+    BoardHost* host = Host.Get();
+
+    auto* hero = card->GetComponent<Hero>();
+    if (hero) hero->TitleScript = host;
+
+    engine::GameObject* area = SummonArea.Get();
+    engine::GameObject* lb = area ? area->Find("summonLB") : nullptr;
+    engine::GameObject* rt = area ? area->Find("summonRT") : nullptr;
+    if (lb && rt) {
+        const engine::Vec3 a = lb->transform.Position();
+        const engine::Vec3 b = rt->transform.Position();
+        const float x = engine::Random::Range(a.x, b.x);
+        const float y = engine::Random::Range(a.y, b.y);
+        card->transform.SetPosition({x, y, 0.0f});
+    }
+
+    if (hero) hero->Index = index;
+    if (auto* drag = card->GetComponent<DragDropUI>()) {
+        drag->TitleScript = this;
+        drag->SlotIndex = static_cast<int>(HeroList.size());
+    }
+    if (hero && host) hero->ATT = host->HeroAttack(HeroKind(index));
+    SetCardColor(card, index);
+
+    HeroList.emplace_back(card);
+    SortCards();
+    return card;
+}
+
+engine::GameObject* CardBoard::GetNewHeroInstance(int index) {
+    engine::Transform* parent = Heroes ? &Heroes->transform : nullptr;
+    engine::GameObject* card = nullptr;
+    const HeroKind kind(index);
+    if (index >= 0 && kind.IsCommon()) {
+        if (!CardTemplate) return nullptr;
+        card = engine::Instantiate(*CardTemplate, parent);
+        if (engine::GameObject* img = card->Find("img")) {
+            if (auto* image = img->GetComponent<engine::Image>()) {
+                image->sprite = GameManager::GetUnitSprite(index);
+                // Without its picture the card still shows its tint and number.
+                if (!image->sprite) image->color = engine::Color::Clear();
+            }
+        }
+    } else {
+        const int entry = kind.TemplateEntry();
+        if (index < 0 || entry >= static_cast<int>(HeroTemplateList.size()) ||
+            !HeroTemplateList[static_cast<size_t>(entry)]) {
+            engine::Log::Error("no card template for hero index {0}", index);
+            return nullptr;
+        }
+        card = engine::Instantiate(*HeroTemplateList[static_cast<size_t>(entry)], parent);
+    }
+    if (engine::GameObject* lbl = card->Find("lblIndex")) {
+        if (auto* text = lbl->GetComponent<engine::Text>()) text->SetText(std::to_string(index));
+    }
+    return card;
+}
+
+void CardBoard::SetCardColor(engine::GameObject* obj, int index) {
+    if (!obj) return;
+    auto* image = obj->GetComponent<engine::Image>();
+    if (!image) return;
+    // Each group of kinds runs from the lightest tint to the darkest.
+    const HeroKind kind(index);
+    const float k = static_cast<float>(kind.IsCommon() ? index : kind.TemplateEntry());
+    image->color = engine::Color(1.0f - k / 10.0f, 1.0f - 0.46f * k / 10.0f, 1.0f, 1.0f);
+}
+
+void CardBoard::SortCards() {
+    int slot = 0;
+    for (auto& card : HeroList) {
+        if (card) {
+            if (auto* drag = card->GetComponent<DragDropUI>()) drag->SlotIndex = slot;
+        }
+        ++slot;
+    }
+}
+
+namespace {
+
+using CardKeyBuffer = std::array<char, 64>;
+
+// A card entry's key (`format` holds one "{0}" for the entry's number),
+// written into `buffer`.
+std::string_view CardKey(const char* format, int entry, CardKeyBuffer& buffer) {
+    const auto end = fmt::format_to_n(buffer.data(), buffer.size(), fmt::runtime(format), entry);
+    return {buffer.data(), std::min(end.size, buffer.size())};
+}
+
+}  // namespace
+
+void CardBoard::SaveCards() {
+    if (!_cardsLoaded) {
+        engine::Log::Warn("board not saved: the saved board has not been loaded yet");
+        return;
+    }
+    // Keys are formatted on the stack: the board is saved at every merge.
+    CardKeyBuffer key;
+    int n = 0;
+    for (auto& card : HeroList) {
+        engine::GameObject* go = card.Get();
+        if (!go) continue;
+        auto* drag = go->GetComponent<DragDropUI>();
+        const engine::Vec3 pos = go->transform.Position();
+        engine::Prefs::SetInt(CardKey(Consts::Key_MergingHeroFormat, n, key), drag ? drag->UnitIndex() : -1);
+        engine::Prefs::SetFloat(CardKey(Consts::Key_MergingHeroPosXFormat, n, key), pos.x);
+        engine::Prefs::SetFloat(CardKey(Consts::Key_MergingHeroPosYFormat, n, key), pos.y);
+        ++n;
+    }
+    // The count is the number of entries written, so a gap never makes the
+    // next load read an entry an earlier, larger save left behind.
+    const int previous = std::min(engine::Prefs::GetInt(Consts::Key_HeroCount, 0), SavedStateCheck::MaxCards);
+    engine::Prefs::SetInt(Consts::Key_HeroCount, n);
+    // Nor does a count raised by hand: what lies past the board goes, in the
+    // same commit. Up to the last count, then for as long as entries follow.
+    for (int i = n;; ++i) {
+        bool any = false;
+        for (const char* format :
+             {Consts::Key_MergingHeroFormat, Consts::Key_MergingHeroPosXFormat, Consts::Key_MergingHeroPosYFormat}) {
+            const std::string_view name = CardKey(format, i, key);
+            if (!engine::Prefs::HasKey(name)) continue;
+            engine::Prefs::DeleteKey(name);
+            any = true;
+        }
+        if (!any && i >= previous) break;
+    }
+}
+
+void CardBoard::LoadCards() {
+    int count = engine::Prefs::GetInt(Consts::Key_HeroCount, 0);
+    // No board holds more; a larger count is damage and must not stall the start.
+    if (count > SavedStateCheck::MaxCards) {
+        engine::Log::Warn("saved card count {0} is damaged, reading {1} at most", count, SavedStateCheck::MaxCards);
+        count = SavedStateCheck::MaxCards;
+    }
+    int loaded = 0;
+    for (int i = 0; i < count; ++i) {
+        const int index = engine::Prefs::GetInt(fmt::format(Consts::Key_MergingHeroFormat, i), -1);
+        if (index < 0) continue;
+        if (index > _maxUnitIndex) {
+            engine::Log::Warn("skipped saved card {0} of unknown hero index {1}", i, index);
+            continue;
+        }
+        engine::GameObject* card = AddCard(index);
+        const float x = engine::Prefs::GetFloat(fmt::format(Consts::Key_MergingHeroPosXFormat, i), -1.0f);
+        const float y = engine::Prefs::GetFloat(fmt::format(Consts::Key_MergingHeroPosYFormat, i), -1.0f);
+        if (card) {
+            // A position from an older layout (or damage) comes back where
+            // the card can be seen and picked up again.
+            const engine::Vec3 saved{x, y, 0.0f};
+            const engine::Vec3 inside = ClampToCardArea(saved);
+            if (inside.x != saved.x || inside.y != saved.y) {
+                engine::Log::Info("saved card {0} at ({1}, {2}) moved into the board", i, x, y);
+            }
+            card->transform.SetPosition(inside);
+            ++loaded;
+        }
+    }
+    _cardsLoaded = true;
+    engine::Log::Info("loaded count {0}", loaded);
+    SortCards();
+}
+
+namespace {
+
+// NaN passes no comparison; a card with such a place goes to the middle.
+float ClampOrMiddle(float v, float lo, float hi) { return std::isnan(v) ? (lo + hi) / 2 : std::clamp(v, lo, hi); }
+
+}  // namespace
+
+engine::Vec3 CardBoard::ClampToCardArea(engine::Vec3 position) const {
+    return {ClampOrMiddle(position.x, CardAreaMin.x, CardAreaMax.x),
+            ClampOrMiddle(position.y, CardAreaMin.y, CardAreaMax.y), position.z};
+}
+
+int CardBoard::IndexInHeroList(const engine::GameObject* card) const {
+    if (!card) return -1;
+    for (size_t i = 0; i < HeroList.size(); ++i) {
+        if (HeroList[i].Get() == card) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void CardBoard::RemoveFromHeroList(const engine::GameObject* card) {
+    std::erase_if(HeroList, [card](const engine::Handle<engine::GameObject>& h) { return h.Get() == card; });
+}
 
 namespace {
 
@@ -39,7 +243,7 @@ void PlayMergePop(engine::Transform& card) {
 
 }  // namespace
 
-void Title::OnDragStarted(DragDropUI& drag) {
+void CardBoard::OnDragStarted(DragDropUI& drag) {
     engine::Log::Info("drag start {0}", drag.SlotIndex);
 
     const bool inList = drag.SlotIndex >= 0 && drag.SlotIndex < static_cast<int>(HeroList.size());
@@ -92,13 +296,13 @@ void Title::OnDragStarted(DragDropUI& drag) {
     }
 }
 
-void Title::OnDraging(DragDropUI&, engine::PointerEventData& data) {
+void CardBoard::OnDraging(DragDropUI&, engine::PointerEventData& data) {
     if (IsDragging && DraggingCard && DragRepresent) {
         DragRepresent->transform.SetPosition({data.position.x, data.position.y, 0.0f});
     }
 }
 
-void Title::OnDrop(DragDropUI& drag) {
+void CardBoard::OnDrop(DragDropUI& drag) {
     if (DragRepresent) DragRepresent->SetActive(false);
     engine::Log::Info("drop on {0}/ {1}->{2}", drag.gameObject->name, _draggingSlotIndex, drag.SlotIndex);
 
@@ -125,16 +329,16 @@ void Title::OnDrop(DragDropUI& drag) {
         engine::Log::Info("merge summon: {0}", draggedUi->UnitIndex() + 1);
         MergeCards(*dragged, *target, drag.UnitIndex() + 1, true);
     }
-    UpdatePopulation();
+    if (BoardHost* host = Host.Get()) host->UpdatePopulation();
     SaveCards();
     SortCards();
 }
 
-void Title::MergeCards(engine::GameObject& moved, engine::GameObject& onto, int index, bool logRemovals) {
+void CardBoard::MergeCards(engine::GameObject& moved, engine::GameObject& onto, int index, bool logRemovals) {
     CheckUnlock(index);
     MakeMergedCard(index, onto.transform);
     engine::Log::Info("card list count: {0}", HeroList.size());
-    PlaySound(MergeSound, 1.0f);
+    if (BoardHost* host = Host.Get()) host->PlaySound(MergeSound, 1.0f);
     AfterMergeTutorial();
 
     if (logRemovals) engine::Log::Info("hero list count {0}", HeroList.size());
@@ -146,7 +350,7 @@ void Title::MergeCards(engine::GameObject& moved, engine::GameObject& onto, int 
     engine::Destroy(&onto);
 }
 
-void Title::OnDragEnded() {
+void CardBoard::OnDragEnded() {
     if (engine::GameObject* card = DraggingCard.Get()) {
         auto* ui = card->GetComponent<DragDropUI>();
         if (engine::Image* own = ImageOf(card)) {
@@ -165,16 +369,18 @@ void Title::OnDragEnded() {
     SortCards();
 }
 
-void Title::CheckUnlock(int index) {
+void CardBoard::CheckUnlock(int index) {
     if (engine::Prefs::GetInt(Consts::Key_UnlockedIndex, -1) < index) {
         engine::Prefs::SetInt(Consts::Key_UnlockedIndex, index);
-        ShowUnlockReward(index);
-        PlaySound(NewFriendSound, 1.0f);
+        if (BoardHost* host = Host.Get()) {
+            host->ShowUnlockReward(index);
+            host->PlaySound(NewFriendSound, 1.0f);
+        }
     }
-    CheckMenuUnlock();
+    if (BoardHost* host = Host.Get()) host->CheckMenuUnlock();
 }
 
-void Title::AddMergeEffect(engine::Transform& tf) {
+void CardBoard::AddMergeEffect(engine::Transform& tf) {
     engine::Camera* camera = engine::Camera::Main();
     ObjectPooler* pool = Pool.Get();
     if (!camera || !pool) return;
@@ -182,7 +388,7 @@ void Title::AddMergeEffect(engine::Transform& tf) {
 
     if (GoldShineEffect) {
         if (engine::GameObject* shine = pool->GetPooledObject(GoldShineEffect, tf, 2.0f)) {
-            PlayShine(*shine);
+            if (auto* pop = shine->GetComponent<ScaleAndFade>()) pop->Play();
             shine->transform.localScale = {1.0f, 1.0f, 1.0f};
             shine->transform.SetPosition({w.x, w.y, -10.0f});
         }
@@ -195,8 +401,8 @@ void Title::AddMergeEffect(engine::Transform& tf) {
     }
 }
 
-engine::GameObject* Title::MakeMergedCard(int index, const engine::Transform& at) {
-    engine::GameObject* card = SummonCard(index, true);
+engine::GameObject* CardBoard::MakeMergedCard(int index, const engine::Transform& at) {
+    engine::GameObject* card = AddCard(index);
     if (!card) return nullptr;
     card->transform.SetPosition(at.Position());
     PlayMergePop(card->transform);
@@ -204,14 +410,14 @@ engine::GameObject* Title::MakeMergedCard(int index, const engine::Transform& at
     return card;
 }
 
-void Title::AfterMergeTutorial() {
+void CardBoard::AfterMergeTutorial() {
     if (!engine::Prefs::GetBool(Consts::Key_TutorialDone, false)) {
         engine::Prefs::SetInt(Consts::Key_TutorialIndex, 2);
-        CheckTutorial();
+        if (BoardHost* host = Host.Get()) host->CheckTutorial();
     }
 }
 
-engine::Routine Title::AutoMerge(engine::Handle<engine::GameObject> obj0, engine::Handle<engine::GameObject> obj1) {
+engine::Routine CardBoard::AutoMerge(engine::Handle<engine::GameObject> obj0, engine::Handle<engine::GameObject> obj1) {
     if (!obj0 || !obj1) co_return;
     engine::Tween::Move(obj0->transform, obj1->transform.Position(), 0.3f);
     co_await engine::WaitForSeconds{0.3f};
@@ -230,16 +436,32 @@ engine::Routine Title::AutoMerge(engine::Handle<engine::GameObject> obj0, engine
     if (!hero) co_return;
     MergeCards(*a, *b, hero->Index + 1, false);
     SortCards();
-    UpdatePopulation();
+    if (BoardHost* host = Host.Get()) host->UpdatePopulation();
     SaveCards();
 }
 
-void Title::OnArrangeClick() {
-    OnCloseUtil();
+void CardBoard::MergeFirstPair() {
+    const int count = static_cast<int>(HeroList.size());
+    for (int i = 0; i + 1 < count; ++i) {
+        auto* a = HeroList[static_cast<size_t>(i)] ? HeroList[static_cast<size_t>(i)]->GetComponent<DragDropUI>() : nullptr;
+        if (!a || a->UnitIndex() >= _maxUnitIndex) continue;
+        for (int j = i + 1; j < count; ++j) {
+            auto* b =
+                HeroList[static_cast<size_t>(j)] ? HeroList[static_cast<size_t>(j)]->GetComponent<DragDropUI>() : nullptr;
+            if (b && a->UnitIndex() == b->UnitIndex()) {
+                StartCoroutine(AutoMerge(HeroList[static_cast<size_t>(i)], HeroList[static_cast<size_t>(j)]));
+                return;
+            }
+        }
+    }
+}
+
+void CardBoard::OnArrangeClick() {
+    if (BoardHost* host = Host.Get()) host->OnCloseUtil();
     StartCoroutine(ArrangeCards());
 }
 
-engine::Routine Title::ArrangeCards() {
+engine::Routine CardBoard::ArrangeCards() {
     auto* grid = Heroes ? Heroes->GetComponent<engine::GridLayout>() : nullptr;
     if (!grid) co_return;
     FitArrangeGrid();
@@ -257,7 +479,7 @@ engine::Routine Title::ArrangeCards() {
     SaveCards();
 }
 
-void Title::StackCardsInBoardOrder() {
+void CardBoard::StackCardsInBoardOrder() {
     // A drag leaves its card last among the children so that it is drawn on
     // top, but the grid fills its cells in child order: before it lays the
     // board out, the children take HeroList's order again.
@@ -266,7 +488,7 @@ void Title::StackCardsInBoardOrder() {
     }
 }
 
-void Title::FitArrangeGrid() {
+void CardBoard::FitArrangeGrid() {
     engine::GameObject* heroes = Heroes.Get();
     auto* grid = heroes ? heroes->GetComponent<engine::GridLayout>() : nullptr;
     if (!grid) return;
