@@ -230,7 +230,7 @@ TEST_F(ScreenWords, SwitchingLanguageMidBattleKeepsTheBoardTheStageAndTheEnemies
     };
     ASSERT_TRUE(s.h.Click("Bottom/btnSetting"));
     s.Frame();
-    const auto cards = pieces(s.T().HeroList);
+    const auto cards = pieces(s.T().Board->HeroList);
     const auto enemies = pieces(s.T().EnemyList, false);
     const int stage = s.T().CurrentStage;
     const std::string stageLabel = s.h.Label("lblStage");
@@ -244,7 +244,7 @@ TEST_F(ScreenWords, SwitchingLanguageMidBattleKeepsTheBoardTheStageAndTheEnemies
     EXPECT_EQ(s.h.Label("Popups/pnlSetting/btnLanguage/Text"), "Language: English");
     EXPECT_EQ(s.h.Label("Popups/pnlSetting/content/Scroll View/Viewport/Content/btnSound/Text"), "Sound effects: on");
     EXPECT_EQ(s.h.Label("Bottom/btnSummon/lblTitle"), "Hire");
-    EXPECT_EQ(pieces(s.T().HeroList), cards);
+    EXPECT_EQ(pieces(s.T().Board->HeroList), cards);
     EXPECT_EQ(pieces(s.T().EnemyList, false), enemies) << "the same zombies, none lost or made";
     EXPECT_EQ(s.T().CurrentStage, stage);
     EXPECT_EQ(engine::Prefs::GetInt(Consts::Key_Gold, -1), gold);
