@@ -52,6 +52,28 @@ Collider2D* ColliderOf(b2Fixture* fixture) {
 // The rigidbody owning a body; nullptr for a collider's own static body.
 Rigidbody2D* OwnerOf(b2Body* body) { return reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer); }
 
+// The walks below go over every body or collider of the world, and those
+// (and the objects, transforms and Box2D bodies they lead to) lie all over
+// the heap: at ten thousand of them nearly every one is a cache miss.
+// Asking for the ones a few places further down the list while working on
+// this one lets those misses overlap rather than come one after another.
+// Two stages: the component itself 2 * Ahead places on, and what it points
+// to Ahead places on, by when the component has arrived.
+constexpr size_t Ahead = 8;
+
+void Fetch(const void* p, int lines = 1) {
+    const auto* bytes = static_cast<const char*>(p);
+    for (int i = 0; i < lines; ++i) __builtin_prefetch(bytes + 64 * i);
+}
+
+// Fetches for the walk over `list` at place `i`; `deps(item)` fetches what
+// an item leads to.
+template <class T, class Deps>
+void FetchAhead(const std::vector<T*>& list, size_t i, int lines, Deps&& deps) {
+    if (i + 2 * Ahead < list.size()) Fetch(list[i + 2 * Ahead], lines);
+    if (i + Ahead < list.size()) deps(*list[i + Ahead]);
+}
+
 bool TakesPart(const Behaviour& b) {
     return !b.IsDestroying() && b.gameObject && !b.gameObject->IsDestroying() && b.IsActiveAndEnabled();
 }
@@ -262,9 +284,19 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     };
     Direct flat;
     Grid grid;
+    // A solid pair touching at this step that did not begin at it, with
+    // its colliders as Box2D's update left them at hand.
+    struct Touch {
+        b2Contact* contact;
+        Collider2D* a;
+        Collider2D* b;
+    };
     // Reused from step to step so a running battle does not allocate.
     std::vector<b2Contact*> begun;
-    std::vector<b2Contact*> begunSorted;
+    // Noted while Box2D updates its contacts, in the order of its contact
+    // list, so the stays need no second walk over every contact of the
+    // world once the step is done.
+    std::vector<Touch> lasting;
     std::vector<Event> events;
     bool delivering = false;
     // The tags colliders carry, one bit each; the last bit stands for every
@@ -288,6 +320,16 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
     // Only notes the contact: game code must not run while Box2D is stepping.
     void BeginContact(b2Contact* contact) override { begun.push_back(contact); }
+
+    // Box2D calls this for every solid contact that touches after its
+    // update, right after BeginContact when the touch is new, and updates
+    // every contact of the step (no body ever sleeps, and each contact has
+    // a dynamic body), so these are exactly the solid touching pairs the
+    // step ends with, in the order of its list.
+    void PreSolve(b2Contact* contact, const b2Manifold*) override {
+        if (!begun.empty() && begun.back() == contact) return;
+        lasting.push_back({contact, ColliderOf(contact->GetFixtureA()), ColliderOf(contact->GetFixtureB())});
+    }
 
     // A collider on a child of a moving object sits on a static body of its
     // own; it must not shove (or detect) the object it belongs to.
@@ -337,7 +379,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         size_t count = 0;
         targetRoot = nullptr;
         bool finite = true;
-        for (Rigidbody2D* rb : bodies) {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            FetchAhead(bodies, i, 2, [](const Rigidbody2D& next) {
+                if (next._body) Fetch(next._body, 2);
+            });
+            Rigidbody2D* rb = bodies[i];
             b2Body* body = rb->_body;
             if (!body || body->GetType() != b2_dynamicBody || !body->IsEnabled()) continue;
             const b2Transform& xf = body->GetTransform();
@@ -416,7 +462,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         candidates.resize(flat.padded);
         metIds.resize(count);
         bool built = false;
-        for (Collider2D* c : probes) {
+        for (size_t at = 0; at < probes.size(); ++at) {
+            FetchAhead(probes, at, 3, [](const Collider2D& next) {
+                Fetch(next.transform);
+                Fetch(next.gameObject);
+            });
+            Collider2D* c = probes[at];
             // Sync has just taken out every probe that takes no part.
             assert(TakesPart(*c));
             Rigidbody2D* carrier = c->_rigidbody.Get();
@@ -860,8 +911,21 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
     // Bodies and shapes follow the components; hand-moved transforms move
     // their bodies.
+    static void FetchBody(const Rigidbody2D& rb) {
+        Fetch(rb.gameObject);
+        Fetch(rb.transform);
+        if (rb._body) Fetch(rb._body, 2);
+    }
+
+    static void FetchCollider(const Collider2D& c) {
+        Fetch(c.gameObject);
+        if (c._fixture) Fetch(c._fixture);
+    }
+
     void Sync() {
-        for (Rigidbody2D* rb : bodies) {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            FetchAhead(bodies, i, 3, FetchBody);
+            Rigidbody2D* rb = bodies[i];
             if (!TakesPart(*rb)) {
                 if (rb->IsSimulated()) DestroyBody(*rb);
                 continue;
@@ -889,7 +953,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             rb->_bodyPosition = {rb->_body->GetPosition().x, rb->_body->GetPosition().y};
             rb->_bodyAngle = rb->_body->GetAngle();
         }
-        for (Collider2D* c : colliders) {
+        for (size_t i = 0; i < colliders.size(); ++i) {
+            FetchAhead(colliders, i, 3, FetchCollider);
+            Collider2D* c = colliders[i];
             if (!TakesPart(*c)) {
                 if (c->IsSimulated()) RemoveFixture(*c);
                 continue;
@@ -915,7 +981,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             }
             if (c->_ownBody) Follow(*c->_ownBody, *c->transform, c->_lastPosition, c->_lastRotation);
         }
-        for (Rigidbody2D* rb : bodies) {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            FetchAhead(bodies, i, 3, [](const Rigidbody2D& next) {
+                if (next._body) Fetch(next._body, 2);
+            });
+            Rigidbody2D* rb = bodies[i];
             if (rb->_parked) {
                 // Box2D gives a kinematic body no mass to set.
                 rb->_massDirty = false;
@@ -942,7 +1012,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // bodies write their place to their transforms, one body at a time (a
     // parked body's move reads nothing another body's write-back changes).
     void WriteBack() {
-        for (Rigidbody2D* rb : bodies) {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            FetchAhead(bodies, i, 3, [](const Rigidbody2D& next) {
+                Fetch(next.transform);
+                if (next._body) Fetch(next._body, 2);
+            });
+            Rigidbody2D* rb = bodies[i];
             b2Body* body = rb->_body;
             b2Vec2 p;
             float angle = 0.0f;
@@ -1012,19 +1087,20 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             e.normal = (hit.otherCentre - hit.probeCentre).Normalized();
         }
         probeBegun.clear();
-        begunSorted.assign(begun.begin(), begun.end());
-        std::sort(begunSorted.begin(), begunSorted.end());
-        for (b2Contact* contact = world.GetContactList(); contact; contact = contact->GetNext()) {
-            if (!contact->IsTouching()) continue;
-            if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) continue;
-            if (std::binary_search(begunSorted.begin(), begunSorted.end(), contact)) continue;
+        for (size_t i = 0; i < lasting.size(); ++i) {
+            if (i + Ahead < lasting.size()) {
+                for (const Collider2D* c : {lasting[i + Ahead].a, lasting[i + Ahead].b}) {
+                    Fetch(&c->_contactListenersChanged);
+                    Fetch(&c->_tagBit);
+                }
+            }
+            const Touch& touch = lasting[i];
             // A crowd touches itself all the time; most pairs have nobody to
             // tell. A handler added meanwhile hears the next step's stay.
-            if (!Heard(*ColliderOf(contact->GetFixtureA()), *ColliderOf(contact->GetFixtureB()), Behaviour::HookCollisionStay)) {
-                continue;
-            }
-            AddEvent(*contact, Kind::Stay);
+            if (!Heard(*touch.a, *touch.b, Behaviour::HookCollisionStay)) continue;
+            AddEvent(*touch.contact, Kind::Stay);
         }
+        lasting.clear();
         begun.clear();
     }
 
@@ -1198,6 +1274,7 @@ void PhysicsWorld::OnFixedStep() {
     Impl& s = *_impl;
     s.Sync();
     s.begun.clear();
+    s.lasting.clear();
     s.TestProbes();
     s.world.Step(Time::fixedDeltaTime, VelocityIterations, PositionIterations);
     s.WriteBack();
@@ -1209,6 +1286,7 @@ void PhysicsWorld::OnSceneUnload() {
     // The objects going remove their own bodies as they are destroyed.
     if (!_impl->delivering) _impl->events.clear();
     _impl->begun.clear();
+    _impl->lasting.clear();
     _impl->probeBegun.clear();
 }
 

@@ -154,6 +154,50 @@ TEST_F(PhysicsTest, CollisionEntersOnceStaysEveryStepAndStopsAfterSeparating) {
     EXPECT_EQ(b.log->enterSteps.size(), 1u);
 }
 
+TEST_F(PhysicsTest, EverySolidPairStaysEachStepAndASensorPairNever) {
+    struct Case {
+        const char* name;
+        std::optional<BodyType> type;  // of what the moving circle runs into
+        bool trigger;
+    };
+    const Case cases[] = {
+        {"dynamic", BodyType::Dynamic, false},
+        {"static collider", std::nullopt, false},
+        {"kinematic", BodyType::Kinematic, false},
+        {"trigger on a dynamic body", BodyType::Dynamic, true},
+    };
+    // All at once, far apart, so every kind of pair is in the same world's
+    // contacts at every step, each beside the others.
+    std::vector<std::pair<Actor, Actor>> pairs;
+    float y = 0.0f;
+    for (const Case& c : cases) {
+        Actor mover = MakeCircle(std::string(c.name) + " mover", {-2, y}, BodyType::Dynamic, 0.5f, false, {2, 0});
+        Actor other = MakeCircle(c.name, {0, y}, c.type, 0.5f, c.trigger);
+        pairs.emplace_back(mover, other);
+        y += 10.0f;
+    }
+
+    engine.Frames(60);
+
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        for (const Actor* side : {&pairs[i].first, &pairs[i].second}) {
+            const ContactLog& log = *side->log;
+            if (cases[i].trigger) {
+                EXPECT_TRUE(log.enterSteps.empty());
+                EXPECT_TRUE(log.staySteps.empty());
+                EXPECT_EQ(log.triggerOthers.size(), 1u);
+                continue;
+            }
+            ASSERT_EQ(log.enterSteps.size(), 1u);
+            ASSERT_FALSE(log.staySteps.empty());
+            EXPECT_EQ(log.staySteps.front(), log.enterSteps.front() + 1);
+            EXPECT_EQ(log.staySteps.back(), engine.FixedStepCount() - 1);
+            ExpectOncePerStep(log.staySteps);
+        }
+    }
+}
+
 TEST_F(PhysicsTest, TriggerProjectileEntersOnceOnBothSidesAndPassesThrough) {
     struct Case {
         const char* name;
