@@ -34,13 +34,18 @@
   var OPEN_TIMEOUT_MS = 5000;
   var HANDOVER_TIMEOUT_MS = 6000;
 
+  // Marks a text for the page's language and makes it known to it now: a
+  // second tab shows its texts before the game runs there, so they must be
+  // among those the last visit kept in its language (po/extract knows N).
+  var N = typeof townguardPage !== 'undefined' && townguardPage.trNoop ? townguardPage.trNoop
+    : function (korean) { return korean; };
   // Two lines: one sentence each.
-  var TEXT_NOT_SAVED = ['저장할 수 없습니다.', '진행 상황이 저장되지 않습니다.'];
-  var TEXT_OTHER_TAB = '다른 탭에서 게임이 열려 있습니다.';
-  var TEXT_OTHER_TAB_MORE = '여기서 하면 다른 탭은 멈춥니다.';
-  var TEXT_TAKE_OVER = '여기서 하기';
-  var TEXT_TAKING = '다른 탭의 진행 상황을 넘겨받는 중…';
-  var TEXT_TAKEN = '다른 탭에서 게임을 이어서 합니다. 이 탭은 멈췄습니다.';
+  var TEXT_NOT_SAVED = [N('저장할 수 없습니다.'), N('진행 상황이 저장되지 않습니다.')];
+  var TEXT_OTHER_TAB = N('다른 탭에서 게임이 열려 있습니다.');
+  var TEXT_OTHER_TAB_MORE = N('여기서 하면 다른 탭은 멈춥니다.');
+  var TEXT_TAKE_OVER = N('여기서 하기');
+  var TEXT_TAKING = N('다른 탭의 진행 상황을 넘겨받는 중…');
+  var TEXT_TAKEN = N('다른 탭에서 게임을 이어서 합니다. 이 탭은 멈췄습니다.');
 
   // In the player's language when the page has its translator (shell.html);
   // the Korean is the message id.

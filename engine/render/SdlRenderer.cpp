@@ -690,6 +690,15 @@ void SdlRenderer::DrawImage(const Image& image, const Color& color) {
     Blit(_counts, _caches->Copies(), _target, picture, &src, dst, t.Rotation(), &pivot, flipX, flipY, color);
 }
 
+std::optional<Vec2> SdlRenderer::LastLabelSize(const Text& text) const {
+    const auto it = _caches->texts.find(text.Id());
+    if (it == _caches->texts.end()) return std::nullopt;
+    const TextEntry& entry = it->second;
+    if (entry.lastUsed != _frames - 1 || !entry.texture || entry.rasterScale <= 0.0f) return std::nullopt;
+    return Vec2{static_cast<float>(entry.width) / entry.rasterScale,
+                static_cast<float>(entry.height) / entry.rasterScale};
+}
+
 void SdlRenderer::DrawText(const Text& text) {
     const Transform& t = *text.transform;
     const Vec3 scale = t.LossyScale();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/core/Color.h"
+#include "engine/core/Vec2.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/Renderer.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -87,6 +89,12 @@ public:
         const void* lastTexture = nullptr;
     };
     SDL_Renderer* Target() const { return _target; }
+
+    // The size `text` was laid out at in the last frame drawn, in the label's
+    // own units, before a line wider than its rectangle is drawn smaller to
+    // fit; nothing when that frame did not draw it (hidden, empty). The
+    // screen tests hold labels against their rectangles with it.
+    std::optional<Vec2> LastLabelSize(const Text& text) const;
 
 private:
     struct Caches;

@@ -32,21 +32,23 @@ HouseAdCard* HouseAdCard::Open(engine::HouseInterstitialAd& ad) {
     // The frame's orange header is the band 24..116 pixels from its top.
     const float header = 400 - 70;
     const Color brown = Palette::TitleShadow;
-    UiKit::Label("lblHeaderShadow", *panel, {2, header - 3}, {400, 52}, "추천 게임", 38, brown, true);
-    UiKit::Label("lblHeader", *panel, {0, header}, {400, 52}, "추천 게임", 38, Color::White(), true);
+    UiKit::Label("lblHeaderShadow", *panel, {2, header - 3}, {400, 52}, engine::Message("추천 게임"), 38, brown,
+                 true);
+    UiKit::Label("lblHeader", *panel, {0, header}, {400, 52}, engine::Message("추천 게임"), 38,
+                 Color::White(), true);
     engine::GameObject* badge = UiKit::Object("badge", *panel, {-236, header + 2}, {64, 34});
     UiKit::AddImage(*badge, brown, true, UiKit::Rounded({64, 34}));
     UiKit::Label("lblAd", *badge, {0, 0}, {64, 34}, "AD", 22, Color::White(), true);
     UiKit::Icon("emblem", *panel, {0, 130}, {300, 300}, "emblem");
-    UiKit::Label("lblTitle", *panel, {0, -70}, {520, 60}, "마을을 지켜라!", 44, Palette::AdTitle, true);
-    UiKit::Label("lblBody", *panel, {0, -145}, {500, 80}, "친구와 함께하면 좀비도 두렵지 않다", 28,
+    UiKit::Label("lblTitle", *panel, {0, -70}, {520, 60}, engine::Message("마을을 지켜라!"), 44, Palette::AdTitle, true);
+    UiKit::Label("lblBody", *panel, {0, -145}, {500, 80}, engine::Message("친구와 함께하면 좀비도 두렵지 않다"), 28,
                  Palette::InkSoft)
         ->SetWrap(true);
 
     // The big button only closes the card as well: the desktop has no store
     // to send the player to.
     engine::GameObject* play = UiKit::Button("btnPlay", *panel, {0, -275}, {300, 112}, "btn_green");
-    UiKit::Caption(*play, {0, 5}, {280, 50}, "지금 하기", 34, "lbl");
+    UiKit::Caption(*play, {0, 5}, {280, 50}, engine::Message("지금 하기"), 34, "lbl");
     engine::GameObject* close = UiKit::Button("btnClose", *panel, {248, header + 2}, {64, 64}, "btn_close");
 
     auto* card = root->AddComponent<HouseAdCard>();

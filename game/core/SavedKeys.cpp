@@ -1,6 +1,7 @@
 #include "game/core/SavedKeys.h"
 
 #include "game/core/Consts.h"
+#include "game/core/LanguageSetting.h"
 
 namespace game {
 
@@ -32,6 +33,7 @@ std::span<const engine::PrefsCommand::KnownKey> SavedKeys::All() {
         {Consts::Key_PendingUnlockRewardTime, PrefType::String},
         {Consts::Key_PendingGoldTeethReward, PrefType::Int},
         {Consts::Key_PendingGoldTeethRewardTime, PrefType::String},
+        {LanguageSetting::Key_Language, PrefType::String},
     };
     return Keys;
 }

@@ -7,6 +7,7 @@
 #include "engine/prefs/PrefsCommand.h"
 #include "game/core/Consts.h"
 #include "game/core/HeroKind.h"
+#include "game/core/LanguageSetting.h"
 #include "game/core/TimeManager.h"
 
 #include <fmt/format.h>
@@ -281,6 +282,12 @@ std::optional<std::string> SavedStateCheck::KeptRange(const engine::PrefEntry& e
             if (entry.key != key) continue;
             if (entry.text.empty() || CanonicalStamp(entry.text) == entry.text) return std::nullopt;
             return std::string("an empty text or a time stamp as the game writes it");
+        }
+        // Anything but a language the game has reads as Korean: a typing
+        // mistake would silently choose nothing.
+        if (entry.key == LanguageSetting::Key_Language) {
+            if (engine::LanguageFromCode(entry.text)) return std::nullopt;
+            return std::string("ko or en");
         }
     }
     return std::nullopt;

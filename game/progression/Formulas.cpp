@@ -1,5 +1,6 @@
 #include "game/progression/Formulas.h"
 
+#include "engine/i18n/Translator.h"
 #include "game/progression/GoldMath.h"
 
 #include <array>
@@ -40,12 +41,16 @@ int Formulas::UnlockReward(int index) { return GoldMath::Clamp(static_cast<int64
 int Formulas::TripleReward(int reward) { return GoldMath::Mul(reward, 3); }
 
 std::string Formulas::UnitName(int index) {
-    // One name per hero index.
+    // One name per hero index, in Korean: the message id a label shows in
+    // the player's language (pass it as an engine::Message).
+    using engine::TrNoop;
     static const auto names = std::to_array<const char*>({
-        "약한 시민", "평범한 시민", "건강한 시민", "젊은 친구", "건장한 청년", "힘센 삼촌", "깡패", "경찰",
-        "운동선수",  "국가대표",    "이병",        "일병",      "상병",        "병장",      "간닲",
+        TrNoop("약한 시민"), TrNoop("평범한 시민"), TrNoop("건강한 시민"), TrNoop("젊은 친구"),
+        TrNoop("건장한 청년"), TrNoop("힘센 삼촌"), TrNoop("깡패"), TrNoop("경찰"),
+        TrNoop("운동선수"), TrNoop("국가대표"), TrNoop("이병"), TrNoop("일병"),
+        TrNoop("상병"), TrNoop("병장"), TrNoop("간닲"),
     });
-    if (index < 0 || index >= static_cast<int>(names.size())) return "시민";
+    if (index < 0 || index >= static_cast<int>(names.size())) return TrNoop("시민");
     return names[static_cast<size_t>(index)];
 }
 

@@ -27,7 +27,8 @@ public:
     // What a reward popup's advertised button pays: three times its plain
     // reward.
     static int TripleReward(int reward);
-    // The display name of a hero index.
+    // The display name of a hero index, in Korean: a message id, shown
+    // through engine::Message so it reads in the player's language.
     static std::string UnitName(int index);
 
     // The better hero index a summon can give at a summon level, and its

@@ -15,7 +15,6 @@
 #include "game/ui/Palette.h"
 #include "game/ui/UiKit.h"
 
-#include <fmt/format.h>
 
 namespace game {
 
@@ -49,13 +48,14 @@ void InGameScene::Build() {
 
     const GameManager* manager = GameManager::Instance();
     UiKit::Label("lblStage", *canvas, {360.0f, 700.0f}, {520.0f, 110.0f},
-                 fmt::format("<b>제 {0}막</b>", StageRules::Shown(manager->Stage)), 72.0f, Palette::Ink);
+                 engine::Message("<b>제 {0}막</b>", StageRules::Shown(manager->Stage)), 72.0f, Palette::Ink);
     UiKit::Label("lblBoss", *canvas, {360.0f, 600.0f}, {520.0f, 60.0f},
-                 manager->IsBoss ? "<b><color=#c0301a>두목이 기다린다</color></b>" : "<b>전투를 준비하라</b>", 36.0f,
-                 Palette::InkSoft);
+                 manager->IsBoss ? engine::Message("<b><color=#c0301a>두목이 기다린다</color></b>")
+                                 : engine::Message("<b>전투를 준비하라</b>"),
+                 36.0f, Palette::InkSoft);
 
     GameObject* back = UiKit::Button("btnBack", *canvas, {360.0f, 300.0f}, {320.0f, 110.0f}, "btn_orange");
-    UiKit::Label("lbl", *back, {0.0f, 0.0f}, {320.0f, 110.0f}, "<b>돌아가기</b>", 40.0f);
+    UiKit::Label("lbl", *back, {0.0f, 0.0f}, {320.0f, 110.0f}, engine::Message("<b>돌아가기</b>"), 40.0f);
     auto* button = back->GetComponent<engine::Button>();
     button->onClick.Subscribe(button, [] { engine::SceneManager::LoadScene("Title"); });
 }

@@ -35,6 +35,7 @@ namespace {
 
 using engine::Color;
 using engine::GameObject;
+using engine::Message;
 using engine::Vec2;
 using Kit = UiKit;
 
@@ -69,7 +70,7 @@ GameObject* MakeUpgradeButton(GameObject& row, Vec2 local, Vec2 size) {
     GameObject* btn = Kit::Button("btnUpgrade", row, local, size, "btn_green");
     AddUpgradeEffect(*btn);
     const float face = size.y * Kit::FaceLift;
-    Kit::Caption(*btn, {0.0f, face + 17.0f}, {150.0f, 30.0f}, "강화", 24.0f);
+    Kit::Caption(*btn, {0.0f, face + 17.0f}, {150.0f, 30.0f}, Message("강화"), 24.0f);
     Kit::Icon("icon", *btn, {-52.0f, face - 15.0f}, {30.0f, 30.0f}, "icon_gold");
     // Clear of the coin: a long price shrinks to this width rather than
     // running into it.
@@ -80,7 +81,7 @@ GameObject* MakeUpgradeButton(GameObject& row, Vec2 local, Vec2 size) {
 // The panel body and its title; the close button at the header's right end
 // calls `close` on the controller.
 template <class Owner>
-Kit::Frame MakeFrame(GameObject& popup, const std::string& caption, Vec2 size, const char* frameArt, Owner& owner,
+Kit::Frame MakeFrame(GameObject& popup, const UiText& caption, Vec2 size, const char* frameArt, Owner& owner,
                      std::type_identity_t<std::function<void(Owner&)>> close) {
     const Kit::Frame frame = Kit::Popup(popup, caption, size, frameArt);
     if (close) Kit::OnClick(*Kit::CloseButton(frame), owner, std::move(close));
@@ -128,11 +129,11 @@ void BuildUpgradeRow(GameObject& row) {
     Kit::AddImage(*lock, Palette::RowLock, false, Kit::Rounded(RowSize));
     // Between the row's numbers and its button, covering neither.
     Kit::Icon("icon", *lock, {18.0f, 0.0f}, {44.0f, 44.0f}, "icon_lock");
-    Kit::Label("lbl", *lock, {74.0f, 0.0f}, {70.0f, 40.0f}, "잠김", 28.0f, Color::White(), true);
+    Kit::Label("lbl", *lock, {74.0f, 0.0f}, {70.0f, 40.0f}, Message("잠김"), 28.0f, Color::White(), true);
 }
 
 // One row of the utility list: its caption, level, description and button.
-void BuildUtilRow(GameObject& content, const std::string& name, const std::string& caption, const char* icon) {
+void BuildUtilRow(GameObject& content, const std::string& name, const UiText& caption, const char* icon) {
     const Vec2 size{580.0f, 170.0f};
     GameObject* row = Kit::Object(name, content, {0.0f, 0.0f}, size);
     Kit::AddImage(*row, Color::Clear(), true);
@@ -171,13 +172,13 @@ void PanelContent::BuildUpgradePanel(GameObject& pnlUpgrade, Title& title) {
     panel->RowCount = static_cast<int>(title.Board->HeroTemplateList.size()) + HeroKind::CommonCount;
     title.UpgradeScript = panel;
     const Vec2 size{640.0f, 1040.0f};
-    MakeFrame<UpgradePanel>(pnlUpgrade, "영웅 강화", size, "bg_panel_l", *panel,
+    MakeFrame<UpgradePanel>(pnlUpgrade, Message("영웅 강화"), size, "bg_panel_l", *panel,
                             [](UpgradePanel& p) { p.OnCloseUpgrade(); });
     GameObject* content = MakeList(pnlUpgrade, {0.0f, -48.0f}, {588.0f, 872.0f}, 10.0f);
     GameObject* item = engine::Instantiate(UpgradeRowTemplate(), &content->transform);
     item->name = "item (0)";
     item->AddComponent<RowTemplate>()->Recipe = &UpgradeRowTemplate();
-    Kit::Label("comingSoon", *content, {0.0f, 0.0f}, {RowSize.x, RowSize.y}, "새 친구가 곧 찾아옵니다", 26.0f,
+    Kit::Label("comingSoon", *content, {0.0f, 0.0f}, {RowSize.x, RowSize.y}, Message("새 친구가 곧 찾아옵니다"), 26.0f,
                Palette::InkSoft, true);
 }
 
@@ -187,13 +188,14 @@ void PanelContent::BuildUtilPanel(GameObject& pnlUtil, Title& title, engine::Tex
     panel->LblPopulation = lblPopulation;
     title.UtilityScript = panel;
     const Vec2 size{640.0f, 760.0f};
-    MakeFrame<UtilityPanel>(pnlUtil, "편의 기능", size, "bg_panel_w", *panel, [](UtilityPanel& p) { p.OnCloseUtil(); });
+    MakeFrame<UtilityPanel>(pnlUtil, Message("편의 기능"), size, "bg_panel_w", *panel,
+                            [](UtilityPanel& p) { p.OnCloseUtil(); });
     GameObject* content = MakeList(pnlUtil, {0.0f, 44.0f}, {588.0f, 372.0f}, 20.0f);
-    BuildUtilRow(*content, "itemSummon", "소환 등급", "icon_summon");
-    BuildUtilRow(*content, "itemPopulation", "수용 인원", "icon_util");
+    BuildUtilRow(*content, "itemSummon", Message("소환 등급"), "icon_summon");
+    BuildUtilRow(*content, "itemPopulation", Message("수용 인원"), "icon_util");
     GameObject* arrange = Kit::Button("btnArrange", pnlUtil, {0.0f, -250.0f}, {320.0f, 104.0f}, "btn_blue");
     Kit::OnClick<Title>(*arrange, title, [](Title& t) { t.OnArrangeClick(); });
-    Kit::Caption(*arrange, {0.0f, 104.0f * Kit::FaceLift}, {300.0f, 40.0f}, "카드 정렬", 30.0f, "lbl");
+    Kit::Caption(*arrange, {0.0f, 104.0f * Kit::FaceLift}, {300.0f, 40.0f}, Message("카드 정렬"), 30.0f, "lbl");
 }
 
 void PanelContent::BuildUnlockRewardPanel(GameObject& pnlUnlockReward, Title& title) {
@@ -202,18 +204,18 @@ void PanelContent::BuildUnlockRewardPanel(GameObject& pnlUnlockReward, Title& ti
     title.UnlockScript = panel;
     const Vec2 size{600.0f, 640.0f};
     // Closed only by taking a reward: no close button.
-    MakeFrame<UnlockRewardPanel>(pnlUnlockReward, "새 친구!", size, "bg_panel_m", *panel, nullptr);
+    MakeFrame<UnlockRewardPanel>(pnlUnlockReward, Message("새 친구!"), size, "bg_panel_m", *panel, nullptr);
     GameObject* content = Kit::Object("content", pnlUnlockReward, {0.0f, 80.0f}, {220.0f, 220.0f});
     Kit::AddImage(*content, Palette::Portrait, false, Kit::Art("card_frame"));
     Kit::Icon("shine", *content, {0.0f, 0.0f}, {260.0f, 260.0f}, "gold_shine", Palette::RewardShine);
     Kit::AddImage(*Kit::Object("imgIcon", *content, {0.0f, 0.0f}, {180.0f, 180.0f}), Color::White(), false);
-    Kit::Label("lblBody", pnlUnlockReward, {0.0f, -58.0f}, {500.0f, 36.0f}, "새 친구가 마을을 지키러 왔소!", 26.0f,
+    Kit::Label("lblBody", pnlUnlockReward, {0.0f, -58.0f}, {500.0f, 36.0f}, Message("새 친구가 마을을 지키러 왔소!"), 26.0f,
                Palette::Ink, true);
     Kit::OnClick<UnlockRewardPanel>(*Kit::RewardButton("btnGet", pnlUnlockReward, {-135.0f, -150.0f}, "btn_green",
-                                                       "받기", "icon_gold"),
+                                                       Message("받기"), "icon_gold"),
                                     *panel, [](UnlockRewardPanel& p) { p.OnGetForUnlockClick(); });
     Kit::OnClick<UnlockRewardPanel>(*Kit::RewardButton("btnGetAds", pnlUnlockReward, {135.0f, -150.0f},
-                                                       "btn_orange", "3배 받기", "icon_video"),
+                                                       "btn_orange", Message("3배 받기"), "icon_video"),
                                     *panel, [](UnlockRewardPanel& p) { p.OnGetAdsForUnlockClick(); });
     // Unattended play takes the plain reward when the countdown runs out.
     Kit::Countdown(pnlUnlockReward, {-150.0f, -250.0f});

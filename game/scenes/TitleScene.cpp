@@ -1,5 +1,6 @@
 #include "game/scenes/TitleScene.h"
 
+#include "engine/i18n/Translator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -56,6 +57,7 @@ namespace {
 
 using engine::Color;
 using engine::GameObject;
+using engine::Message;
 using engine::Vec2;
 using engine::Vec3;
 
@@ -81,7 +83,7 @@ GameObject* MakeButton(const std::string& name, GameObject& parent, Vec2 local, 
 }
 
 // A popup under "Popups", hidden until the controller shows it.
-Kit::Frame MakePopup(const std::string& name, GameObject& popups, const std::string& title, Vec2 panelSize,
+Kit::Frame MakePopup(const std::string& name, GameObject& popups, const UiText& title, Vec2 panelSize,
                      const char* frameArt) {
     GameObject* popup = Kit::Object(name, popups, {0.0f, 0.0f}, {engine::Canvas::Width, engine::Canvas::Height});
     const Kit::Frame frame = Kit::Popup(*popup, title, panelSize, frameArt);
@@ -94,7 +96,7 @@ void AddCloseButton(const Kit::Frame& frame, Title& title, std::function<void(Ti
 }
 
 // The body beside a popup's picture: narrower than the panel, right of it.
-engine::Text* MakeSideBody(const Kit::Frame& frame, float y, float height, const std::string& text) {
+engine::Text* MakeSideBody(const Kit::Frame& frame, float y, float height, const UiText& text) {
     engine::Text* body = Kit::Body("lblBody", frame, y, height, text, 26.0f);
     body->transform->localPosition = {55.0f, y, 0.0f};
     body->transform->size = {400.0f, height};
@@ -103,10 +105,11 @@ engine::Text* MakeSideBody(const Kit::Frame& frame, float y, float height, const
 
 void AddRewardButtons(const Kit::Frame& frame, float y, Title& title, std::function<void(Title&)> get,
                       std::function<void(Title&)> ads) {
-    Kit::OnClick(*Kit::RewardButton("btnGet", *frame.popup, {-135.0f, y}, "btn_green", "받기", "icon_gold"), title,
-                 std::move(get));
-    Kit::OnClick(*Kit::RewardButton("btnAds", *frame.popup, {135.0f, y}, "btn_orange", "3배 받기", "icon_video"),
-                 title, std::move(ads));
+    Kit::OnClick(*Kit::RewardButton("btnGet", *frame.popup, {-135.0f, y}, "btn_green", Message("받기"), "icon_gold"),
+                 title, std::move(get));
+    Kit::OnClick(
+        *Kit::RewardButton("btnAds", *frame.popup, {135.0f, y}, "btn_orange", Message("3배 받기"), "icon_video"),
+        title, std::move(ads));
 }
 
 // The parts every card shares: the tinted frame, the picture "img", the
@@ -164,7 +167,7 @@ const engine::Template& GoldToTextTemplate() {
     return SceneTemplates::Get("Prefabs/goldToText", "goldToText", [](GameObject& root) {
         root.transform.size = {180.0f, 40.0f};
         root.transform.localPosition = {150.0f, 1150.0f, 0.0f};
-        Kit::AddText(root, "+ 골드", 28.0f, Palette::Gold, true);
+        Kit::AddText(root, Message("+ 골드"), 28.0f, Palette::Gold, true);
         auto* audio = root.AddComponent<engine::AudioSource>();
         audio->clip = engine::AudioClip::Named("gold_text");
         root.AddComponent<DestroyAfterSecond>();
@@ -188,7 +191,7 @@ void BuildBackground() {
 // One round button with its icon and a caption below it.
 template <class Owner>
 void MakeRoundButton(const std::string& name, GameObject& parent, Vec2 local, const char* icon,
-                     const std::string& caption, Owner& owner, std::type_identity_t<std::function<void(Owner&)>> action) {
+                     const UiText& caption, Owner& owner, std::type_identity_t<std::function<void(Owner&)>> action) {
     GameObject* btn = MakeButton(name, parent, local, {92.0f, 92.0f}, "btn_round", owner, std::move(action));
     Kit::Icon("icon", *btn, {0.0f, 4.0f}, {54.0f, 54.0f}, icon);
     Kit::Caption(*btn, {0.0f, -58.0f}, {130.0f, 28.0f}, caption, 22.0f, "lbl");
@@ -215,7 +218,7 @@ void BuildBottom(GameObject& canvas, Title& title) {
                                     [](Title& t) { t.OnSummonClick(); });
     const float face = summonSize.y * FaceLift;
     Kit::Icon("icon", *summon, {-110.0f, face + 18.0f}, {58.0f, 58.0f}, "icon_summon");
-    Kit::Caption(*summon, {-25.0f, face + 18.0f}, {110.0f, 44.0f}, "고용", 38.0f, "lblTitle");
+    Kit::Caption(*summon, {-25.0f, face + 18.0f}, {110.0f, 44.0f}, Message("고용"), 38.0f, "lblTitle");
     title.LblStockCount = Kit::Label("lblStockCount", *summon, {72.0f, face + 18.0f}, {110.0f, 36.0f}, "(8/8)", 28.0f,
                                      Palette::Price, true);
 
@@ -240,7 +243,7 @@ void BuildBottom(GameObject& canvas, Title& title) {
 
     // Shown above the button while the stock is empty (at 228 on the screen).
     engine::Text* desc = Kit::PillLabel("LblSummonDesc", *summon, {0.0f, 88.0f}, {320.0f, 28.0f},
-                                        "고용권이 없소! 버튼을 마구 누르시오", 17.0f, Palette::StockEmptyHint);
+                                        Message("고용권이 없소! 버튼을 마구 누르시오"), 17.0f, Palette::StockEmptyHint);
     desc->transform->localScale = {1.4f, 1.4f, 1.4f};
     desc->gameObject->SetActive(false);
     title.LblSummonDesc = desc;
@@ -255,9 +258,9 @@ void BuildBottom(GameObject& canvas, Title& title) {
     auto* menuBar = bottom->AddComponent<SettingsMenu>();
     menuBar->Host = &title;
     title.MenuScript = menuBar;
-    MakeRoundButton<SettingsMenu>("btnStage", *bottom, {-282.0f, 48.0f}, "icon_stage", "스테이지", *menuBar,
+    MakeRoundButton<SettingsMenu>("btnStage", *bottom, {-282.0f, 48.0f}, "icon_stage", Message("스테이지"), *menuBar,
                                   [](SettingsMenu& m) { m.OnStageClick(); });
-    MakeRoundButton<SettingsMenu>("btnSetting", *bottom, {282.0f, 48.0f}, "icon_setting", "설정", *menuBar,
+    MakeRoundButton<SettingsMenu>("btnSetting", *bottom, {282.0f, 48.0f}, "icon_setting", Message("설정"), *menuBar,
                                   [](SettingsMenu& m) { m.OnSettingClick(); });
 
     // The two panel buttons are wired once their panels are built.
@@ -270,11 +273,11 @@ void BuildBottom(GameObject& canvas, Title& title) {
         std::function<void(Title&)> action;
     };
     const std::array<Menu, 5> menu = {{
-        {"btnUpgrade", "강화", "icon_upgrade", "btn_blue", nullptr, nullptr},
-        {"btnUtil", "편의", "icon_util", "btn_blue", nullptr, nullptr},
-        {"btnAuto", "자동", "icon_auto", "btn_orange", nullptr, [](Title& t) { t.OnAutoClick(); }},
-        {"btnPvp", "대전", "icon_pvp", "btn_red", [](SettingsMenu& m) { m.OnPvpClick(); }, nullptr},
-        {"btnRank", "순위", "icon_rank", "btn_red", [](SettingsMenu& m) { m.OnRankClick(); }, nullptr},
+        {"btnUpgrade", engine::TrNoop("강화"), "icon_upgrade", "btn_blue", nullptr, nullptr},
+        {"btnUtil", engine::TrNoop("편의"), "icon_util", "btn_blue", nullptr, nullptr},
+        {"btnAuto", engine::TrNoop("자동"), "icon_auto", "btn_orange", nullptr, [](Title& t) { t.OnAutoClick(); }},
+        {"btnPvp", engine::TrNoop("대전"), "icon_pvp", "btn_red", [](SettingsMenu& m) { m.OnPvpClick(); }, nullptr},
+        {"btnRank", engine::TrNoop("순위"), "icon_rank", "btn_red", [](SettingsMenu& m) { m.OnRankClick(); }, nullptr},
     }};
     // Along the bottom edge (38 on the screen), from 72 across, 144 apart.
     const Vec2 size{134.0f, 62.0f};
@@ -283,8 +286,10 @@ void BuildBottom(GameObject& canvas, Title& title) {
         GameObject* btn = MakeButton<Title>(m.name, *bottom, {x, -74.0f}, size, m.sprite, title, m.action);
         Kit::OnClick<SettingsMenu>(*btn, *menuBar, m.menuAction);
         const float y = size.y * FaceLift;
-        Kit::Icon("icon", *btn, {-34.0f, y}, {40.0f, 40.0f}, m.icon);
-        Kit::Caption(*btn, {16.0f, y}, {76.0f, 32.0f}, m.caption, 26.0f, "lbl");
+        // The caption takes the button's face right of the icon, edge to
+        // edge: an English word is longer than two Korean syllables.
+        Kit::Icon("icon", *btn, {-38.0f, y}, {40.0f, 40.0f}, m.icon);
+        Kit::Caption(*btn, {18.0f, y}, {90.0f, 32.0f}, Message(m.caption), 26.0f, "lbl");
         btn->SetActive(false);
         x += 144.0f;
     }
@@ -312,16 +317,16 @@ GameObject* MakePanel(const std::string& name, GameObject& popups) {
 
 void BuildRewardPopups(GameObject& popups, Title& title) {
     const Vec2 size{600.0f, 460.0f};
-    const Kit::Frame gameOver = MakePopup("pnlGameOver", popups, "패배...", size, "bg_panel_s");
+    const Kit::Frame gameOver = MakePopup("pnlGameOver", popups, Message("패배..."), size, "bg_panel_s");
     Kit::Body("lblBody", gameOver, gameOver.HeaderY() - 100.0f, 80.0f,
-              "좀비에게 밀렸소. 보상을 챙겨\n이 막을 다시 지켜내시오!");
+              Message("좀비에게 밀렸소. 보상을 챙겨\n이 막을 다시 지켜내시오!"));
     AddRewardButtons(gameOver, gameOver.Bottom() + 150.0f, title, [](Title& t) { t.OnGetFromGameOver(); },
                      [](Title& t) { t.OnAdsFromGameOver(); });
     Kit::Countdown(*gameOver.popup, {-150.0f, gameOver.Bottom() + 62.0f});
 
-    const Kit::Frame goldTeeth = MakePopup("pnlGoldTeeth", popups, "금니 좀비!", size, "bg_panel_s");
+    const Kit::Frame goldTeeth = MakePopup("pnlGoldTeeth", popups, Message("금니 좀비!"), size, "bg_panel_s");
     Kit::Icon("imgZombie", *goldTeeth.popup, {-200.0f, goldTeeth.HeaderY() - 100.0f}, {100.0f, 100.0f}, "enemy2");
-    MakeSideBody(goldTeeth, goldTeeth.HeaderY() - 100.0f, 80.0f, "금니 좀비를 잡았소!\n금니를 팔아 골드를 받으시오");
+    MakeSideBody(goldTeeth, goldTeeth.HeaderY() - 100.0f, 80.0f, Message("금니 좀비를 잡았소!\n금니를 팔아 골드를 받으시오"));
     AddRewardButtons(goldTeeth, goldTeeth.Bottom() + 150.0f, title, [](Title& t) { t.OnGetFromGoldTeeth(); },
                      [](Title& t) { t.OnAdsFromGoldTeeth(); });
     Kit::Countdown(*goldTeeth.popup, {-150.0f, goldTeeth.Bottom() + 62.0f});
@@ -330,10 +335,10 @@ void BuildRewardPopups(GameObject& popups, Title& title) {
 
 void BuildAutoPopup(GameObject& popups, Title& title) {
     const Vec2 size{600.0f, 460.0f};
-    const Kit::Frame frame = MakePopup("pnlAuto", popups, "자동 진행", size, "bg_panel_s");
+    const Kit::Frame frame = MakePopup("pnlAuto", popups, Message("자동 진행"), size, "bg_panel_s");
     AddCloseButton(frame, title, [](Title& t) { t.HidePanel(t.Popups ? t.Popups->Find("pnlAuto") : nullptr); });
     Kit::Icon("imgAuto", *frame.popup, {-200.0f, frame.HeaderY() - 105.0f}, {96.0f, 96.0f}, "icon_auto");
-    MakeSideBody(frame, frame.HeaderY() - 86.0f, 70.0f, "광고를 보면 20분 동안\n알아서 고용하고 합치오");
+    MakeSideBody(frame, frame.HeaderY() - 86.0f, 70.0f, Message("광고를 보면 20분 동안\n알아서 고용하고 합치오"));
     engine::Text* left = Kit::Label("lblTimeLeft", *frame.popup, {55.0f, frame.HeaderY() - 150.0f}, {400.0f, 36.0f},
                                     "", 26.0f, Palette::AutoTimeLeft, true);
     left->SetWrap(true);
@@ -342,16 +347,17 @@ void BuildAutoPopup(GameObject& popups, Title& title) {
                                  title, [](Title& t) { t.OnAutoAdsClick(); });
     const float face = adsSize.y * FaceLift;
     Kit::Icon("icon", *ads, {-95.0f, face}, {52.0f, 52.0f}, "icon_video");
-    Kit::Caption(*ads, {25.0f, face}, {200.0f, 40.0f}, "20분 받기", 32.0f, "lbl");
+    Kit::Caption(*ads, {25.0f, face}, {200.0f, 40.0f}, Message("20분 받기"), 32.0f, "lbl");
 }
 
 void BuildSettingPopup(GameObject& popups, Title& title, SettingsMenu& menu) {
-    const Vec2 size{600.0f, 640.0f};
-    const Kit::Frame frame = MakePopup("pnlSetting", popups, "설정", size, "bg_panel_m");
+    // The four sound switches in their list, and the language row under it.
+    const Vec2 size{600.0f, 760.0f};
+    const Kit::Frame frame = MakePopup("pnlSetting", popups, Message("설정"), size, "bg_panel_m");
     menu.PnlSetting = frame.popup;
     AddCloseButton(frame, title, [](Title& t) { t.HidePanel(t.Popups ? t.Popups->Find("pnlSetting") : nullptr); });
     const Vec2 listSize{520.0f, 460.0f};
-    GameObject* content = Kit::Object("content", *frame.popup, {0.0f, -50.0f}, listSize);
+    GameObject* content = Kit::Object("content", *frame.popup, {0.0f, 10.0f}, listSize);
     GameObject* scroll = Kit::Object("Scroll View", *content, {0.0f, 0.0f}, listSize);
     GameObject* viewport = Kit::Object("Viewport", *scroll, {0.0f, 0.0f}, listSize);
     GameObject* list = Kit::Object("Content", *viewport, {0.0f, 0.0f}, listSize);
@@ -378,25 +384,31 @@ void BuildSettingPopup(GameObject& popups, Title& title, SettingsMenu& menu) {
         text->SetWrap(true);
         y -= 112.0f;
     }
+    GameObject* language = MakeButton<SettingsMenu>("btnLanguage", *frame.popup, {0.0f, -286.0f}, switchSize,
+                                                    "btn_blue", menu, [](SettingsMenu& m) { m.OnLanguageClick(); });
+    const float face = switchSize.y * FaceLift;
+    Kit::Icon("icon", *language, {-196.0f, face}, {56.0f, 56.0f}, "icon_setting");
+    Kit::Label("Text", *language, {36.0f, face}, {380.0f, 40.0f}, Message("언어: 한국어"), 25.0f, Color::White(), true)
+        ->SetWrap(true);
 }
 
 void BuildStagePopup(GameObject& popups, Title& title, SettingsMenu& menu) {
     const Vec2 size{600.0f, 460.0f};
-    const Kit::Frame frame = MakePopup("pnlStage", popups, "스테이지", size, "bg_panel_s");
+    const Kit::Frame frame = MakePopup("pnlStage", popups, Message("스테이지"), size, "bg_panel_s");
     menu.PnlStage = frame.popup;
     AddCloseButton(frame, title, [](Title& t) { t.HidePanel(t.Popups ? t.Popups->Find("pnlStage") : nullptr); });
     Kit::Icon("imgStage", *frame.popup, {-200.0f, frame.HeaderY() - 100.0f}, {96.0f, 96.0f}, "icon_stage");
-    MakeSideBody(frame, frame.HeaderY() - 100.0f, 90.0f, "막 소개를 보며 출전하거나\n처음 막부터 다시 시작하시오");
+    MakeSideBody(frame, frame.HeaderY() - 100.0f, 90.0f, Message("막 소개를 보며 출전하거나\n처음 막부터 다시 시작하시오"));
     const Vec2 buttonSize{240.0f, 104.0f};
     GameObject* start = MakeButton("btnStart", *frame.popup, {-135.0f, frame.Bottom() + 110.0f}, buttonSize,
                                    "btn_green", title, [](Title& t) { t.OnStartClick(); });
-    Kit::Caption(*start, {0.0f, 4.0f}, {220.0f, 40.0f}, "출전", 32.0f, "lbl");
+    Kit::Caption(*start, {0.0f, 4.0f}, {220.0f, 40.0f}, Message("출전"), 32.0f, "lbl");
     GameObject* reset = MakeButton("btnReset", *frame.popup, {135.0f, frame.Bottom() + 110.0f}, buttonSize, "btn_red",
                                    title, [](Title& t) {
                                        t.OnResetClick();
-                                       t.ShowMessage("다음 판은 제 1막부터 시작하오");
+                                       t.ShowMessage(Message("다음 판은 제 1막부터 시작하오"));
                                    });
-    Kit::Caption(*reset, {0.0f, 4.0f}, {220.0f, 40.0f}, "처음부터", 32.0f, "lbl");
+    Kit::Caption(*reset, {0.0f, 4.0f}, {220.0f, 40.0f}, Message("처음부터"), 32.0f, "lbl");
 }
 
 engine::Text* LabelNamed(GameObject& parent, const char* name) {
@@ -485,8 +497,8 @@ void BuildTitleIcon(GameObject& canvas, Title& title) {
     Kit::Icon("emblem", *icon, {0.0f, 70.0f}, {190.0f, 190.0f}, "emblem");
     GameObject* ribbon = Kit::Object("ribbon", *icon, {0.0f, -78.0f}, {440.0f, 104.0f});
     Kit::AddImage(*ribbon, Palette::Pill, false, Kit::Rounded({440.0f, 104.0f}));
-    Kit::Label("shadow", *icon, {3.0f, -83.0f}, {420.0f, 90.0f}, "타운가드", 76.0f, Palette::TitleShadow, true);
-    Kit::Label("lbl", *icon, {0.0f, -78.0f}, {420.0f, 90.0f}, "타운가드", 76.0f, Palette::Gold, true);
+    Kit::Label("shadow", *icon, {3.0f, -83.0f}, {420.0f, 90.0f}, Message("타운가드"), 76.0f, Palette::TitleShadow, true);
+    Kit::Label("lbl", *icon, {0.0f, -78.0f}, {420.0f, 90.0f}, Message("타운가드"), 76.0f, Palette::Gold, true);
     title.TitleIcon = icon;
 }
 

@@ -25,14 +25,14 @@ void InstantMessageUI::RememberHideY() {
 
 void InstantMessageUI::Start() { RememberHideY(); }
 
-void InstantMessageUI::ShowMessage(const std::string& msg) {
+void InstantMessageUI::ShowMessage(const UiText& msg) {
     // The toast usually waits inactive, so its set-up has not run yet when
     // the first message comes: take the hidden height from where the scene
     // put it before moving it, or the scene's placement would be lost.
     RememberHideY();
     const engine::Vec3 p = transform->Position();
     transform->SetPosition({p.x, _hideY, p.z});
-    if (Text) Text->SetText(msg);
+    if (Text) msg.ShowOn(*Text);
     _floatTimeChecker = FloatingTime;
     gameObject->SetActive(true);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "game/ui/UiText.h"
 
 #include <string>
 
@@ -14,7 +15,8 @@ namespace game {
 
 // The toast: a short text that slides from its hidden height to `Target`,
 // stays there for `FloatingTime` seconds of game time, slides back and hides
-// its own object. A new message replaces the one on screen and starts over.
+// its own object. A new message replaces the one on screen and starts over;
+// one on screen when the player changes language is shown in the new one.
 class InstantMessageUI : public engine::Behaviour {
 public:
     engine::Handle<engine::Text> Text;
@@ -26,7 +28,7 @@ public:
     // so fast play does not hurry the slide.
     float MoveSpeed = 3.0f;
 
-    void ShowMessage(const std::string& msg);
+    void ShowMessage(const UiText& msg);
 
     void Start() override;
     void Update() override;

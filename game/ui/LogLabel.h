@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/i18n/Message.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -15,8 +17,12 @@ namespace game {
 // the newest part is kept.
 inline constexpr size_t LogLabelLimit = 8192;
 
-// Appends `text` to the log label with no separator, dropping the oldest
-// whole characters beyond LogLabelLimit.
+// Appends `message` to the log label with no separator, dropping the oldest
+// messages beyond LogLabelLimit (the oldest one kept may lose its first
+// whole characters). The messages stay messages, so the log follows the
+// player's language like every other label.
+void AppendToLogLabel(engine::Text& label, engine::Message message);
+// A text of the system's own (an ad event), shown as it is in every language.
 void AppendToLogLabel(engine::Text& label, std::string_view text);
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/i18n/Message.h"
+
 #include <string>
 
 namespace engine {
@@ -24,8 +26,8 @@ public:
     virtual void HidePanel(engine::GameObject* obj) = 0;
     // The sound of a refusal that gives no reason.
     virtual void PlayRefusal() = 0;
-    // A toast and a line in the log label.
-    virtual void ShowMessage(const std::string& msg) = 0;
+    // A toast and a line in the log label, in the player's language.
+    virtual void ShowMessage(const engine::Message& msg) = 0;
     // A grant of gold, with its flying gold text.
     virtual void AddGold(int gold) = 0;
     // A reward popup's reward is kept in the store under `key` (the moment it

@@ -6,7 +6,9 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/i18n/Translator.h"
 #include "game/core/Consts.h"
+#include "game/core/LanguageSetting.h"
 #include "game/ui/Palette.h"
 
 #include <array>
@@ -37,13 +39,17 @@ struct SettingSwitch {
 };
 
 constexpr std::array<SettingSwitch, 4> SettingSwitches = {{
-    {"btnSound", Consts::Key_SoundOn, "모든 효과음을 켰다", "모든 효과음을 껐다"},
-    {"btnMusic", Consts::Key_MusicOn, "음악을 켰다", "음악을 껐다"},
-    {"btnHit", Consts::Key_ZombieHitOn, "좀비 피격 소리를 켰다", "좀비 피격 소리를 껐다"},
-    {"btnThrow", Consts::Key_WeakThrowOn, "평민 물건 던지는 소리를 켰다", "평민 물건 던지는 소리를 껐다"},
+    {"btnSound", Consts::Key_SoundOn, engine::TrNoop("모든 효과음을 켰다"), engine::TrNoop("모든 효과음을 껐다")},
+    {"btnMusic", Consts::Key_MusicOn, engine::TrNoop("음악을 켰다"), engine::TrNoop("음악을 껐다")},
+    {"btnHit", Consts::Key_ZombieHitOn, engine::TrNoop("좀비 피격 소리를 켰다"), engine::TrNoop("좀비 피격 소리를 껐다")},
+    {"btnThrow", Consts::Key_WeakThrowOn, engine::TrNoop("평민 물건 던지는 소리를 켰다"),
+     engine::TrNoop("평민 물건 던지는 소리를 껐다")},
 }};
 
 constexpr const char* SwitchContentPath = "content/Scroll View/Viewport/Content";
+// The language row, under the switches' list; it names the language on
+// screen, so in English its text names English.
+constexpr const char* LanguagePath = "btnLanguage/Text";
 
 // Flips a stored switch (absent reads as on) and returns its old value.
 bool Toggle(const char* key) {
@@ -75,10 +81,24 @@ void SettingsMenu::CheckSetting() {
         if (!button) continue;
         const bool on = engine::Prefs::GetBool(entry.key, true);
         if (engine::GameObject* textObj = button->Find("Text")) {
-            if (auto* label = textObj->GetComponent<engine::Text>()) label->SetText(on ? entry.onText : entry.offText);
+            if (auto* label = textObj->GetComponent<engine::Text>()) {
+                label->SetTranslated(on ? entry.onText : entry.offText);
+            }
         }
         if (auto* image = button->GetComponent<engine::Image>()) image->color = on ? Palette::SwitchOn : Palette::SwitchOff;
     }
+    if (engine::GameObject* language = PnlSetting->Find(LanguagePath)) {
+        if (auto* label = language->GetComponent<engine::Text>()) label->SetTranslated("언어: 한국어");
+    }
+}
+
+void SettingsMenu::OnLanguageClick() {
+    // Korean and English take turns. Every label holds its text as a
+    // message, so the whole screen, this popup included, turns at once and
+    // the battle under it goes on as it was.
+    const bool korean = engine::Translator::Current() == engine::Language::Korean;
+    LanguageSetting::Choose(korean ? engine::Language::English : engine::Language::Korean);
+    CheckSetting();
 }
 
 void SettingsMenu::OnSoundClick() {
@@ -117,14 +137,14 @@ void SettingsMenu::OnStageClick() {
 void SettingsMenu::OnRankClick() {
     if (PanelHost* host = Host.Get()) {
         host->PlayRefusal();
-        host->ShowMessage("1만 다운로드 달성 시 열릴 것이오");
+        host->ShowMessage(engine::Message("1만 다운로드 달성 시 열릴 것이오"));
     }
 }
 
 void SettingsMenu::OnPvpClick() {
     if (PanelHost* host = Host.Get()) {
         host->PlayRefusal();
-        host->ShowMessage("3만 다운로드 달성 시 열릴 것이오");
+        host->ShowMessage(engine::Message("3만 다운로드 달성 시 열릴 것이오"));
     }
 }
 

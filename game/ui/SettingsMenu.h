@@ -12,8 +12,8 @@ class GameObject;
 namespace game {
 
 // The menu bar "Bottom" it sits on: which menu buttons the heroes made so
-// far open, the settings popup with its four sound switches, the stage popup
-// and its reset, and the buttons that are not open yet.
+// far open, the settings popup with its four sound switches and its language
+// row, the stage popup and its reset, and the buttons that are not open yet.
 class SettingsMenu final : public engine::Behaviour {
 public:
     PanelHostHandle Host;
@@ -31,6 +31,8 @@ public:
     void OnMusicClick();
     void OnZombieHitClick();
     void OnWeakThrowClick();
+    // The language row: Korean and English in turn, stored and shown at once.
+    void OnLanguageClick();
     void OnStageClick();
     void OnRankClick();
     void OnPvpClick();

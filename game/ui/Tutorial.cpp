@@ -1,5 +1,6 @@
 #include "game/ui/Tutorial.h"
 
+#include "engine/i18n/Translator.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
@@ -22,7 +23,7 @@ void SetActive(engine::GameObject* obj, bool active) {
 void SetHintText(engine::GameObject* hint, int step) {
     engine::GameObject* textObj = hint ? hint->Find("Text") : nullptr;
     if (auto* label = textObj ? textObj->GetComponent<engine::Text>() : nullptr) {
-        label->SetText(Tutorial::GetTutorialStr(step));
+        label->SetTranslated(Tutorial::GetTutorialStr(step));
     }
 }
 
@@ -30,15 +31,15 @@ void SetHintText(engine::GameObject* hint, int step) {
 
 std::string Tutorial::GetTutorialStr(int index) {
     switch (index) {
-        case 0: return "고용 버튼을 누르면 고용권 1장을 소비하여 약한시민을 고용할 수 있소.";
-        case 1: return "4초에 1장씩 고용권이 쌓이고 8장까지 손에 쥘 수 있지.";
-        case 2: return "고용권이 없을 때 이 버튼을 마구 누르면 고용시간이 단축되네. 4초는 너무 길지.";
-        case 3: return "약한시민 둘을 합치면 평범한 시민이 되네.";
-        case 4: return "같은 사람 둘을 합치면 더 강한 사람이 될 수 있어.";
-        case 5: return "강한 사람일 수록 좀비를 더 잘 없앨 수 있소.";
-        case 6: return "약한 사람을 1단계라고 하면 10단계 이후 부터는 더 강력한 사람이 등장하네.";
-        case 7: return "가장 강력한 사람은 누구일까? 1만 다운로드가 넘으면 더 강한 사람이 추가된다던데.";
-        default: return "이쯤 하면 됐네";
+        case 0: return engine::TrNoop("고용 버튼을 누르면 고용권 1장을 소비하여 약한시민을 고용할 수 있소.");
+        case 1: return engine::TrNoop("4초에 1장씩 고용권이 쌓이고 8장까지 손에 쥘 수 있지.");
+        case 2: return engine::TrNoop("고용권이 없을 때 이 버튼을 마구 누르면 고용시간이 단축되네. 4초는 너무 길지.");
+        case 3: return engine::TrNoop("약한시민 둘을 합치면 평범한 시민이 되네.");
+        case 4: return engine::TrNoop("같은 사람 둘을 합치면 더 강한 사람이 될 수 있어.");
+        case 5: return engine::TrNoop("강한 사람일 수록 좀비를 더 잘 없앨 수 있소.");
+        case 6: return engine::TrNoop("약한 사람을 1단계라고 하면 10단계 이후 부터는 더 강력한 사람이 등장하네.");
+        case 7: return engine::TrNoop("가장 강력한 사람은 누구일까? 1만 다운로드가 넘으면 더 강한 사람이 추가된다던데.");
+        default: return engine::TrNoop("이쯤 하면 됐네");
     }
 }
 
@@ -54,7 +55,7 @@ void Tutorial::CheckTutorial() {
 
     if (t == LastStep && !done) {
         if (host) {
-            host->ShowMessage("이 정도면 됐네. \n이제 한 번 잘~해보세!");
+            host->ShowMessage(engine::Message("이 정도면 됐네. \n이제 한 번 잘~해보세!"));
             host->AddGold(TutorialGift);
         }
         engine::Prefs::SetBool(Consts::Key_TutorialDone, true);

@@ -31,9 +31,9 @@ engine::Image* UiKit::AddImage(GameObject& go, Color color, bool raycast, const 
     return image;
 }
 
-engine::Text* UiKit::AddText(GameObject& go, const std::string& text, float fontSize, Color color, bool bold) {
+engine::Text* UiKit::AddText(GameObject& go, const UiText& text, float fontSize, Color color, bool bold) {
     auto* label = go.AddComponent<engine::Text>();
-    label->SetText(text);
+    text.ShowOn(*label);
     label->SetFontSize(fontSize);
     label->SetColor(color);
     label->SetBold(bold);
@@ -55,20 +55,20 @@ GameObject* UiKit::Icon(const std::string& name, GameObject& parent, Vec2 local,
 }
 
 engine::Text* UiKit::Label(const std::string& name, GameObject& parent, Vec2 local, Vec2 size,
-                           const std::string& text, float fontSize, Color color, bool bold) {
+                           const UiText& text, float fontSize, Color color, bool bold) {
     // Text never takes the pointer (the engine's default), so a label laid
     // over a button does not swallow its presses.
     return AddText(*Object(name, parent, local, size), text, fontSize, color, bold);
 }
 
 engine::Text* UiKit::PillLabel(const std::string& name, GameObject& parent, Vec2 local, Vec2 size,
-                               const std::string& text, float fontSize, Color color, bool bold) {
+                               const UiText& text, float fontSize, Color color, bool bold) {
     GameObject* go = Object(name, parent, local, size);
     AddImage(*go, Palette::Pill, false, Rounded(size));
     return AddText(*go, text, fontSize, color, bold);
 }
 
-engine::Text* UiKit::Caption(GameObject& button, Vec2 local, Vec2 size, const std::string& text, float fontSize,
+engine::Text* UiKit::Caption(GameObject& button, Vec2 local, Vec2 size, const UiText& text, float fontSize,
                              const char* name) {
     Label("shadow", button, {local.x + 1.5f, local.y - 2.5f}, size, text, fontSize, Palette::CaptionShadow, true);
     return Label(name, button, local, size, text, fontSize, Color::White(), true);
@@ -81,12 +81,12 @@ GameObject* UiKit::Button(const std::string& name, GameObject& parent, Vec2 loca
     return go;
 }
 
-void UiKit::SetLabel(GameObject& root, const char* path, const std::string& text) {
+void UiKit::SetLabel(GameObject& root, const char* path, const UiText& text) {
     GameObject* obj = root.Find(path);
-    if (auto* label = obj ? obj->GetComponent<engine::Text>() : nullptr) label->SetText(text);
+    if (auto* label = obj ? obj->GetComponent<engine::Text>() : nullptr) text.ShowOn(*label);
 }
 
-UiKit::Frame UiKit::Popup(GameObject& popup, const std::string& title, Vec2 panelSize, const char* frameArt) {
+UiKit::Frame UiKit::Popup(GameObject& popup, const UiText& title, Vec2 panelSize, const char* frameArt) {
     if (!popup.GetComponent<engine::Image>()) AddImage(popup, Palette::Dim, true);
     GameObject* panel = Object("panel", popup, {0.0f, 0.0f}, panelSize);
     AddImage(*panel, Color::White(), true, Art(frameArt));
@@ -103,7 +103,7 @@ GameObject* UiKit::CloseButton(const Frame& frame) {
                   "btn_close");
 }
 
-engine::Text* UiKit::Body(const std::string& name, const Frame& frame, float y, float height, const std::string& text,
+engine::Text* UiKit::Body(const std::string& name, const Frame& frame, float y, float height, const UiText& text,
                           float fontSize) {
     engine::Text* body =
         Label(name, *frame.popup, {0.0f, y}, {frame.size.x - 110.0f, height}, text, fontSize, Palette::Ink, true);
@@ -112,7 +112,7 @@ engine::Text* UiKit::Body(const std::string& name, const Frame& frame, float y, 
 }
 
 GameObject* UiKit::RewardButton(const std::string& name, GameObject& popup, Vec2 local, const char* sprite,
-                                const std::string& caption, const char* amountIcon) {
+                                const UiText& caption, const char* amountIcon) {
     const Vec2 size{240.0f, 112.0f};
     GameObject* btn = Button(name, popup, local, size, sprite);
     const float face = size.y * FaceLift;
@@ -127,7 +127,8 @@ AutoClose* UiKit::Countdown(GameObject& popup, Vec2 local) {
     AddImage(*badge, Palette::Countdown, false, Round({48.0f, 48.0f}));
     engine::Text* countdown = AddText(*badge, "5", 28.0f, Color::White(), true);
     engine::Text* hint =
-        Label("lblHint", *badge, {180.0f, 0.0f}, {300.0f, 36.0f}, "초 뒤에 자동으로 받습니다", 24.0f, Palette::InkSoft, true);
+        Label("lblHint", *badge, {180.0f, 0.0f}, {300.0f, 36.0f}, engine::Message("초 뒤에 자동으로 받습니다"), 24.0f,
+              Palette::InkSoft, true);
     hint->SetAlignment(engine::Text::TextAlign::Left);
     // A popup may come with its countdown already.
     auto* autoClose = popup.GetComponent<AutoClose>();

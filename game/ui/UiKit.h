@@ -5,6 +5,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Vec2.h"
 #include "engine/ui/Button.h"
+#include "game/ui/UiText.h"
 
 #include <functional>
 #include <string>
@@ -23,7 +24,8 @@ class AutoClose;
 // The one set of pieces the battle screen and every popup are put together
 // from. Every piece is placed by its centre relative to its parent's centre
 // (canvas units), so a part built anywhere keeps its layout; labels and
-// icons never take the pointer, buttons and backdrops do.
+// icons never take the pointer, buttons and backdrops do. A text a player
+// reads is given as an engine::Message, so it follows the player's language.
 class UiKit {
 public:
     UiKit() = delete;
@@ -43,7 +45,7 @@ public:
     // ---- Components on an object that exists --------------------------------
     static engine::Image* AddImage(engine::GameObject& go, engine::Color color, bool raycast = true,
                                    const engine::Sprite* sprite = nullptr);
-    static engine::Text* AddText(engine::GameObject& go, const std::string& text, float fontSize,
+    static engine::Text* AddText(engine::GameObject& go, const UiText& text, float fontSize,
                                  engine::Color color = engine::Color::White(), bool bold = false);
 
     // ---- Pieces -----------------------------------------------------------
@@ -55,17 +57,17 @@ public:
                                     engine::Vec2 size, const char* sprite,
                                     engine::Color color = engine::Color::White());
     static engine::Text* Label(const std::string& name, engine::GameObject& parent, engine::Vec2 local,
-                               engine::Vec2 size, const std::string& text, float fontSize,
+                               engine::Vec2 size, const UiText& text, float fontSize,
                                engine::Color color = engine::Color::White(), bool bold = false);
     // A label with its own dark pill behind it (both on one object, so the
     // pill shows and hides, moves and scales with the text).
     static engine::Text* PillLabel(const std::string& name, engine::GameObject& parent, engine::Vec2 local,
-                                   engine::Vec2 size, const std::string& text, float fontSize, engine::Color color,
+                                   engine::Vec2 size, const UiText& text, float fontSize, engine::Color color,
                                    bool bold = true);
     // Bright bold text for a coloured button, with a soft dark copy
     // ("shadow") a little below it that keeps it readable on every colour.
     static engine::Text* Caption(engine::GameObject& button, engine::Vec2 local, engine::Vec2 size,
-                                 const std::string& text, float fontSize, const char* name = "lblCaption");
+                                 const UiText& text, float fontSize, const char* name = "lblCaption");
     // A button drawn with `sprite`; nothing happens on a press until
     // OnClick wires it.
     static engine::GameObject* Button(const std::string& name, engine::GameObject& parent, engine::Vec2 local,
@@ -83,7 +85,7 @@ public:
 
     // The text of the label at `path` under `root`; nothing when there is
     // none (a popup the scene left out).
-    static void SetLabel(engine::GameObject& root, const char* path, const std::string& text);
+    static void SetLabel(engine::GameObject& root, const char* path, const UiText& text);
 
     // ---- Popups -----------------------------------------------------------
     // A popup: a dimmed full-screen backdrop that keeps touches off the
@@ -100,17 +102,17 @@ public:
         float Bottom() const { return -size.y / 2; }
     };
     // Fills `popup`; a popup that has a backdrop image keeps it.
-    static Frame Popup(engine::GameObject& popup, const std::string& title, engine::Vec2 panelSize,
+    static Frame Popup(engine::GameObject& popup, const UiText& title, engine::Vec2 panelSize,
                        const char* frameArt);
     // "btnClose" at the right end of the header.
     static engine::GameObject* CloseButton(const Frame& frame);
     // Ink on the paper, wrapping inside the panel's margins.
     static engine::Text* Body(const std::string& name, const Frame& frame, float y, float height,
-                              const std::string& text, float fontSize = 28.0f);
+                              const UiText& text, float fontSize = 28.0f);
     // A reward button: its caption on top and the amount "lbl" beside a coin
     // (or a film, for the advertised triple reward) below it.
     static engine::GameObject* RewardButton(const std::string& name, engine::GameObject& popup, engine::Vec2 local,
-                                            const char* sprite, const std::string& caption, const char* amountIcon);
+                                            const char* sprite, const UiText& caption, const char* amountIcon);
     // The countdown of unattended play: "lblAutoClose" shows the seconds left
     // in a badge, with its explanation "lblHint" beside it; both hide with
     // the badge. When it runs out it presses the popup's "btnGet". Off until

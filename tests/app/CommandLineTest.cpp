@@ -585,6 +585,7 @@ TEST_F(CommandLineTest, PrefsSetRefusesWhatTheGameWouldRepair) {
         {"Key_MergingBladesPosYFormat3 float 1300", "from 0 to 1280"},
         {"Key_InitialUnitLevel int 31", "from 0 to 30"},
         {"Key_AutoPlayTimeLeft string tomorrow", "time stamp"},
+        {"Key_Language string EN", "ko or en"},
     };
     for (const auto& c : cases) {
         auto run = RunProgram(DataDirFlag() + " prefs set " + c.set);
@@ -597,6 +598,10 @@ TEST_F(CommandLineTest, PrefsSetRefusesWhatTheGameWouldRepair) {
         EXPECT_EQ(RunProgram(DataDirFlag() + " prefs set --force " + c.set).exitCode, 0) << c.set;
     }
     EXPECT_EQ(RunProgram(DataDirFlag() + " prefs set Key_CurrentStage int 999999").exitCode, 0);
+    for (const char* code : {"en", "ko"}) {
+        EXPECT_EQ(RunProgram(DataDirFlag() + " prefs set Key_Language string " + code).exitCode, 0) << code;
+    }
+    EXPECT_EQ(RunProgram(DataDirFlag() + " prefs set Key_Language int 1").exitCode, 2) << "a text, not a number";
 }
 
 // The supported backup: an export read into an empty folder gives the same

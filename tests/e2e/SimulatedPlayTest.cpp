@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/i18n/Translator.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
@@ -86,6 +87,25 @@ TEST(SimulatedPlay, SameSeedAndStorePlayTheSameGameByteForByte) {
     EXPECT_EQ(first, once(5));
     EXPECT_NE(first, once(6)) << "the seed is what decides the draws";
     EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 1 + 16) << "a header and minutes 0 to 15";
+}
+
+// The language is the player's to read, never a rule of play: a store that
+// chose English plays the same game as one in Korean.
+TEST(SimulatedPlay, AStoreInEnglishPlaysTheSameGameAsInKorean) {
+    auto play = [](const std::string& language) {
+        testsupport::TempDir dir;
+        const std::string choose = Quote(TOWNGUARD_BINARY) + " --data-dir " + Quote(dir.Path().string()) +
+                                   " prefs set Key_Language string " + language;
+        if (std::system(choose.c_str()) != 0) ADD_FAILURE() << choose;
+        auto s = Simulate({.hours = 0.25, .seed = 5, .policy = sim::Policy::Greedy, .dataDir = dir.Path()});
+        if (!s) return std::string();
+        EXPECT_EQ(engine::LanguageCode(engine::Translator::Current()), language) << "played in the stored language";
+        s->Run();
+        return s->Log().Csv();
+    };
+    const std::string korean = play("ko");
+    EXPECT_EQ(play("en"), korean);
+    engine::Translator::Reset();
 }
 
 // A rich greedy player buys summon levels too, and every fourth closing of

@@ -4,7 +4,8 @@
 # source, one page, one catalogue) it must pass as made, then fail, naming
 # the place, on each planted fault: a Korean text with no English, one with
 # empty or fuzzy English, a placeholder lost or renumbered, markup dropped,
-# and a catalogue msgfmt refuses.
+# a catalogue msgfmt refuses, and a Korean text with English that is not
+# given to the translation call (in the game and on the page).
 set -uo pipefail
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 check="$root/tests/i18n/check-catalogue.sh"
@@ -19,13 +20,13 @@ fresh() {
   cat >"$tree/game/ui/Hints.cpp" <<'CPP'
 // 설명: a comment is no text of the screen.
 const char* Hint() { return engine::Tr("고용"); }
-std::string Stage(int n) { return fmt::format("<b>제 {0}막</b>", n); }
+engine::Message Stage(int n) { return engine::Message("<b>제 {0}막</b>", n); }
 const char* Log() { return "merge success"; }
 CPP
   cat >"$tree/app/web/shell.html" <<'HTML'
 <html lang="ko"><body>
 <div id="status">불러오는 중…</div>
-<script>var failed = '게임을 시작하지 못했습니다.';</script>
+<script>var failed = N('게임을 시작하지 못했습니다.'); townguardPage.text(status, '불러오는 중…');</script>
 </body></html>
 HTML
   cat >"$tree/po/en.po" <<'PO'
@@ -100,6 +101,15 @@ expect "markup dropped" fail 'English "Act {0}" has \[ {0} \]'
 fresh
 printf '\nmsgid "고용"\nmsgstr "Hire again"\n' >>"$tree/po/en.po"
 expect "a catalogue msgfmt refuses" fail "msgfmt --check fails"
+
+fresh
+sed -i 's|engine::Tr("고용")|"고용"|' "$tree/game/ui/Hints.cpp"
+expect "a Korean text with English, not translated" fail "not given to the translation call"
+expect "... named by its place" fail "#: game/ui/Hints.cpp:2"
+
+fresh
+sed -i "s|N('게임을 시작하지 못했습니다.')|'게임을 시작하지 못했습니다.'|" "$tree/app/web/shell.html"
+expect "a page text with English, not translated" fail "#: app/web/shell.html:3"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures case(s) of the catalogue check went wrong" >&2

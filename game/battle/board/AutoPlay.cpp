@@ -72,7 +72,7 @@ void AutoPlay::FillAutoPopup() {
     if (!panel || !panel->ActiveSelf()) return;
     if (engine::GameObject* lbl = panel->Find("lblTimeLeft")) {
         if (auto* text = lbl->GetComponent<engine::Text>()) {
-            text->SetText(fmt::format("남은 시간: {0}", LblAutoTimeLeft ? LblAutoTimeLeft->GetText() : std::string()));
+            text->SetTranslated("남은 시간: {0}", LblAutoTimeLeft ? LblAutoTimeLeft->GetText() : std::string());
         }
     }
     if (engine::GameObject* btn = panel->Find("btnAds")) {

@@ -43,7 +43,7 @@ engine::GameObject* Title::SummonCard(int index, bool free) {
 
 void Title::OnSummonClick() {
     if (BoardCount() >= GetCurrentMaxPopulation()) {
-        ShowMessage("인구가 이미 포화상태.\n기능을 올려보세!");
+        ShowMessage(engine::Message("인구가 이미 포화상태.\n기능을 올려보세!"));
         return;
     }
     if (SummonStockCount <= 0) {

@@ -58,7 +58,7 @@ void Title::StartNextStage() {
     if (SpawnEnemy* spawner = SpawningPool.Get()) spawner->RefillEnemiesToSpawn(CurrentStage);
 
     if (engine::Text* label = LblStage.Get()) {
-        label->SetText(fmt::format("제 {0}막", StageRules::Shown(CurrentStage)));
+        label->SetTranslated("제 {0}막", StageRules::Shown(CurrentStage));
         // The stage banner: big, then settling to its size a second later.
         engine::Transform& tf = *label->transform;
         // A quick clear starts a new banner; the old one must not fight it.
@@ -66,7 +66,7 @@ void Title::StartNextStage() {
         tf.localScale = {3.0f, 3.0f, 3.0f};
         engine::Tween::Scale(tf, 1.0f, 0.5f).SetDelay(1.0f);
     }
-    if (engine::Text* label = LblStageMaximum.Get()) label->SetText(fmt::format("넘어야 할 산 제{0}막", StageRules::Shown(max)));
+    if (engine::Text* label = LblStageMaximum.Get()) label->SetTranslated("넘어야 할 산 제{0}막", StageRules::Shown(max));
 }
 
 void Title::NoSmallEnemiesLeft() {

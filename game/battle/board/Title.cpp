@@ -1,5 +1,6 @@
 #include "game/battle/board/Title.h"
 
+#include "engine/i18n/Translator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -33,11 +34,12 @@ namespace game {
 namespace {
 
 const char* ProgressText(float r) {
-    if (r < 0.25f) return "아직 멀었다";
-    if (r < 0.5f) return "조그만 참자";
-    if (r < 0.75f) return "거의 다 됐다";
-    if (r < 1.0f) return "끝이 보인다";
-    return "준비가 되었다";
+    using engine::TrNoop;
+    if (r < 0.25f) return TrNoop("아직 멀었다");
+    if (r < 0.5f) return TrNoop("조그만 참자");
+    if (r < 0.75f) return TrNoop("거의 다 됐다");
+    if (r < 1.0f) return TrNoop("끝이 보인다");
+    return TrNoop("준비가 되었다");
 }
 
 }  // namespace
@@ -119,8 +121,10 @@ void Title::RefillSummonStock(float dt) {
     const float r = _summonStockTimeElapsed / SummonStockFullTime;
     engine::Text* bold = lblSummonStateBold.Get();
     if (engine::Text* progress = LblSummonStockProgress.Get()) {
-        progress->SetText(ProgressText(r));
-        if (bold) bold->SetText(progress->GetText());
+        // Both as messages: a full stock stops these updates, and the two
+        // must still change language together.
+        progress->SetTranslated(ProgressText(r));
+        if (bold) bold->SetTranslated(ProgressText(r));
     }
     if (bold) {
         if (engine::Transform* bar = bold->transform->Parent()) bar->size = {16.0f + r * 74.0f, 16.49f};
@@ -212,7 +216,7 @@ void Title::PlaySound(const std::shared_ptr<engine::AudioClip>& clip, float volu
 
 void Title::OnUnitDead() { GameOver(); }
 
-void Title::ShowMessage(const std::string& msg) {
+void Title::ShowMessage(const engine::Message& msg) {
     if (engine::Text* log = LblLog.Get()) AppendToLogLabel(*log, msg);
     if (InstantMessageUI* toast = MessageUI.Get()) toast->ShowMessage(msg);
 }

@@ -235,7 +235,7 @@ public:
     void AddHitEffect(engine::Transform& tf) override;
     // The gold button, which does nothing.
     void OnGoldClick() {}
-    void ShowMessage(const std::string& msg) override;
+    void ShowMessage(const engine::Message& msg) override;
     bool ShowVideo(VideoTypes vt, int value) override;
 
     // ---- The panels', menus' and tutorial's names (Title.cpp) ----------------

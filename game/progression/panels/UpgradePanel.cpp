@@ -89,8 +89,8 @@ void UpgradePanel::UpdateUpgrade() {
         if (!row) continue;
         WireRow(*this, *row);
         const int level = HeroKind(i).Level();
-        UiKit::SetLabel(*row, "lblLevel", fmt::format("등급은 {0}", static_cast<int64_t>(level) + 1));
-        UiKit::SetLabel(*row, "lblAtt", fmt::format("공격력은 {0}", Formulas::Att(i, level)));
+        UiKit::SetLabel(*row, "lblLevel", engine::Message("등급은 {0}", static_cast<int64_t>(level) + 1));
+        UiKit::SetLabel(*row, "lblAtt", engine::Message("공격력은 {0}", Formulas::Att(i, level)));
         UiKit::SetLabel(*row, "btnUpgrade/lblPrice", std::to_string(Formulas::UpgradePrice(i, level)));
         if (engine::GameObject* lock = row->Find("lblLock")) lock->SetActive(unlocked < i);
     }

@@ -10,7 +10,6 @@
 #include "game/progression/panels/UpgradePanel.h"
 #include "game/ui/UiKit.h"
 
-#include <fmt/format.h>
 
 #include <cstdint>
 #include <string>
@@ -50,18 +49,19 @@ void UtilityPanel::UpdateUtility() {
         if (engine::GameObject* row = list->Find("itemSummon")) {
             WireRow(*this, *row, &UtilityPanel::OnUpgradeSummonClick);
             const int s = engine::Prefs::GetInt(Consts::Key_InitialUnitLevel, 0);
-            UiKit::SetLabel(*row, "lblLevel", fmt::format("{0} 단계", static_cast<int64_t>(s) + 1));
+            UiKit::SetLabel(*row, "lblLevel", engine::Message("{0} 단계", static_cast<int64_t>(s) + 1));
             UiKit::SetLabel(*row, "lblDescription",
-                            fmt::format("\"{0}\" 가능성 {1}할", Formulas::UnitName(Formulas::SummonPossibleUnit(s)),
-                                        Formulas::SummonPossibility(s)));
+                            engine::Message("\"{0}\" 가능성 {1}할",
+                                            engine::Message(Formulas::UnitName(Formulas::SummonPossibleUnit(s))),
+                                            Formulas::SummonPossibility(s)));
             UiKit::SetLabel(*row, "btnUpgrade/lblPrice", std::to_string(Formulas::SummonUpgradePrice(s)));
         }
         if (engine::GameObject* row = list->Find("itemPopulation")) {
             WireRow(*this, *row, &UtilityPanel::OnUpgradePopulationClick);
             const int p = engine::Prefs::GetInt(Consts::Key_PopulationLevel, 0);
-            UiKit::SetLabel(*row, "lblLevel", fmt::format("{0} 단계", static_cast<int64_t>(p) + 1));
+            UiKit::SetLabel(*row, "lblLevel", engine::Message("{0} 단계", static_cast<int64_t>(p) + 1));
             UiKit::SetLabel(*row, "lblDescription",
-                            fmt::format("다음 수용 가능 인원 {0}명", static_cast<int64_t>(MaxPopulation()) + 1));
+                            engine::Message("다음 수용 가능 인원 {0}명", static_cast<int64_t>(MaxPopulation()) + 1));
             UiKit::SetLabel(*row, "btnUpgrade/lblPrice", std::to_string(Formulas::PopulationUpgradePrice(p)));
         }
     }
@@ -70,7 +70,7 @@ void UtilityPanel::UpdateUtility() {
 
 void UtilityPanel::UpdatePopulation() {
     const PanelHost* host = Host.Get();
-    if (LblPopulation && host) LblPopulation->SetText(fmt::format("인구 {0}/{1}", host->BoardCount(), MaxPopulation()));
+    if (LblPopulation && host) LblPopulation->SetTranslated("인구 {0}/{1}", host->BoardCount(), MaxPopulation());
 }
 
 void UtilityPanel::OnUpgradePopulationClick(engine::GameObject* obj) {
@@ -88,7 +88,7 @@ void UtilityPanel::OnUpgradeSummonClick(engine::GameObject* obj) {
     PanelHost* host = Host.Get();
     // Checked before the gold, so the reason shows whatever the purse holds.
     if (s >= _summonUpgradeMaxLevel) {
-        if (host) host->ShowMessage("아직은 더 이상 올릴 수 없네.");
+        if (host) host->ShowMessage(engine::Message("아직은 더 이상 올릴 수 없네."));
         return;
     }
     if (!LevelPurchase::BuyLevel(Consts::Key_InitialUnitLevel, s, Formulas::SummonUpgradePrice(s))) {
