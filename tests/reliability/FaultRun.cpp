@@ -85,6 +85,10 @@ int main(int argc, char** argv) {
                 data->SetGold(data->Gold() + 1);
             }
             for (; next < faults.size() && now >= faults[next].at; ++next) {
+                // Each fault strikes between two writes, as it would at a frame's
+                // end: a write still in flight would keep a mount point busy and
+                // make the fault land at a moment the run does not choose.
+                runtime->Store().WaitForWriter();
                 std::fflush(stdout);
                 const int rc = std::system(faults[next].command.c_str());
                 std::printf("fault_run: at %.1f s ran '%s' (status %d)\n", now, faults[next].command.c_str(), rc);

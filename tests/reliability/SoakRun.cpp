@@ -9,6 +9,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/runtime/Runtime.h"
 #include "game/scenes/Scenes.h"
 
@@ -100,6 +101,11 @@ int main(int argc, char** argv) {
     long peakHeapKb = 0;
     for (long long frame = 1; frame <= totalFrames; ++frame) {
         runtime->Frame();
+        const bool sample = frame == warmUpFrames || (frame > warmUpFrames && (frame % hourFrames == 0 || frame == totalFrames));
+        // Read with the store's writer at rest, so a transaction it happens to
+        // be in the middle of (more likely on a busy machine) is not counted
+        // as growth.
+        if (sample) runtime->Store().WaitForWriter();
         if (frame == warmUpFrames) {
             baseKb = ResidentKb();
             peakKb = baseKb;
