@@ -16,6 +16,7 @@
 #include "game/battle/actors/Enemy.h"
 #include "game/battle/actors/Missile.h"
 #include "game/battle/actors/SpawnEnemy.h"
+#include "game/battle/board/BattleEffects.h"
 #include "game/battle/board/Title.h"
 #include "game/core/Consts.h"
 #include "game/core/GameManager.h"
@@ -78,7 +79,7 @@ bool LateBattle::Build(const Options& options, std::string& why) {
         return false;
     }
     game::Title& title = *_title;
-    if (!title.SpawningPool || !title.MissileTemplate || !title.Missiles || !title.Girl) {
+    if (!title.SpawningPool || !title.Effects || !title.Effects->MissileTemplate || !title.Effects->Missiles || !title.Girl) {
         why = "skipped: game not ready (the Title scene has no spawner, projectiles or girl yet)";
         return false;
     }
@@ -197,7 +198,7 @@ void LateBattle::Frame() { _runtime->Frame(); }
 
 void LateBattle::ThrowMissile(engine::Vec2 at, engine::GameObject& target) {
     game::Title& title = *_title;
-    engine::GameObject* obj = engine::Instantiate(*title.MissileTemplate, {at.x, at.y, 0.0f}, 0.0f, &title.Missiles->transform);
+    engine::GameObject* obj = engine::Instantiate(*title.Effects->MissileTemplate, {at.x, at.y, 0.0f}, 0.0f, &title.Effects->Missiles->transform);
     if (auto* missile = obj->GetComponent<game::Missile>()) {
         // As the controller's own throw does: the projectile flies in this battle.
         missile->TitleScript = &title;
@@ -229,7 +230,7 @@ int LateBattle::LivingEnemies() const {
 
 int LateBattle::MissilesInFlight() const {
     int n = 0;
-    for (engine::Transform* child : _title->Missiles->transform.Children()) {
+    for (engine::Transform* child : _title->Effects->Missiles->transform.Children()) {
         auto* missile = child->gameObject->GetComponent<game::Missile>();
         n += (missile && !child->gameObject->IsDestroying() && !missile->IsDestroyReserved()) ? 1 : 0;
     }
