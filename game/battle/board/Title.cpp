@@ -120,11 +120,13 @@ void Title::RefillSummonStock(float dt) {
 
     const float r = _summonStockTimeElapsed / SummonStockFullTime;
     engine::Text* bold = lblSummonStateBold.Get();
-    if (engine::Text* progress = LblSummonStockProgress.Get()) {
+    engine::Text* progress = LblSummonStockProgress.Get();
+    if (const char* text = ProgressText(r); progress && text != _stockProgressShown) {
         // Both as messages: a full stock stops these updates, and the two
         // must still change language together.
-        progress->SetTranslated(ProgressText(r));
-        if (bold) bold->SetTranslated(ProgressText(r));
+        _stockProgressShown = text;
+        progress->SetTranslated(text);
+        if (bold) bold->SetTranslated(text);
     }
     if (bold) {
         if (engine::Transform* bar = bold->transform->Parent()) bar->size = {16.0f + r * 74.0f, 16.49f};

@@ -314,6 +314,9 @@ private:
 
     bool _pausedForAd = false;
     float _summonStockTimeElapsed = 0.0f;
+    // The stock bar's text as last shown: it changes four times a refill, and
+    // setting it every frame would format (and allocate) two messages a frame.
+    const char* _stockProgressShown = nullptr;
     float _oneSedTimeChecker = 0.0f;
     std::vector<engine::Handle<AutoClose>, engine::RecyclingAllocator<engine::Handle<AutoClose>>> _autoCloseRegisterList;
     engine::Sequence _seq;
