@@ -16,6 +16,7 @@
 
 #include <array>
 #include <chrono>
+#include <memory>
 #include <string>
 
 namespace {
@@ -33,15 +34,19 @@ void SaveBoard(engine::PrefStore& store, int round) {
     store.SetInt(game::Consts::Key_HeroCount, BoardCards);
 }
 
-void StoreSave60Cards(benchmark::State& state) {
-    testsupport::TempDir dir("townguard-bench");
+// A store in DIR, or nullptr with the benchmark skipped and told why.
+std::unique_ptr<engine::PrefStore> OpenStore(const testsupport::TempDir& dir, benchmark::State& state) {
     engine::Log::Init(false);
     std::string error;
     auto store = engine::PrefStore::Open(dir.Path(), error);
-    if (!store) {
-        state.SkipWithError(("cannot open the store: " + error).c_str());
-        return;
-    }
+    if (!store) state.SkipWithError(("cannot open the store: " + error).c_str());
+    return store;
+}
+
+void StoreSave60Cards(benchmark::State& state) {
+    testsupport::TempDir dir("townguard-bench");
+    auto store = OpenStore(dir, state);
+    if (!store) return;
     // The board exists already, as it does after the first save of a battle.
     SaveBoard(*store, 0);
     store->Commit();
@@ -88,13 +93,8 @@ void SaveBoard(engine::PrefStore& store, const BoardKeys& keys, int round) {
 // is long done before the next frame ends; its time is writer_commit_ms.
 void StoreHandOver60Cards(benchmark::State& state) {
     testsupport::TempDir dir("townguard-bench");
-    engine::Log::Init(false);
-    std::string error;
-    auto store = engine::PrefStore::Open(dir.Path(), error);
-    if (!store) {
-        state.SkipWithError(("cannot open the store: " + error).c_str());
-        return;
-    }
+    auto store = OpenStore(dir, state);
+    if (!store) return;
     const BoardKeys keys;
     // The board exists already, and the writer has run (its thread started,
     // its buffers grown to a board), as after the first save of a battle.

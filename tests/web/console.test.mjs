@@ -3,48 +3,20 @@
 // the address asks for ?verbose, when every line arrives as console.log.
 //
 //   node --test tests/web/console.test.mjs   (tests/web/run sets everything up)
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
-import { serve } from '../../scripts/serve-web.mjs';
+import { useBrowser } from './helpers.mjs';
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-const site = process.env.SITE || join(root, 'build/web/site');
-
-let browser;
-let server;
-let url;
-let profile;
-
-before(async () => {
-  ({ server, url } = await serve(site, { port: 0, host: '127.0.0.1' }));
-  profile = mkdtempSync(join(tmpdir(), 'townguard-console-'));
-  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', `--user-data-dir=${profile}`, '--enable-unsafe-swiftshader'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args, protocolTimeout: 120_000,
-  });
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-  if (profile) rmSync(profile, { recursive: true, force: true });
-});
+const env = useBrowser();
 
 // The console messages of one visit that come from the game's log, by type.
 async function visit(query) {
-  const context = await browser.createBrowserContext();
+  const context = await env.browser.createBrowserContext();
   const page = await context.newPage();
   const seen = [];
   page.on('console', (m) => seen.push({ type: m.type(), text: m.text() }));
   await page.setViewport({ width: 390, height: 844 });
-  await page.goto(url + query);
+  await page.goto(env.url + query);
   await page.waitForFunction(() => window.Module?.townguard?.frames > 30 || window.Module?.townguard?.failed, {
     timeout: 60_000,
   });
