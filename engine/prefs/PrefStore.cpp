@@ -126,6 +126,15 @@ constexpr size_t SlotTextCapacity = 31;
 // Slots made up front: a merge that rewrites a board of sixty cards changes
 // about 180 keys in one frame.
 constexpr size_t SlotsMadeAtOpen = 256;
+// How often a writer that was handed changes lately looks for more, and for
+// how many looks it goes on before it sleeps until woken: a thousandth of a
+// second, a small part of a frame, for a tenth of a second.
+constexpr std::chrono::microseconds PollInterval{1000};
+constexpr int PollsBeforeSleep = 100;
+// Value nodes made up front for keys new to the store: more than a game
+// that starts afresh writes (a board of sixty cards is 180 keys) and then
+// some.
+constexpr size_t SpareValuesMadeAtOpen = 256;
 
 
 #ifdef __EMSCRIPTEN__
@@ -158,6 +167,8 @@ struct PrefStore::Writer {
     bool retry = false;
     bool writing = false;
     bool stop = false;
+    // Waiting to be woken, not looking for changes by itself.
+    bool asleep = false;
     // Log lines of the writer's, for the frame thread to say.
     std::vector<std::pair<int, std::string>> reports;
     std::atomic<bool> hasReports{false};
@@ -187,10 +198,26 @@ PrefStore::PrefStore(fs::path dataDir)
         while (!nodes.empty()) spare.push_back(nodes.extract(nodes.begin()));
     };
     makeNodes(_spareDirty);
-    _spareValues.reserve(MaxSpareValues);
+    // And nodes for keys a running game writes for the first time (a
+    // reward's moment, a board grown past its largest yet), each with room
+    // for a date text.
+    const auto makeValueNodes = [](std::vector<std::map<std::string, Value, std::less<>>::node_type>& spare) {
+        std::map<std::string, Value, std::less<>> nodes;
+        for (size_t i = 0; i < SpareValuesMadeAtOpen; ++i) {
+            std::string key;
+            key.reserve(SpareKeyCapacity);
+            key.append(std::to_string(i));
+            std::string text;
+            text.reserve(SlotTextCapacity);
+            nodes.emplace(std::move(key), Value(std::move(text)));
+        }
+        spare.reserve(MaxSpareValues);
+        while (!nodes.empty()) spare.push_back(nodes.extract(nodes.begin()));
+    };
+    makeValueNodes(_spareValues);
     // The writer marks the keys it is handed with as many of its own.
     makeNodes(_spareUnsaved);
-    _spareSaved.reserve(MaxSpareValues);
+    makeValueNodes(_spareSaved);
 
     _writer = std::make_unique<Writer>();
     for (auto* slots : {&_writer->inbox, &_writer->taken}) {
@@ -234,8 +261,9 @@ void PrefStore::Notice(const std::string& line) {
     if (!onWriterThread) _notices.push_back(line);
 }
 
-void PrefStore::QueueChanges() {
+bool PrefStore::QueueChanges() {
     Writer& w = *_writer;
+    bool wake = false;
     {
         std::lock_guard lock(w.handOver);
         for (const std::string& key : _dirty) {
@@ -253,21 +281,25 @@ void PrefStore::QueueChanges() {
         // Nothing new from a frame while the writer is failing: it tries again.
         if (_dirty.empty()) w.retry = true;
         _writerPending.store(true, std::memory_order_release);
+        wake = w.asleep;
     }
     // Kept for the next marks rather than freed (a bounded number).
     while (!_dirty.empty() && _spareDirty.size() < MaxSpareDirty) _spareDirty.push_back(_dirty.extract(_dirty.begin()));
     _dirty.clear();
+    return wake;
 }
 
 void PrefStore::HandOver() {
     if (_closed) return;
     PassOnReports();
     if (_dirty.empty() && !_writerPending.load(std::memory_order_acquire)) return;
-    QueueChanges();
+    const bool wake = QueueChanges();
     Writer& w = *_writer;
     if (!w.started) StartWriter();
     if (w.thread.joinable()) {
-        w.wake.notify_one();
+        // A writer that is looking for changes finds them by itself; only
+        // one asleep is woken (see RunWriter).
+        if (wake) w.wake.notify_one();
         return;
     }
     // No thread to write on (the browser): written now.
@@ -278,6 +310,9 @@ bool PrefStore::WaitForWriter() {
     Writer& w = *_writer;
     bool ok = true;
     if (w.thread.joinable()) {
+        // Someone waits: the writer starts at once, whether it was looking
+        // for changes or asleep.
+        w.wake.notify_one();
         std::unique_lock lock(w.handOver);
         w.idle.wait(lock, [&] { return w.handed == 0 && !w.retry && !w.writing; });
         ok = !_writerPending.load(std::memory_order_acquire);
@@ -309,8 +344,20 @@ void PrefStore::RunWriter() {
     onWriterThread = true;
     Writer& w = *_writer;
     std::unique_lock lock(w.handOver);
+    const auto ready = [&] { return w.handed > 0 || w.retry || w.stop; };
     for (;;) {
-        w.wake.wait(lock, [&] { return w.handed > 0 || w.retry || w.stop; });
+        // While frames keep handing changes over, the writer looks for them
+        // every PollInterval rather than be woken for each: waking a thread
+        // asleep costs the frame thread a system call of some ten
+        // microseconds, and now and then of over a hundred.
+        // A frame's changes are still on disk within a fraction of a frame.
+        // Left without changes for a while, it sleeps until woken.
+        for (int look = 0; look < PollsBeforeSleep && !ready(); ++look) w.wake.wait_for(lock, PollInterval);
+        if (!ready()) {
+            w.asleep = true;
+            w.wake.wait(lock, ready);
+            w.asleep = false;
+        }
         if (w.handed == 0 && !w.retry) break;
         w.retry = false;
         w.writing = true;
@@ -448,6 +495,17 @@ void PrefStore::SetString(std::string_view key, std::string_view value) {
     // A text saved again is written into the room it has (a reward's moment
     // is set, emptied when paid and set again), not made anew on the heap.
     auto it = _values.find(key);
+    if (it == _values.end() && !_spareValues.empty()) {
+        // A new key takes a spare node and the room its text had.
+        auto node = TakeSpareValue(key, value.size());
+        node.key().assign(key);
+        if (std::string* room = std::get_if<std::string>(&node.mapped())) room->assign(value);
+        else node.mapped() = Value(std::string(value));
+        it = _values.insert(std::move(node)).position;
+        MarkDirty(it->first);
+        if (_changeListener) _changeListener(it->first);
+        return;
+    }
     std::string* text = it == _values.end() ? nullptr : std::get_if<std::string>(&it->second);
     if (!text) {
         Set(key, Value(std::string(value)));
@@ -465,8 +523,7 @@ void PrefStore::Set(std::string_view key, Value value) {
         if (_spareValues.empty()) {
             it = _values.emplace(std::string(key), std::move(value)).first;
         } else {
-            auto node = std::move(_spareValues.back());
-            _spareValues.pop_back();
+            auto node = TakeSpareValue(key, std::string::npos);
             node.key().assign(key);
             node.mapped() = std::move(value);
             it = _values.insert(std::move(node)).position;
@@ -484,6 +541,27 @@ void PrefStore::Set(std::string_view key, Value value) {
     }
     MarkDirty(it->first);
     if (_changeListener) _changeListener(it->first);
+}
+
+PrefStore::ValueNode PrefStore::TakeSpareValue(std::string_view key, size_t textSize) {
+    // The newest spare that has room for the key (and for the text, when
+    // one is to go in), so a long key does not outgrow a short one's node;
+    // the newest of all when none has.
+    size_t pick = _spareValues.size() - 1;
+    for (size_t i = _spareValues.size(); i-- > 0;) {
+        const ValueNode& node = _spareValues[i];
+        if (node.key().capacity() < key.size()) continue;
+        if (textSize != std::string::npos) {
+            const std::string* room = std::get_if<std::string>(&node.mapped());
+            if (!room || room->capacity() < textSize) continue;
+        }
+        pick = i;
+        break;
+    }
+    std::swap(_spareValues[pick], _spareValues.back());
+    ValueNode node = std::move(_spareValues.back());
+    _spareValues.pop_back();
+    return node;
 }
 
 void PrefStore::MarkDirty(const std::string& key) {

@@ -251,8 +251,9 @@ private:
     void StartWriter();
     void RunWriter();
     void StopWriter();
-    // Copies the marked keys into the hand-over slots and unmarks them.
-    void QueueChanges();
+    // Copies the marked keys into the hand-over slots and unmarks them;
+    // true when the writer is asleep and must be woken to take them.
+    bool QueueChanges();
     // A log line of the disk side: said at once on the frame thread, kept
     // for the frame thread when said on the writer's.
     void Report(int level, std::string line);
@@ -301,7 +302,11 @@ private:
     // deletes the entries past its end when a merge shortens it and writes
     // them again as it grows back.
     static constexpr size_t MaxSpareValues = 512;
-    std::vector<std::map<std::string, Value, std::less<>>::node_type> _spareValues;
+    using ValueNode = std::map<std::string, Value, std::less<>>::node_type;
+    std::vector<ValueNode> _spareValues;
+    // A spare node for a new key, with room for `textSize` bytes of text
+    // where one has it (npos: the value is not a text).
+    ValueNode TakeSpareValue(std::string_view key, size_t textSize);
     // The writer's copy of every value and the keys of it not yet on disk:
     // touched only with the disk lock held.
     std::map<std::string, Value, std::less<>> _saved;

@@ -3,6 +3,8 @@
 #include "engine/i18n/Translator.h"
 #include "engine/ui/RichText.h"
 
+#include <iterator>
+
 namespace engine {
 
 Text::Text() { raycastTarget = false; }
@@ -16,9 +18,25 @@ void Text::SetText(std::string_view text) {
     Changed();
 }
 
-void Text::SetMessage(Message message) {
-    _messages.clear();
-    _messages.push_back(std::move(message));
+void Text::SetMessage(const Message& message) {
+    if (_messages.size() == 1) {
+        if (_messages.front() == message) return;
+        _messages.front() = message;
+    } else {
+        _messages.clear();
+        _messages.push_back(message);
+    }
+    Reformat();
+}
+
+void Text::SetMessage(Message&& message) {
+    if (_messages.size() == 1) {
+        if (_messages.front() == message) return;
+        _messages.front() = std::move(message);
+    } else {
+        _messages.clear();
+        _messages.push_back(std::move(message));
+    }
     Reformat();
 }
 
@@ -29,16 +47,20 @@ void Text::AppendMessage(Message message) {
 }
 
 void Text::SetMessages(std::vector<Message> messages) {
-    _messages = std::move(messages);
+    _messages.assign(std::make_move_iterator(messages.begin()), std::make_move_iterator(messages.end()));
     Reformat();
 }
 
 void Text::Reformat() const {
-    std::string text;
-    for (const Message& m : _messages) text += m.Format();
+    // Formatted into a string kept for it and compared there: a label whose
+    // text did not change keeps its own untouched, and one that did takes
+    // the new text into the room it had.
+    thread_local std::string formatted;
+    formatted.clear();
+    for (const Message& m : _messages) m.FormatTo(formatted);
     _generation = Translator::Generation();
-    if (text == _text) return;
-    _text = std::move(text);
+    if (formatted == _text) return;
+    _text.assign(formatted);
     ++_version;
 }
 

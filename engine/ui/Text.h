@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/core/Color.h"
+#include "engine/core/Recycler.h"
 #include "engine/i18n/Message.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextRun.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,17 +31,27 @@ public:
     // (a literal, or another label's text) costs no temporary string.
     void SetText(std::string_view text);
     // The message in the current language, and again in each language chosen later.
-    void SetMessage(Message message);
-    // Shorthand for SetMessage(Message(id, args...)).
+    // The same message again leaves the label as it is.
+    void SetMessage(const Message& message);
+    void SetMessage(Message&& message);
+    // SetMessage(Message(id, args...)), without making the Message: a label
+    // set again to what it shows is left as it is, and one whose numbers
+    // changed takes them into the room its message and text had.
     template <class... Args>
     void SetTranslated(std::string_view id, Args&&... args) {
-        SetMessage(Message(id, std::forward<Args>(args)...));
+        if (_messages.size() == 1 && _messages.front().Is(id, args...)) return;
+        if (_messages.size() != 1) {
+            _messages.clear();
+            _messages.emplace_back();
+        }
+        _messages.front().Assign(id, std::forward<Args>(args)...);
+        Reformat();
     }
     // Adds a message after the text shown, with no separator (a log of
     // messages); a text set with SetText stays in front, as it is.
     void AppendMessage(Message message);
     // What the label is made of: empty when it shows a plain SetText text.
-    const std::vector<Message>& Messages() const { return _messages; }
+    std::span<const Message> Messages() const { return _messages; }
     // Replaces them (to drop the oldest of a long log).
     void SetMessages(std::vector<Message> messages);
     const std::string& GetText() const;
@@ -72,7 +84,9 @@ private:
     void Refresh() const;
     void Reformat() const;
 
-    std::vector<Message> _messages;
+    // On recycled blocks, like the label itself: a label made in a running
+    // battle (a flying amount) takes nothing from the heap for its message.
+    std::vector<Message, RecyclingAllocator<Message>> _messages;
     mutable uint64_t _generation = 0;  // the translator's generation _text was formatted at
     mutable std::string _text;
     float _fontSize = 32.0f;

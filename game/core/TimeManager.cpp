@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <system_error>
 
@@ -20,6 +21,26 @@ using std::chrono::duration_cast;
 using Ticks = TimeManager::Ticks;
 
 constexpr uint64_t LocalBit = uint64_t{1} << 63;
+
+// A stamp's digits, on the stack: a reward kept in a running battle saves
+// its moment without going to the heap.
+struct StampText {
+    std::array<char, 24> digits;
+    size_t size;
+    std::string_view View() const { return {digits.data(), size}; }
+};
+
+StampText StampOf(TimeManager::Ticks utcSinceUnixEpoch) {
+    const int64_t ticks = std::clamp<int64_t>(
+        std::clamp<int64_t>(utcSinceUnixEpoch.count(), -TimeManager::TicksAtUnixEpoch, TimeManager::MaxTicks) +
+            TimeManager::TicksAtUnixEpoch,
+        0, TimeManager::MaxTicks);
+    const auto encoded = static_cast<int64_t>(static_cast<uint64_t>(ticks) | LocalBit);
+    StampText text{};
+    text.size = static_cast<size_t>(fmt::format_to_n(text.digits.data(), text.digits.size(), "{}", encoded).size);
+    return text;
+}
+
 constexpr uint64_t TicksMask = (uint64_t{1} << 62) - 1;
 
 // The system clock counts nanoseconds in 64 bits, which covers only about
@@ -60,10 +81,7 @@ TimeManager::Ticks TimeManager::ToUtc(LocalTime local) {
 TimeManager::LocalTime TimeManager::Now() { return ToLocal(NowUtc()); }
 
 std::string TimeManager::EncodeUtcStamp(Ticks utcSinceUnixEpoch) {
-    const int64_t ticks = std::clamp<int64_t>(
-        std::clamp<int64_t>(utcSinceUnixEpoch.count(), -TicksAtUnixEpoch, MaxTicks) + TicksAtUnixEpoch, 0, MaxTicks);
-    const auto encoded = static_cast<int64_t>(static_cast<uint64_t>(ticks) | LocalBit);
-    return fmt::format("{}", encoded);
+    return std::string(StampOf(utcSinceUnixEpoch).View());
 }
 
 std::optional<TimeManager::Ticks> TimeManager::DecodeUtcStamp(std::string_view text) {
@@ -100,7 +118,7 @@ std::string TimeManager::FormatTime(LocalTime time) {
 }
 
 void TimeManager::SaveTime(LocalTime time, std::string_view key) {
-    engine::Prefs::SetString(key, EncodeTimeStamp(time));
+    engine::Prefs::SetString(key, StampOf(ToUtc(time)).View());
 }
 
 TimeManager::Ticks TimeManager::LoadUtc(std::string_view key) {

@@ -9,7 +9,7 @@
 namespace game {
 
 void AppendToLogLabel(engine::Text& label, engine::Message message) {
-    std::vector<engine::Message> messages = label.Messages();
+    std::vector<engine::Message> messages(label.Messages().begin(), label.Messages().end());
     // A label that was given a plain text keeps it in front.
     if (messages.empty() && !label.GetText().empty()) messages.push_back(engine::Message::Literal(label.GetText()));
     messages.push_back(std::move(message));
