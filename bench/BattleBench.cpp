@@ -155,6 +155,29 @@ void PressedCrowd(benchmark::State& state) { Crowd(state, bench::BattleLayout::C
 // How the frame times of a steady late battle spread: the load of
 // late_game_frame over 10,000 frames (under three minutes of play), each
 // frame timed on its own, the top-ups between frames outside the timing.
+//
+// The battle is seeded and its frame time fixed, so a fresh battle plays the
+// very same frames again. They are played OwnPasses times in all, and each
+// frame keeps its least time of the passes: `own_max_us` is the slowest frame
+// the game makes itself. A frame slow in one pass only was slowed from
+// outside the game: on a shared machine (a virtual one above all) the
+// processor is now and then taken away for a few hundred microseconds
+// without the process being told, and `max_us` over one pass counts that
+// too.
+constexpr int OwnPasses = 3;
+
+// One frame of a pass, timed, then the top-up that follows it.
+double TimedFrame(bench::LateBattle& battle, int64_t& frame) {
+    const auto start = WallClock::now();
+    battle.Frame();
+    const double seconds = std::chrono::duration<double>(WallClock::now() - start).count();
+    if (++frame % TopUpEvery == 0) {
+        battle.TopUp();
+        if (frame % ResetWaveEvery == 0) battle.ResetWave();
+    }
+    return seconds;
+}
+
 void FrameDistribution(benchmark::State& state) {
     auto battle = MakeBattle(state, bench::LateBattle::Sized(LateWaveEnemies));
     if (!battle) return;
@@ -173,13 +196,30 @@ void FrameDistribution(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    std::sort(seconds.begin(), seconds.end());
-    const auto at = [&](double q) { return seconds[std::min(seconds.size() - 1, static_cast<size_t>(q * static_cast<double>(seconds.size())))] * 1e6; };
-    state.counters["median_us"] = at(0.5);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["max_us"] = seconds.back() * 1e6;
-    state.counters["max_over_median"] = seconds.back() / seconds[seconds.size() / 2];
     ReportBattle(state, *battle);
+    battle.reset();
+
+    // The same frames again, each keeping its least time.
+    std::vector<double> own = seconds;
+    for (int pass = 1; pass < OwnPasses; ++pass) {
+        auto again = MakeBattle(state, bench::LateBattle::Sized(LateWaveEnemies));
+        if (!again) return;
+        WarmUp(*again, WarmUpFrames);
+        int64_t at = 0;
+        for (double& least : own) least = std::min(least, TimedFrame(*again, at));
+    }
+
+    const auto spread = [&](std::vector<double> times, const char* prefix) {
+        std::sort(times.begin(), times.end());
+        const auto at = [&](double q) { return times[std::min(times.size() - 1, static_cast<size_t>(q * static_cast<double>(times.size())))] * 1e6; };
+        const std::string p = prefix;
+        state.counters[p + "median_us"] = at(0.5);
+        state.counters[p + "p99_us"] = at(0.99);
+        state.counters[p + "max_us"] = times.back() * 1e6;
+        state.counters[p + "max_over_median"] = times.back() / times[times.size() / 2];
+    };
+    spread(seconds, "");
+    spread(own, "own_");
 }
 
 // Heap allocations per frame, over every frame of a steady battle: deaths,

@@ -152,6 +152,8 @@ void SummaryReporter::PrintSummary(std::ostream& out) const {
         {"frame_p99_us", counter("frame_distribution", "p99_us")},
         {"frame_max_us", counter("frame_distribution", "max_us")},
         {"frame_max_over_median", counter("frame_distribution", "max_over_median")},
+        {"frame_own_max_us", counter("frame_distribution", "own_max_us")},
+        {"frame_own_max_over_median", counter("frame_distribution", "own_max_over_median")},
         {"cost_per_enemy_ratio_10000_vs_100", ratio(perEnemy10000, perEnemy100)},
         {"marginal_us_per_enemy_100_to_1000", marginal100},
         {"marginal_us_per_enemy_3000_to_10000", marginal3000},

@@ -137,6 +137,34 @@ constexpr int PollsBeforeSleep = 100;
 constexpr size_t SpareValuesMadeAtOpen = 256;
 
 
+// The hand-over lock is held for a few copies at a time, and taken by
+// spinning rather than by sleeping on it: a thread asleep on a lock must be
+// woken by the one that lets it go, a system call that would cost the frame
+// thread more than the wait.
+void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+template <class Lockable>
+void Spin(Lockable& lock) {
+    for (int tries = 0; !lock.try_lock(); ++tries) {
+        if (tries < 4096) Relax();
+        else std::this_thread::yield();
+    }
+}
+
+struct SpinGuard {
+    explicit SpinGuard(std::mutex& m) : mutex(m) { Spin(mutex); }
+    ~SpinGuard() { mutex.unlock(); }
+    SpinGuard(const SpinGuard&) = delete;
+    SpinGuard& operator=(const SpinGuard&) = delete;
+    std::mutex& mutex;
+};
+
 #ifdef __EMSCRIPTEN__
 // The browser gives the game no threads: each hand-over writes at once.
 struct WriterThread {
@@ -238,7 +266,7 @@ void PrefStore::Report(int level, std::string line) {
         Log::Logger().log(static_cast<spdlog::level::level_enum>(level), "{}", line);
         return;
     }
-    std::lock_guard lock(_writer->handOver);
+    SpinGuard lock(_writer->handOver);
     _writer->reports.emplace_back(level, std::move(line));
     _writer->hasReports.store(true, std::memory_order_release);
 }
@@ -247,7 +275,7 @@ void PrefStore::PassOnReports() {
     if (!_writer->hasReports.load(std::memory_order_acquire)) return;
     std::vector<std::pair<int, std::string>> reports;
     {
-        std::lock_guard lock(_writer->handOver);
+        SpinGuard lock(_writer->handOver);
         reports.swap(_writer->reports);
         _writer->hasReports.store(false, std::memory_order_release);
     }
@@ -265,7 +293,7 @@ bool PrefStore::QueueChanges() {
     Writer& w = *_writer;
     bool wake = false;
     {
-        std::lock_guard lock(w.handOver);
+        SpinGuard lock(w.handOver);
         for (const std::string& key : _dirty) {
             if (w.handed == w.inbox.size()) w.inbox.emplace_back();
             Change& slot = w.inbox[w.handed++];
@@ -343,16 +371,22 @@ void PrefStore::StartWriter() {
 void PrefStore::RunWriter() {
     onWriterThread = true;
     Writer& w = *_writer;
-    std::unique_lock lock(w.handOver);
+    std::unique_lock lock(w.handOver, std::defer_lock);
+    Spin(lock);
     const auto ready = [&] { return w.handed > 0 || w.retry || w.stop; };
     for (;;) {
         // While frames keep handing changes over, the writer looks for them
         // every PollInterval rather than be woken for each: waking a thread
         // asleep costs the frame thread a system call of some ten
-        // microseconds, and now and then of over a hundred.
+        // microseconds, and now and then of over a hundred. It sleeps between
+        // looks without the lock, so it never waits on it either.
         // A frame's changes are still on disk within a fraction of a frame.
         // Left without changes for a while, it sleeps until woken.
-        for (int look = 0; look < PollsBeforeSleep && !ready(); ++look) w.wake.wait_for(lock, PollInterval);
+        for (int look = 0; look < PollsBeforeSleep && !ready(); ++look) {
+            lock.unlock();
+            std::this_thread::sleep_for(PollInterval);
+            Spin(lock);
+        }
         if (!ready()) {
             w.asleep = true;
             w.wake.wait(lock, ready);
@@ -368,7 +402,7 @@ void PrefStore::RunWriter() {
             TakeChanges();
             ok = WritePending();
         }
-        lock.lock();
+        Spin(lock);
         w.writing = false;
         _writerPending.store(!ok || w.handed > 0, std::memory_order_release);
         w.idle.notify_all();
@@ -390,7 +424,7 @@ void PrefStore::StopWriter() {
 void PrefStore::TakeChanges() {
     Writer& w = *_writer;
     {
-        std::lock_guard lock(w.handOver);
+        SpinGuard lock(w.handOver);
         if (w.handed == 0) return;
         std::swap(w.inbox, w.taken);
         w.takenCount = w.handed;
