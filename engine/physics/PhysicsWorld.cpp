@@ -52,6 +52,30 @@ Collider2D* ColliderOf(b2Fixture* fixture) {
 // The rigidbody owning a body; nullptr for a collider's own static body.
 Rigidbody2D* OwnerOf(b2Body* body) { return reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer); }
 
+// Box2D takes the room for its contacts from the heap 16 KB at a time, each
+// time a battle first touches more pairs at once than ever before: in the
+// middle of a frame's step. The room for a late battle's contacts is taken
+// when the world is made instead. Box2D makes contacts only in a step, so
+// blocks of their size are taken another way, as the proxy lists of chain
+// fixtures on a disabled body (one that never reaches the broad phase), and
+// given back at once: the world is left as it was but for its free blocks.
+constexpr int ReservedContacts = 512;
+
+void ReserveContactRoom(b2World& world, int contacts) {
+    // A list of proxies as long as a contact, which Box2D rounds up to the
+    // same block size (its sizes go by 32 bytes there, a proxy's size).
+    constexpr int children = static_cast<int>((sizeof(b2Contact) + sizeof(b2FixtureProxy) - 1) / sizeof(b2FixtureProxy));
+    b2Vec2 vertices[children + 1];
+    for (int i = 0; i <= children; ++i) vertices[i].Set(static_cast<float>(i), 0.0f);
+    b2ChainShape chain;
+    chain.CreateChain(vertices, children + 1, vertices[0], vertices[children]);
+    b2BodyDef def;
+    def.enabled = false;
+    b2Body* holder = world.CreateBody(&def);
+    for (int i = 0; i < contacts; ++i) holder->CreateFixture(&chain, 0.0f);
+    world.DestroyBody(holder);
+}
+
 // The walks below go over every body or collider of the world, and those
 // (and the objects, transforms and Box2D bodies they lead to) lie all over
 // the heap: at ten thousand of them nearly every one is a cache miss.
@@ -316,6 +340,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         // every overlapping static collider (the girl, explosions) was a
         // fifth of a late battle's frame.
         world.SetContinuousPhysics(false);
+        ReserveContactRoom(world, ReservedContacts);
     }
 
     // Only notes the contact: game code must not run while Box2D is stepping.

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -71,7 +73,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Only a context-free, singular id is a translation call's: a text
         // with a context is another message.
         Case{"ContextIsAnotherMessage", Language::English, Message("받기"), "받기"},
-        Case{"PluralKeepsItsFirstForm", Language::English, Message("{0} 단계", 2), "Level 2"}),
+        Case{"PluralKeepsItsFirstForm", Language::English, Message("{0} 단계", 2), "Level 2"},
+        // Every kind of argument formats as its own kind: a float as a float
+        // (not as the double it would widen to), integers of every width in
+        // full, bool and char as themselves, a text by its contents.
+        Case{"ArgumentsOfEveryKind", Language::Korean,
+             Message("{0} {1} {2} {3} {4}{5} {6} {7}", 0.1f, 0.1, std::numeric_limits<int64_t>::min(),
+                     std::numeric_limits<uint64_t>::max(), true, 'x', std::string("글"), std::string_view("뷰")),
+             "0.1 0.1 -9223372036854775808 18446744073709551615 truex 글 뷰"},
+        Case{"FormatSpecsApply", Language::Korean, Message("{0:>4}|{1:.2f}|{2:x}", 7, 2.0f, 255u), "   7|2.00|ff"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST_F(TranslatorTest, TheLanguageChangesOnceAndIsAnnounced) {
@@ -125,6 +135,52 @@ TEST_F(TranslatorTest, LiveLabelsFormatAgainWhenTheLanguageChanges) {
     log->SetMessages(std::move(kept));
     Translator::SetLanguage(Language::English);
     EXPECT_EQ(log->GetText(), "Pop. 2/8");
+}
+
+// A label set every frame to the message it shows is left as it is (the
+// renderer keeps its picture); one whose arguments changed shows them, and
+// still follows the language.
+TEST_F(TranslatorTest, ALabelSetAgainToItsMessageIsLeftAsItIs) {
+    Engine engine;
+    auto* label = GameObject::Create("lbl")->AddComponent<Text>();
+    label->SetTranslated("인구 {0}/{1}", 3, 30);
+    const uint64_t shown = label->Version();
+    label->SetTranslated("인구 {0}/{1}", 3, 30);
+    label->SetMessage(Message("인구 {0}/{1}", 3, 30));
+    const Message same("인구 {0}/{1}", 3, 30);
+    label->SetMessage(same);
+    EXPECT_EQ(label->Version(), shown);
+
+    label->SetTranslated("인구 {0}/{1}", 4, 30);
+    EXPECT_EQ(label->GetText(), "인구 4/30");
+    EXPECT_NE(label->Version(), shown);
+
+    // Equal numbers that show differently are different arguments.
+    label->SetTranslated("{0}", 0.0f);
+    EXPECT_EQ(label->GetText(), "0");
+    label->SetTranslated("{0}", -0.0f);
+    EXPECT_EQ(label->GetText(), "-0");
+    label->SetTranslated("{0}", 0.0);
+    EXPECT_EQ(label->GetText(), "0");
+
+    // A text argument, then another id with a message argument.
+    label->SetTranslated("{0}!", std::string("가나다"));
+    label->SetTranslated("{0}!", "가나다라마바사아자차카타파하");
+    EXPECT_EQ(label->GetText(), "가나다라마바사아자차카타파하!");
+    label->SetTranslated("\"{0}\" 가능성 {1}할", Message("평범한 시민"), 5);
+    const uint64_t nested = label->Version();
+    label->SetTranslated("\"{0}\" 가능성 {1}할", Message("평범한 시민"), 5);
+    EXPECT_EQ(label->Version(), nested);
+    Translator::SetLanguage(Language::English);
+    EXPECT_EQ(label->GetText(), "5 in 10 for \"Ordinary citizen\"");
+
+    // A literal is never taken for the message of the same text.
+    label->SetMessage(Message::Literal("고용"));
+    EXPECT_EQ(label->GetText(), "고용");
+    label->SetTranslated("고용");
+    EXPECT_EQ(label->GetText(), "Hire");
+    ASSERT_EQ(label->Messages().size(), 1u);
+    EXPECT_FALSE(label->Messages()[0].IsLiteral());
 }
 
 TEST_F(TranslatorTest, ACatalogueArrivingWhileEnglishIsShownIsUsedAtOnce) {

@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <chrono>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -256,6 +258,68 @@ TEST_F(PrefStoreTest, DeletedKeysStayDeletedAfterReopen) {
     ASSERT_TRUE(store);
     const std::vector<PrefEntry> expected = {{"keep", PrefType::Int, "1"}, {"never", PrefType::Int, "3"}};
     EXPECT_EQ(store->List(), expected);
+}
+
+// Keys new to the store take the nodes made at opening or left by deleted
+// keys, whatever their length and the length of their texts: each keeps its
+// own value, in memory and on disk, saved either way.
+TEST_F(PrefStoreTest, KeysWrittenAnewAfterOthersWereDeletedKeepTheirOwnValues) {
+    for (Saving how : {Saving::Commit, Saving::Writer}) {
+        SCOPED_TRACE(SavingName(how));
+        std::error_code ec;
+        fs::remove_all(dataDir, ec);
+        const std::string longKey(60, 'k');
+        const std::string longText(200, 't');
+        {
+            auto store = OpenStore();
+            ASSERT_TRUE(store);
+            // More keys than the store makes nodes for at opening.
+            for (int i = 0; i < 300; ++i) store->SetInt(fmt::format("Key_{}", i), i);
+            ASSERT_TRUE(Save(*store, how));
+            for (int i = 0; i < 300; i += 2) store->DeleteKey(fmt::format("Key_{}", i));
+            ASSERT_TRUE(Save(*store, how));
+            store->SetString(longKey, "-8584946236000000000");
+            store->SetString("s", longText);
+            store->SetString("Key_0", "back as a text");
+            store->SetFloat("Key_2", -0.0f);
+            store->SetString("e", "");
+            ASSERT_TRUE(Save(*store, how));
+            EXPECT_EQ(store->GetString(longKey, ""), "-8584946236000000000");
+            EXPECT_EQ(store->GetString("s", ""), longText);
+        }
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->GetString(longKey, ""), "-8584946236000000000");
+        EXPECT_EQ(store->GetString("s", ""), longText);
+        EXPECT_EQ(store->GetString("Key_0", ""), "back as a text");
+        EXPECT_EQ(Bits(store->GetFloat("Key_2", 1.0f)), Bits(-0.0f));
+        EXPECT_TRUE(store->HasKey("e"));
+        EXPECT_FALSE(store->HasKey("Key_4"));
+        EXPECT_EQ(store->GetInt("Key_299", -1), 299);
+        EXPECT_EQ(store->List().size(), 150u + 5u);
+    }
+}
+
+// While frames hand changes over the writer looks for them by itself, and
+// once they stop it sleeps; a hand-over then wakes it, with nobody waiting
+// for the disk.
+TEST_F(PrefStoreTest, AHandOverAfterTheWriterFellAsleepStillReachesTheDisk) {
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    store->SetInt("a", 1);
+    store->HandOver();
+    ASSERT_TRUE(store->WaitForWriter());
+    // Longer than it looks for changes before it sleeps.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    store->SetInt("a", 2);
+    store->HandOver();
+    for (int i = 0; i < 1000 && store->HasPendingChanges(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_EQ(store->CommitCount(), 2u);
+    store.reset();
+    store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("a", 0), 2);
 }
 
 TEST_F(PrefStoreTest, ClosingTheStoreWritesWhatIsPending) {
