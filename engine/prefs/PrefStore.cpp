@@ -149,11 +149,26 @@ void Relax() {
 #endif
 }
 
+// Without threads (the browser) the lock is never held by another.
+void Yield() {
+#ifndef __EMSCRIPTEN__
+    std::this_thread::yield();
+#endif
+}
+
+void Sleep(std::chrono::microseconds time) {
+#ifndef __EMSCRIPTEN__
+    std::this_thread::sleep_for(time);
+#else
+    (void)time;
+#endif
+}
+
 template <class Lockable>
 void Spin(Lockable& lock) {
     for (int tries = 0; !lock.try_lock(); ++tries) {
         if (tries < 4096) Relax();
-        else std::this_thread::yield();
+        else Yield();
     }
 }
 
@@ -384,7 +399,7 @@ void PrefStore::RunWriter() {
         // Left without changes for a while, it sleeps until woken.
         for (int look = 0; look < PollsBeforeSleep && !ready(); ++look) {
             lock.unlock();
-            std::this_thread::sleep_for(PollInterval);
+            Sleep(PollInterval);
             Spin(lock);
         }
         if (!ready()) {
