@@ -70,6 +70,13 @@ bool World::IsLive(const Behaviour& b) { return !b.IsDestroying() && !b.gameObje
 void World::OnComponentAdded(Behaviour& b) {
     b._order = _nextOrder++;
     _behaviours.push_back(&b);
+    // The step lists keep their sleepers' entries and so grow with the
+    // behaviours (as may a pass's woken ones): they take room when the list
+    // of all behaviours does, not on their own each time a pool gains a copy
+    // in the middle of a battle.
+    for (StepList* list : {&_fixedUpdaters, &_updaters, &_wokenEntries}) {
+        if (list->capacity() < _behaviours.capacity()) list->reserve(_behaviours.capacity());
+    }
     if (b.Declares(Behaviour::HookFixedUpdate)) _fixedUpdaters.push_back({&b, b._order});
     if (b.Declares(Behaviour::HookUpdate)) _updaters.push_back({&b, b._order, b._updateIdle});
     if (_buildDepth > 0) {
