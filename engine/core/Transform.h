@@ -83,10 +83,6 @@ private:
 
     Transform* _parent = nullptr;
     ChildList _children;
-    // Set while the world takes a batch of removed objects off their
-    // parents, so a parent of thousands (the thrown projectiles') is swept
-    // once per batch rather than once per child.
-    bool _leavingParent = false;
 };
 
 }  // namespace engine
