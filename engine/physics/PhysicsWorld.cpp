@@ -223,6 +223,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
     b2World world{b2Vec2(0.0f, 0.0f)};
     std::vector<Rigidbody2D*> bodies;
+    // Per body, in the list's order: whether it is parked, so a walk that
+    // has nothing to do for parked bodies does not visit them.
+    std::vector<uint8_t> parkedFlags;
     std::vector<Collider2D*> colliders;
     std::vector<Collider2D*> probes;  // the colliders tested by TestProbes
     std::vector<ProbeHit> probeBegun;
@@ -316,6 +319,20 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         // every overlapping static collider (the girl, explosions) was a
         // fifth of a late battle's frame.
         world.SetContinuousPhysics(false);
+    }
+
+    // The body a collider rides on, kept both as a handle (for game code,
+    // which may destroy it between steps) and as a plain pointer for the
+    // physics world's own walks, which let go of a carrier as soon as it
+    // takes no part.
+    static void SetCarrier(Collider2D& c, Rigidbody2D* carrier) {
+        c._rigidbody = carrier;
+        c._carrier = carrier;
+    }
+
+    void SetParked(Rigidbody2D& rb, bool parked) {
+        rb._parked = parked;
+        parkedFlags[rb._index] = parked ? 1 : 0;
     }
 
     // Only notes the contact: game code must not run while Box2D is stepping.
@@ -470,7 +487,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             Collider2D* c = probes[at];
             // Sync has just taken out every probe that takes no part.
             assert(TakesPart(*c));
-            Rigidbody2D* carrier = c->_rigidbody.Get();
+            // (Sync has just taken out every probe whose carrier takes no
+            // part, so the carrier is live and its handle need not be asked.)
+            Rigidbody2D* carrier = c->_carrier;
             const b2Body* own = carrier ? carrier->_body : nullptr;
             if (carrier && !carrier->IsSimulated()) continue;
             const Transform& transform = *c->transform;
@@ -705,8 +724,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
     // Parks a body Box2D held (or takes a fresh one) with the same place and
     // motion Box2D gave it.
-    static void Park(Rigidbody2D& rb, Vec2 position, float angle, Vec2 velocity, float spin) {
-        rb._parked = true;
+    void Park(Rigidbody2D& rb, Vec2 position, float angle, Vec2 velocity, float spin) {
+        SetParked(rb, true);
         rb._parkedPosition = position;
         rb._parkedAngle = angle;
         rb._velocity = velocity;
@@ -727,7 +746,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         def.fixedRotation = rb._appliedFreeze;
         def.allowSleep = false;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
-        rb._parked = false;
+        SetParked(rb, false);
         rb._body = world.CreateBody(&def);
         rb._bodyPosition = {rb._body->GetPosition().x, rb._body->GetPosition().y};
         rb._bodyAngle = rb._body->GetAngle();
@@ -775,7 +794,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         // Colliders standing alone on this object move onto the new body.
         for (const auto& component : rb.gameObject->Components()) {
             auto* c = Collider2D::Of(*component);
-            if (c && c->_physics && (c->_ownBody || (c->_probe && !c->_rigidbody))) RemoveFixture(*c);
+            if (c && c->_physics && (c->_ownBody || (c->_probe && !c->_carrier))) RemoveFixture(*c);
         }
     }
 
@@ -796,7 +815,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
     void DestroyBody(Rigidbody2D& rb) {
         if (rb._parked) {
-            rb._parked = false;
+            SetParked(rb, false);
             rb._angularVelocity = rb._parkedSpin * box2d::RadToDeg;
             ForgetProbesOn(rb);
             return;
@@ -809,7 +828,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         for (b2Fixture* f = rb._body->GetFixtureList(); f; f = f->GetNext()) {
             Collider2D* c = ColliderOf(f);
             c->_fixture = nullptr;
-            c->_rigidbody.Reset();
+            SetCarrier(*c, nullptr);
         }
         ForgetProbesOn(rb);
         world.DestroyBody(rb._body);
@@ -819,7 +838,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     void ForgetProbesOn(Rigidbody2D& rb) {
         for (const auto& component : rb.gameObject->Components()) {
             auto* c = Collider2D::Of(*component);
-            if (c && c->_probe && c->_rigidbody.Get() == &rb) RemoveFixture(*c);
+            // By the plain pointer: the handle of a carrier being destroyed
+            // already reads empty, and its probes must go with it.
+            if (c && c->_probe && c->_carrier == &rb) RemoveFixture(*c);
         }
     }
 
@@ -836,7 +857,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         if (carrier ? IsProbe(c, *carrier) : IsStaticProbe(c)) {
             c._probe = true;
             c._tagBit = 0;
-            c._rigidbody = carrier;
+            SetCarrier(c, carrier);
             c._probeIndex = probes.size();
             probes.push_back(&c);
             return;
@@ -845,7 +866,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             if (carrier->_parked) Unpark(*carrier);
             body = carrier->_body;
             carrier->_massDirty = true;
-            c._rigidbody = carrier;
+            SetCarrier(c, carrier);
         } else {
             Transform& t = *c.transform;
             c._lastPosition = t.Position().XY();
@@ -856,7 +877,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             def.angle = c._lastRotation * box2d::DegToRad;
             c._ownBody = world.CreateBody(&def);
             body = c._ownBody;
-            c._rigidbody.Reset();
+            SetCarrier(c, nullptr);
         }
         c._tagBit = 0;
         c._fixture = c.CreateFixture(*body);
@@ -878,7 +899,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             probes[c._probeIndex]->_probeIndex = c._probeIndex;
             probes.pop_back();
             c._touching.clear();
-            c._rigidbody.Reset();
+            SetCarrier(c, nullptr);
             return;
         }
         if (c._ownBody) {
@@ -890,7 +911,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             if (Rigidbody2D* owner = OwnerOf(body)) owner->_massDirty = true;
         }
         c._fixture = nullptr;
-        c._rigidbody.Reset();
+        SetCarrier(c, nullptr);
     }
 
     void ApplyMass(Rigidbody2D& rb) {
@@ -965,7 +986,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             // (Only a trigger can be a probe, so a solid shape that is none
             // stays as it is.)
             if (c->IsSimulated() && (c->isTrigger || c->_probe)) {
-                Rigidbody2D* carrier = c->_ownBody ? nullptr : c->_rigidbody.Get();
+                // A carrier that stopped taking part was let go of above.
+                Rigidbody2D* carrier = c->_ownBody ? nullptr : c->_carrier;
                 if ((carrier ? IsProbe(*c, *carrier) : IsStaticProbe(*c)) != c->_probe) RemoveFixture(*c);
             }
             if (!c->IsSimulated()) {
@@ -981,17 +1003,13 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             }
             if (c->_ownBody) Follow(*c->_ownBody, *c->transform, c->_lastPosition, c->_lastRotation);
         }
+        // Parked bodies are passed over: Box2D gives a kinematic body no
+        // mass to set, and one that goes into Box2D has its mass applied
+        // afresh (see Unpark).
         for (size_t i = 0; i < bodies.size(); ++i) {
-            FetchAhead(bodies, i, 3, [](const Rigidbody2D& next) {
-                if (next._body) Fetch(next._body, 2);
-            });
+            if (parkedFlags[i]) continue;
+            if (i + Ahead < bodies.size() && !parkedFlags[i + Ahead]) Fetch(bodies[i + Ahead]);
             Rigidbody2D* rb = bodies[i];
-            if (rb->_parked) {
-                // Box2D gives a kinematic body no mass to set.
-                rb->_massDirty = false;
-                rb->_appliedMass = rb->mass;
-                continue;
-            }
             if (!rb->_body) continue;
             if (rb->_massDirty || rb->mass != rb->_appliedMass) ApplyMass(*rb);
             // A kinematic body whose last solid shape left is parked again.
@@ -1262,7 +1280,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->_ownBody = nullptr;
         c->_probe = false;
         c->_touching.clear();
-        c->_rigidbody.Reset();
+        Impl::SetCarrier(*c, nullptr);
         c->_physics = nullptr;
     }
     if (gCurrent == this) gCurrent = nullptr;
@@ -1305,6 +1323,7 @@ void PhysicsWorld::Register(Rigidbody2D& body) {
     body._physics = this;
     body._index = _impl->bodies.size();
     _impl->bodies.push_back(&body);
+    _impl->parkedFlags.push_back(body._parked ? 1 : 0);
 }
 
 void PhysicsWorld::Unregister(Rigidbody2D& body) {
@@ -1315,6 +1334,8 @@ void PhysicsWorld::Unregister(Rigidbody2D& body) {
     list[body._index] = list.back();
     list[body._index]->_index = body._index;
     list.pop_back();
+    _impl->parkedFlags[body._index] = _impl->parkedFlags.back();
+    _impl->parkedFlags.pop_back();
     body._physics = nullptr;
 }
 
