@@ -232,6 +232,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<Target> targets;  // the first targetCount of them, this step's
     size_t targetCount = 0;
     const Transform* targetRoot = nullptr;  // the root above every target, if they share one
+    // Bumped whenever a body or shape comes or goes, a body changes its type
+    // or the list of bodies its order: the targets gathered at a step stand
+    // for the next one while neither this nor the hierarchy has changed.
+    uint64_t structure = 1;
+    uint64_t gatheredStructure = 0;
+    uint64_t gatheredHierarchy = 0;
     std::vector<size_t> candidates;  // targets whose boxes meet a probe's
     std::vector<const Transform*> probeChain;  // a probe's transform and its ancestors
     std::vector<ObjectId> metIds;              // a probe's overlaps at this step, as they are listed
@@ -393,6 +399,24 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         if (targets.size() < room) targets.resize(room);
         Direct& d = flat;
         d.Fit(room);
+        // The same shapes on the same bodies under the same hierarchy as at
+        // the last step: only their places are read again, from the bodies,
+        // without visiting the components and transforms they belong to.
+        if (gatheredStructure == structure && gatheredHierarchy == Transform::HierarchyVersion()) {
+            bool finite = true;
+            for (size_t i = 0; i < targetCount; ++i) {
+                if (i + Ahead < targetCount) {
+                    Fetch(targets[i + Ahead].body, 2);
+                    Fetch(targets[i + Ahead].shape);
+                }
+                const Target& t = targets[i];
+                finite = PlaceTarget(i, t, t.body->GetTransform()) && finite;
+            }
+            d.Pad(targetCount);
+            return finite;
+        }
+        gatheredStructure = structure;
+        gatheredHierarchy = Transform::HierarchyVersion();
         size_t count = 0;
         targetRoot = nullptr;
         bool finite = true;
@@ -416,30 +440,36 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 if (root != targetRoot) targetRoot = nullptr;
                 assert(count < room);
                 targets[count] = {shape, body, collider, transform, collider->Id(), depth, circle};
-                b2AABB box;
-                b2Vec2 centre(0.0f, 0.0f);
-                float radius = 0.0f;
-                if (circle) {
-                    const auto* c = static_cast<const b2CircleShape*>(shape);
-                    centre = b2Mul(xf, c->m_p);
-                    radius = c->m_radius;
-                    box = CircleBox(centre, radius);
-                } else {
-                    shape->ComputeAABB(&box, xf, 0);
-                    for (int32 child = 1; child < shape->GetChildCount(); ++child) {
-                        b2AABB more;
-                        shape->ComputeAABB(&more, xf, child);
-                        box.Combine(more);
-                    }
-                }
-                finite = finite && Finite(box);
-                d.Set(count, box, centre, radius, circle);
+                finite = PlaceTarget(count, targets[count], xf) && finite;
                 ++count;
             }
         }
         targetCount = count;
         d.Pad(count);
         return finite;
+    }
+
+    // Target `i`'s box and circle as its body `xf` places them, into the
+    // flat arrays; false when the box is not finite.
+    bool PlaceTarget(size_t i, const Target& t, const b2Transform& xf) {
+        b2AABB box;
+        b2Vec2 centre(0.0f, 0.0f);
+        float radius = 0.0f;
+        if (t.circle) {
+            const auto* c = static_cast<const b2CircleShape*>(t.shape);
+            centre = b2Mul(xf, c->m_p);
+            radius = c->m_radius;
+            box = CircleBox(centre, radius);
+        } else {
+            t.shape->ComputeAABB(&box, xf, 0);
+            for (int32 child = 1; child < t.shape->GetChildCount(); ++child) {
+                b2AABB more;
+                t.shape->ComputeAABB(&more, xf, child);
+                box.Combine(more);
+            }
+        }
+        flat.Set(i, box, centre, radius, t.circle);
+        return Finite(box);
     }
 
     // The turn of a probe without a body: an explosion stands at one angle
@@ -480,9 +510,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         metIds.resize(count);
         bool built = false;
         for (size_t at = 0; at < probes.size(); ++at) {
-            FetchAhead(probes, at, 3, [](const Collider2D& next) {
-                Fetch(next.transform);
-                Fetch(next.gameObject);
+            // The whole collider (its radius is at its end), its transform
+            // and the body that carries it.
+            FetchAhead(probes, at, 4, [](const Collider2D& next) {
+                Fetch(next.transform, 2);
+                if (next._carrier) Fetch(next._carrier, 3);
             });
             Collider2D* c = probes[at];
             // Sync has just taken out every probe that takes no part.
@@ -725,6 +757,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // Parks a body Box2D held (or takes a fresh one) with the same place and
     // motion Box2D gave it.
     void Park(Rigidbody2D& rb, Vec2 position, float angle, Vec2 velocity, float spin) {
+        ++structure;
         SetParked(rb, true);
         rb._parkedPosition = position;
         rb._parkedAngle = angle;
@@ -737,6 +770,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // A parked body goes into Box2D: something solid rides on it now, or it
     // stopped being kinematic.
     void Unpark(Rigidbody2D& rb) {
+        ++structure;
         b2BodyDef def;
         def.type = ToBox2D(rb._appliedType);
         def.position.Set(rb._parkedPosition.x, rb._parkedPosition.y);
@@ -777,6 +811,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     }
 
     void CreateBody(Rigidbody2D& rb) {
+        ++structure;
         Transform& t = *rb.transform;
         const Vec2 p = t.Position().XY();
         const float r = t.Rotation();
@@ -799,6 +834,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     }
 
     void MakeBox2DBody(Rigidbody2D& rb, Vec2 p, float r) {
+        ++structure;
         b2BodyDef def;
         def.type = ToBox2D(rb.bodyType);
         def.position.Set(p.x, p.y);
@@ -814,6 +850,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     }
 
     void DestroyBody(Rigidbody2D& rb) {
+        ++structure;
         if (rb._parked) {
             SetParked(rb, false);
             rb._angularVelocity = rb._parkedSpin * box2d::RadToDeg;
@@ -845,6 +882,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     }
 
     void AttachFixture(Collider2D& c) {
+        ++structure;
         Rigidbody2D* carrier = nullptr;
         for (const auto& component : c.gameObject->Components()) {
             auto* rb = Rigidbody2D::Of(*component);
@@ -893,6 +931,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     static bool IsStaticProbe(const Collider2D& c) { return c.isTrigger && c.CanProbe(); }
 
     void RemoveFixture(Collider2D& c) {
+        ++structure;
         if (c._probe) {
             c._probe = false;
             probes[c._probeIndex] = probes.back();
@@ -941,6 +980,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     static void FetchCollider(const Collider2D& c) {
         Fetch(c.gameObject);
         if (c._fixture) Fetch(c._fixture);
+        if (c._carrier) Fetch(c._carrier, 2);
     }
 
     void Sync() {
@@ -1032,7 +1072,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     void WriteBack() {
         for (size_t i = 0; i < bodies.size(); ++i) {
             FetchAhead(bodies, i, 3, [](const Rigidbody2D& next) {
-                Fetch(next.transform);
+                Fetch(next.transform, 2);
                 if (next._body) Fetch(next._body, 2);
             });
             Rigidbody2D* rb = bodies[i];
@@ -1318,8 +1358,11 @@ size_t PhysicsWorld::TouchingCount() const {
     return n;
 }
 
+void PhysicsWorld::NoteBodyChanged() { ++_impl->structure; }
+
 void PhysicsWorld::Register(Rigidbody2D& body) {
     if (body._physics) return;
+    ++_impl->structure;
     body._physics = this;
     body._index = _impl->bodies.size();
     _impl->bodies.push_back(&body);
@@ -1328,6 +1371,7 @@ void PhysicsWorld::Register(Rigidbody2D& body) {
 
 void PhysicsWorld::Unregister(Rigidbody2D& body) {
     if (body._physics != this) return;
+    ++_impl->structure;
     assert(!_impl->world.IsLocked());
     if (body.IsSimulated()) _impl->DestroyBody(body);
     auto& list = _impl->bodies;
