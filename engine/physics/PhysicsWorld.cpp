@@ -232,9 +232,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<Target> targets;  // the first targetCount of them, this step's
     size_t targetCount = 0;
     const Transform* targetRoot = nullptr;  // the root above every target, if they share one
-    // Bumped whenever a body or shape comes or goes, a body changes its type
-    // or the list of bodies its order: the targets gathered at a step stand
-    // for the next one while neither this nor the hierarchy has changed.
+    // Bumped whenever a body in Box2D or a shape on one comes or goes, a
+    // body changes its type or such a body its place in the list (probes
+    // and parked bodies are never targets): the targets gathered at a step
+    // stand for the next one while neither this nor the hierarchy changed.
     uint64_t structure = 1;
     uint64_t gatheredStructure = 0;
     uint64_t gatheredHierarchy = 0;
@@ -757,7 +758,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // Parks a body Box2D held (or takes a fresh one) with the same place and
     // motion Box2D gave it.
     void Park(Rigidbody2D& rb, Vec2 position, float angle, Vec2 velocity, float spin) {
-        ++structure;
         SetParked(rb, true);
         rb._parkedPosition = position;
         rb._parkedAngle = angle;
@@ -811,7 +811,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     }
 
     void CreateBody(Rigidbody2D& rb) {
-        ++structure;
         Transform& t = *rb.transform;
         const Vec2 p = t.Position().XY();
         const float r = t.Rotation();
@@ -850,13 +849,13 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     }
 
     void DestroyBody(Rigidbody2D& rb) {
-        ++structure;
         if (rb._parked) {
             SetParked(rb, false);
             rb._angularVelocity = rb._parkedSpin * box2d::RadToDeg;
             ForgetProbesOn(rb);
             return;
         }
+        ++structure;
         // Keep the motion, so GetVelocity still answers and a re-activated
         // body carries on.
         const b2Vec2& v = rb._body->GetLinearVelocity();
@@ -882,7 +881,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     }
 
     void AttachFixture(Collider2D& c) {
-        ++structure;
         Rigidbody2D* carrier = nullptr;
         for (const auto& component : c.gameObject->Components()) {
             auto* rb = Rigidbody2D::Of(*component);
@@ -900,6 +898,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             probes.push_back(&c);
             return;
         }
+        ++structure;
         if (carrier) {
             if (carrier->_parked) Unpark(*carrier);
             body = carrier->_body;
@@ -931,7 +930,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     static bool IsStaticProbe(const Collider2D& c) { return c.isTrigger && c.CanProbe(); }
 
     void RemoveFixture(Collider2D& c) {
-        ++structure;
         if (c._probe) {
             c._probe = false;
             probes[c._probeIndex] = probes.back();
@@ -941,6 +939,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             SetCarrier(c, nullptr);
             return;
         }
+        ++structure;
         if (c._ownBody) {
             world.DestroyBody(c._ownBody);
             c._ownBody = nullptr;
@@ -1362,7 +1361,6 @@ void PhysicsWorld::NoteBodyChanged() { ++_impl->structure; }
 
 void PhysicsWorld::Register(Rigidbody2D& body) {
     if (body._physics) return;
-    ++_impl->structure;
     body._physics = this;
     body._index = _impl->bodies.size();
     _impl->bodies.push_back(&body);
@@ -1371,10 +1369,12 @@ void PhysicsWorld::Register(Rigidbody2D& body) {
 
 void PhysicsWorld::Unregister(Rigidbody2D& body) {
     if (body._physics != this) return;
-    ++_impl->structure;
     assert(!_impl->world.IsLocked());
     if (body.IsSimulated()) _impl->DestroyBody(body);
     auto& list = _impl->bodies;
+    // The last body takes this one's place: the targets' order changes if
+    // it is in Box2D.
+    if (list.back()->_body) ++_impl->structure;
     list[body._index] = list.back();
     list[body._index]->_index = body._index;
     list.pop_back();

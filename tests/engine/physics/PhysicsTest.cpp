@@ -837,8 +837,36 @@ TEST_F(PhysicsTest, ProbesFollowTheBodiesAndShapesChangedBetweenSteps) {
         EXPECT_EQ(meetings(a), change.meetingsAfter);
     }
     Actor late = MakeCircle("late", {0, 0.5f}, BodyType::Dynamic, 0.3f);
+    late.body->mass = 1000.0f;
     engine.Frames(2);
     EXPECT_EQ(meetings(late), 1u);
+    // The last body made takes the place of one destroyed before it, and
+    // is still met where it stands, as the destroyed one no longer is.
+    Destroy(turned.go);
+    late.go->transform.SetPosition({20, 0, 0});
+    engine.Frames(2);
+    late.go->transform.SetPosition({0, 0.5f, 0});
+    engine.Frames(2);
+    EXPECT_EQ(meetings(late), 2u);
+    EXPECT_EQ(meetings(grown), 1u);
+}
+
+// A probe meets the bodies it covers in the order of the bodies' list, also
+// after a projectile's removal moved the last body into its place.
+TEST_F(PhysicsTest, ProbesMeetBodiesInTheListsOrderAfterAProjectileGoes) {
+    Actor shot = MakeCircle("shot", {10, 10}, BodyType::Kinematic, 0.1f, true);
+    Actor first = MakeCircle("first", {-0.5f, 0}, BodyType::Dynamic, 0.3f);
+    Actor last = MakeCircle("last", {0.5f, 0}, BodyType::Dynamic, 0.3f);
+    for (const Actor* a : {&first, &last}) a->body->mass = 1000.0f;
+    Actor blast = MakeCircle("blast", {0, 5}, std::nullopt, 1.0f, true);
+    engine.Frames(3);
+    Destroy(shot.go);
+    engine.Frames(2);
+    blast.go->transform.SetPosition({0, 0, 0});
+    engine.Frames(2);
+    ASSERT_EQ(blast.log->triggerOthers.size(), 2u);
+    EXPECT_EQ(blast.log->triggerOthers[0], last.collider);
+    EXPECT_EQ(blast.log->triggerOthers[1], first.collider);
 }
 
 // A projectile whose body is destroyed while the object lives on is let go
