@@ -129,7 +129,7 @@ World::StepEntry* World::FindEntry(StepList& list, const Behaviour& b) {
 }
 
 void World::Unpark(StepList& list, std::vector<Behaviour*>& woken, Behaviour& b) {
-    if (StepEntry* entry = FindEntry(list, b)) {
+    if (StepEntry* entry = FindEntry(list, b); entry && !entry->asleep) {
         entry->leaving = false;
     } else {
         woken.push_back(&b);
@@ -317,7 +317,15 @@ void World::RunStepHook(StepList& list, std::vector<Behaviour*>& woken, bool& an
     StepList& back = _wokenEntries;
     back.clear();
     for (Behaviour* b : woken) {
-        if (!b->IsDestroying()) back.push_back(StepEntry{b, b->_order, idleApplies && b->_updateIdle});
+        if (b->IsDestroying()) continue;
+        // Asleep in its place: awake again there.
+        if (StepEntry* entry = FindEntry(list, *b)) {
+            entry->idle = idleApplies && b->_updateIdle;
+            entry->leaving = false;
+            entry->asleep = false;
+            continue;
+        }
+        back.push_back(StepEntry{b, b->_order, idleApplies && b->_updateIdle});
     }
     woken.clear();
     if (!back.empty()) {
@@ -354,10 +362,14 @@ void World::RunStepHook(StepList& list, std::vector<Behaviour*>& woken, bool& an
             anyLeaving = true;
         }
     }
-    // Closed up only now: one marked between passes may be woken during
-    // this one before its turn, and then runs in it, in its place.
+    // Asleep only now: one marked between passes may be woken during this
+    // one before its turn, and then runs in it, in its place; one asleep at
+    // a pass's end is woken for the next pass. The asleep keep their
+    // entries, marked, in their place: a pool's copy put to sleep and woken
+    // again a moment later (every hit effect of a battle) would otherwise
+    // be merged back into the list each time, moving every entry after it.
     if (anyLeaving) {
-        std::erase_if(list, [](const StepEntry& e) { return e.leaving; });
+        for (StepEntry& e : list) e.asleep = e.asleep || e.leaving;
         anyLeaving = false;
     }
 }

@@ -93,6 +93,7 @@ private:
         uint64_t order = 0;
         bool idle = false;     // its Update would do nothing (see Behaviour::SetUpdateIdle)
         bool leaving = false;  // parked during the pass running now
+        bool asleep = false;   // parked at the end of a pass, woken for the next one
     };
     using StepList = std::vector<StepEntry>;
     // Calls `hook` on each started, live, active behaviour of `list` that is
@@ -131,9 +132,11 @@ private:
     // in _behaviours.
     size_t _fixedUpdaterGaps = 0;
     size_t _updaterGaps = 0;
-    // Behaviours of inactive objects leave those lists (a pool's sleeping
-    // copies would otherwise be visited every step); woken again, they wait
-    // here and go back in their creation place before the next pass.
+    // Behaviours of inactive objects stay on those lists marked leaving, and
+    // the passes skip them by the mark alone (a pool's sleeping copies
+    // would otherwise be visited every step); woken again, they are
+    // unmarked in their place. One whose entry is not found waits here and
+    // goes back in its creation place before the next pass.
     std::vector<Behaviour*> _wokenFixedUpdaters;
     std::vector<Behaviour*> _wokenUpdaters;
     uint64_t _nextOrder = 0;
