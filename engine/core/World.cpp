@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace engine {
@@ -230,7 +231,10 @@ void World::SweepBehaviours() {
             listed->behaviour = nullptr;
             ++_behaviourGaps;
         }
-        for (auto [list, gaps] : {std::pair{&_fixedUpdaters, &_fixedUpdaterGaps}, std::pair{&_updaters, &_updaterGaps}}) {
+        for (auto [list, gaps, hook] : {std::tuple{&_fixedUpdaters, &_fixedUpdaterGaps, Behaviour::HookFixedUpdate},
+                                        std::tuple{&_updaters, &_updaterGaps, Behaviour::HookUpdate}}) {
+            // Only a class that declares the hook has entries there.
+            if (!b->Declares(hook)) continue;
             auto entry = std::lower_bound(list->begin(), list->end(), order,
                                           [](const StepEntry& e, uint64_t o) { return e.order < o; });
             // A behaviour woken twice in one pass may stand there twice.
