@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include <unistd.h>
@@ -51,6 +52,56 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& reports) {
         if (faster) it->second = std::move(result);
         it->second.highest = std::move(highest);
     }
+}
+
+// One line per result and one per counter, fields apart by tabs; numbers as
+// hexadecimal floats, which read back to the same double.
+void SummaryReporter::Save(std::ostream& out) const {
+    for (const auto& [key, result] : _results) {
+        std::string why = result.skipped;
+        std::replace_if(why.begin(), why.end(), [](char c) { return c == '\t' || c == '\n'; }, ' ');
+        out << fmt::format("result\t{}\t{:a}\t{}\n", key, result.seconds, why);
+        for (const auto& [name, value] : result.counters) out << fmt::format("counter\t{}\t{:a}\n", name, value);
+        for (const auto& [name, value] : result.highest) out << fmt::format("highest\t{}\t{:a}\n", name, value);
+    }
+    out << "end\n";
+    out.flush();
+}
+
+bool SummaryReporter::Load(std::istream& in) {
+    std::map<std::string, Result> loaded;
+    Result* current = nullptr;
+    std::string line;
+    const auto number = [](const std::string& text, double& value) {
+        char* end = nullptr;
+        value = std::strtod(text.c_str(), &end);
+        return end && *end == '\0' && end != text.c_str();
+    };
+    while (std::getline(in, line)) {
+        if (line == "end") {
+            for (auto& [key, result] : loaded) _results[key] = std::move(result);
+            return true;
+        }
+        std::vector<std::string> fields;
+        for (size_t from = 0;;) {
+            const size_t tab = line.find('\t', from);
+            fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+            if (tab == std::string::npos) break;
+            from = tab + 1;
+        }
+        double value = 0.0;
+        if (fields[0] == "result" && fields.size() == 4 && number(fields[2], value)) {
+            current = &loaded[fields[1]];
+            current->seconds = value;
+            current->skipped = fields[3];
+        } else if ((fields[0] == "counter" || fields[0] == "highest") && fields.size() == 3 && current && number(fields[2], value)) {
+            (fields[0] == "counter" ? current->counters : current->highest)[fields[1]] = value;
+        } else {
+            return false;
+        }
+    }
+    // Cut short: the process that ran it did not finish.
+    return false;
 }
 
 const SummaryReporter::Result* SummaryReporter::Find(const std::string& name) const {

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <istream>
 #include <map>
 #include <ostream>
 #include <string>
@@ -20,6 +21,13 @@ public:
     // Prints every figure, in a fixed order; a figure whose benchmarks did not
     // run (or were skipped) says why instead of giving a value.
     void PrintSummary(std::ostream& out) const;
+
+    // The results kept so far as lines of text, and those of another
+    // reporter's Save taken in: each benchmark runs in a process of its own
+    // (see BenchMain.cpp) and hands its results to the one that sums up.
+    void Save(std::ostream& out) const;
+    // False, with the results untouched, when `in` is not what Save wrote.
+    bool Load(std::istream& in);
 
 private:
     struct Result {

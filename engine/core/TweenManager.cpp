@@ -37,8 +37,13 @@ bool TweenManager::IsWait(const TweenCore& t) {
 bool TweenManager::Fires(const TweenCore& t, float time) {
     if (time < t.delay) return false;
     const float local = time - t.delay;
-    const float pass = t.duration > 0.0f ? local / t.duration : 1.0f;
-    return pass >= 1.0f;
+    if (!(t.duration > 0.0f)) return true;
+    // local / duration for a local shorter than the duration rounds at most
+    // to the float just under one, so such a time never ends it; the
+    // division is left for the steps that may (Due takes 120 steps for a
+    // two-second delayed call, and a division is slow).
+    if (local < t.duration) return false;
+    return local / t.duration >= 1.0f;
 }
 
 int64_t TweenManager::Due(TweenCore& t, int64_t from, float delta) {

@@ -130,8 +130,9 @@ World::StepEntry* World::FindEntry(StepList& list, const Behaviour& b) {
 }
 
 void World::Unpark(StepList& list, std::vector<Behaviour*>& woken, Behaviour& b) {
-    if (StepEntry* entry = FindEntry(list, b); entry && !entry->asleep) {
-        entry->leaving = false;
+    StepEntry* entry = FindEntry(list, b);
+    if (entry && entry->sleep == Sleep::Leaving) {
+        entry->sleep = Sleep::Awake;
     } else {
         woken.push_back(&b);
     }
@@ -161,10 +162,9 @@ void World::SetActiveInHierarchy(GameObject& object, bool active) {
                 // The pass parks the behaviours of inactive objects as it
                 // visits them, but it does not visit an idle one: parked here.
                 if (b._updateIdle && !(b._parkedHooks & Behaviour::HookUpdate)) {
-                    if (StepEntry* entry = FindEntry(_updaters, b)) {
-                        entry->leaving = true;
+                    if (StepEntry* entry = FindEntry(_updaters, b); entry && entry->sleep == Sleep::Awake) {
+                        entry->sleep = Sleep::Leaving;
                         b._parkedHooks |= Behaviour::HookUpdate;
-                        _updatersLeaving = true;
                     }
                 }
                 if (b._onEnableCalled) {
@@ -313,23 +313,23 @@ void World::RunStarts() {
 }
 
 template <class Call>
-void World::RunStepHook(StepList& list, std::vector<Behaviour*>& woken, bool& anyLeaving, uint8_t hook, Call&& call) {
+void World::RunStepHook(StepList& list, std::vector<Behaviour*>& woken, uint8_t hook, Call&& call) {
     const auto which = static_cast<Behaviour::Hook>(hook);
     const bool idleApplies = which == Behaviour::HookUpdate;
-    // The woken go back in creation order, merged into the list in one
+    // The woken whose entries are still there (asleep) take them up again;
+    // the others go back in creation order, merged into the list in one
     // pass from its end: one by one, each insertion moved the whole tail.
     StepList& back = _wokenEntries;
     back.clear();
     for (Behaviour* b : woken) {
         if (b->IsDestroying()) continue;
-        // Asleep in its place: awake again there.
+        const bool idle = idleApplies && b->_updateIdle;
         if (StepEntry* entry = FindEntry(list, *b)) {
-            entry->idle = idleApplies && b->_updateIdle;
-            entry->leaving = false;
-            entry->asleep = false;
-            continue;
+            entry->sleep = Sleep::Awake;
+            entry->idle = idle;
+        } else {
+            back.push_back(StepEntry{b, b->_order, idle});
         }
-        back.push_back(StepEntry{b, b->_order, idleApplies && b->_updateIdle});
     }
     woken.clear();
     if (!back.empty()) {
@@ -353,37 +353,42 @@ void World::RunStepHook(StepList& list, std::vector<Behaviour*>& woken, bool& an
     // Behaviours added during the pass wait for the next one. The list may
     // grow during a call, so entries are read by index each time.
     const size_t count = list.size();
+    size_t asleep = 0;
     for (size_t i = 0; i < count; ++i) {
-        // An idle behaviour's Update would do nothing, and one marked
-        // leaving is asleep: neither is visited.
-        if (list[i].idle || list[i].leaving) continue;
+        // One marked leaving is asleep from its turn on, as if it had left
+        // the list there: woken later, it waits for the next pass.
+        if (list[i].sleep != Sleep::Awake) {
+            list[i].sleep = Sleep::Asleep;
+            ++asleep;
+            continue;
+        }
+        // An idle behaviour's Update would do nothing: not visited.
+        if (list[i].idle) continue;
         Behaviour* b = list[i].behaviour;
         if (b->_started && IsLive(*b) && b->IsActiveAndEnabled()) call(*b);
-        // Asleep: off the list until its object wakes (see SetActiveInHierarchy).
+        // Asleep: skipped until its object wakes (see SetActiveInHierarchy).
         if (!b->IsDestroying() && !b->gameObject->ActiveInHierarchy()) {
             b->_parkedHooks |= which;
-            list[i].leaving = true;
-            anyLeaving = true;
+            list[i].sleep = Sleep::Asleep;
+            ++asleep;
         }
     }
-    // Asleep only now: one marked between passes may be woken during this
-    // one before its turn, and then runs in it, in its place; one asleep at
-    // a pass's end is woken for the next pass. The asleep keep their
-    // entries, marked, in their place: a pool's copy put to sleep and woken
-    // again a moment later (every hit effect of a battle) would otherwise
-    // be merged back into the list each time, moving every entry after it.
-    if (anyLeaving) {
-        for (StepEntry& e : list) e.asleep = e.asleep || e.leaving;
-        anyLeaving = false;
+    // A pool's copies sleep and wake many times a second. The entries of
+    // the sleepers stay, so one woken takes its entry up again, and the list
+    // is closed up only once they outnumber the rest, rather than at every
+    // pass that puts one to sleep (each closing moved the whole list, and
+    // so did putting the woken back).
+    if (asleep > 0 && 2 * asleep > count) {
+        std::erase_if(list, [](const StepEntry& e) { return e.sleep == Sleep::Asleep; });
     }
 }
 
 void World::RunFixedUpdates() {
-    RunStepHook(_fixedUpdaters, _wokenFixedUpdaters, _fixedUpdatersLeaving, Behaviour::HookFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
+    RunStepHook(_fixedUpdaters, _wokenFixedUpdaters, Behaviour::HookFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
 }
 
 void World::RunUpdates() {
-    RunStepHook(_updaters, _wokenUpdaters, _updatersLeaving, Behaviour::HookUpdate, [](Behaviour& b) { b.Update(); });
+    RunStepHook(_updaters, _wokenUpdaters, Behaviour::HookUpdate, [](Behaviour& b) { b.Update(); });
 }
 
 void World::AdvanceDelayedDestroys(float dt) {

@@ -88,22 +88,27 @@ private:
     // An entry of a step list. The creation order and the idle mark are
     // kept here, next to the pointer, so a pass skips an idle behaviour and
     // a behaviour finds its entry without visiting any behaviour's memory.
+    // An entry whose object went to sleep is marked leaving until the pass
+    // reaches it (woken before then, it runs in that pass), and asleep from
+    // then on, as if it had left the list: the entry is only kept, so a
+    // behaviour woken again takes it up at the next pass without the list
+    // being moved about.
+    enum class Sleep : uint8_t { Awake, Leaving, Asleep };
     struct StepEntry {
         Behaviour* behaviour = nullptr;
         uint64_t order = 0;
-        bool idle = false;     // its Update would do nothing (see Behaviour::SetUpdateIdle)
-        bool leaving = false;  // parked during the pass running now
-        bool asleep = false;   // parked at the end of a pass, woken for the next one
+        bool idle = false;  // its Update would do nothing (see Behaviour::SetUpdateIdle)
+        Sleep sleep = Sleep::Awake;
     };
     using StepList = std::vector<StepEntry>;
     // Calls `hook` on each started, live, active behaviour of `list` that is
     // not idle, then parks those of inactive objects; first puts the `woken`
     // ones back in order.
     template <class Call>
-    void RunStepHook(StepList& list, std::vector<Behaviour*>& woken, bool& anyLeaving, uint8_t hook, Call&& call);
+    void RunStepHook(StepList& list, std::vector<Behaviour*>& woken, uint8_t hook, Call&& call);
     static StepEntry* FindEntry(StepList& list, const Behaviour& b);
-    // Back on its list for the next pass: its entry is kept if it is still
-    // there, or it waits among the woken.
+    // Back on its list: at once if its entry is only leaving, or among the
+    // woken for the next pass.
     static void Unpark(StepList& list, std::vector<Behaviour*>& woken, Behaviour& b);
 
     std::unique_ptr<RoutineScheduler> _routines;
@@ -125,18 +130,14 @@ private:
     StepList _fixedUpdaters;
     StepList _updaters;
     StepList _wokenEntries;  // a pass's woken behaviours, sorted (kept for its storage)
-    // Some entry of the list is marked leaving and waits to be closed up.
-    bool _fixedUpdatersLeaving = false;
-    bool _updatersLeaving = false;
     // Entries of removed behaviours left as gaps (no behaviour, idle), as
     // in _behaviours.
     size_t _fixedUpdaterGaps = 0;
     size_t _updaterGaps = 0;
-    // Behaviours of inactive objects stay on those lists marked leaving, and
-    // the passes skip them by the mark alone (a pool's sleeping copies
-    // would otherwise be visited every step); woken again, they are
-    // unmarked in their place. One whose entry is not found waits here and
-    // goes back in its creation place before the next pass.
+    // Behaviours of inactive objects sleep on those lists, which close up
+    // once the sleepers are the most (a pool's sleeping copies would
+    // otherwise be visited every step); woken, they wait here and take their
+    // place again before the next pass.
     std::vector<Behaviour*> _wokenFixedUpdaters;
     std::vector<Behaviour*> _wokenUpdaters;
     uint64_t _nextOrder = 0;

@@ -430,6 +430,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const fs::path& dataDir, std::string&
     }
     // The frame thread starts from what the writer's copy holds.
     store->_values = store->_saved;
+    store->ForgetLookups();
     return store;
 }
 
@@ -437,8 +438,18 @@ std::string PrefStore::GetString(std::string_view key, std::string_view def) con
     return std::string(PeekString(key, def));
 }
 
+PrefStore::Values::const_iterator PrefStore::Lookup(std::string_view key) const {
+    const auto slot = (reinterpret_cast<uintptr_t>(key.data()) >> 3) % _lookups.size();
+    RecentLookup& recent = _lookups[slot];
+    if (recent.text && recent.text == key.data() && recent.at->first == key) return recent.at;
+    const auto it = _values.find(key);
+    // Only keys that are there: one missing now may be set later.
+    if (it != _values.end()) recent = {key.data(), it};
+    return it;
+}
+
 std::string_view PrefStore::PeekString(std::string_view key, std::string_view def) const {
-    auto it = _values.find(key);
+    auto it = Lookup(key);
     if (it == _values.end()) return def;
     const std::string* value = std::get_if<std::string>(&it->second);
     return value ? std::string_view(*value) : def;
@@ -447,7 +458,7 @@ std::string_view PrefStore::PeekString(std::string_view key, std::string_view de
 void PrefStore::SetString(std::string_view key, std::string_view value) {
     // A text saved again is written into the room it has (a reward's moment
     // is set, emptied when paid and set again), not made anew on the heap.
-    auto it = _values.find(key);
+    auto it = Lookup(key);
     std::string* text = it == _values.end() ? nullptr : std::get_if<std::string>(&it->second);
     if (!text) {
         Set(key, Value(std::string(value)));
@@ -460,7 +471,7 @@ void PrefStore::SetString(std::string_view key, std::string_view value) {
 }
 
 void PrefStore::Set(std::string_view key, Value value) {
-    auto it = _values.find(key);
+    auto it = Lookup(key);
     if (it == _values.end()) {
         if (_spareValues.empty()) {
             it = _values.emplace(std::string(key), std::move(value)).first;
@@ -503,6 +514,8 @@ void PrefStore::DeleteKey(std::string_view key) {
     if (it == _values.end()) return;
     MarkDirty(it->first);
     if (_changeListener) _changeListener(it->first);
+    // The entry goes: no recent lookup may lead to it.
+    ForgetLookups();
     if (_spareValues.size() >= MaxSpareValues) {
         _values.erase(it);
         return;

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -194,9 +195,22 @@ private:
 
     explicit PrefStore(std::filesystem::path dataDir);
 
+    using Values = std::map<std::string, Value, std::less<>>;
+    // _values.find(key), answered for a key asked for lately without a
+    // walk down the tree: the battle asks for the same few switches (sound
+    // on, hit sounds on) dozens of times a frame. Keyed by where the key's
+    // text lies, which for the game's keys never changes, and checked
+    // against the entry's own key, so any other text is simply looked up.
+    Values::const_iterator Lookup(std::string_view key) const;
+    Values::iterator Lookup(std::string_view key) {
+        const auto it = std::as_const(*this).Lookup(key);
+        return it == _values.cend() ? _values.end() : _values.erase(it, it);
+    }
+    void ForgetLookups() const { _lookups.fill({}); }
+
     template <class T>
     T Get(std::string_view key, T def) const {
-        auto it = _values.find(key);
+        auto it = Lookup(key);
         if (it == _values.end()) return def;
         const T* value = std::get_if<T>(&it->second);
         return value ? *value : def;
@@ -290,7 +304,12 @@ private:
 
     // The frame thread's values and the keys it changed since its last
     // hand-over.
-    std::map<std::string, Value, std::less<>> _values;
+    Values _values;
+    struct RecentLookup {
+        const char* text = nullptr;
+        Values::const_iterator at;
+    };
+    mutable std::array<RecentLookup, 16> _lookups{};
     std::set<std::string, std::less<>> _dirty;
     // The nodes of keys written by earlier commits, reused for the next
     // marks: a battle saves the same few keys over and over.

@@ -36,7 +36,13 @@ void ScaleAndFade::SetWhite(float alpha) {
     engine::GameObject* target = Sprite.Get();
     if (!target) return;
     const engine::Color white = engine::Color::White().WithAlpha(std::clamp(alpha, 0.0f, 1.0f));
-    if (auto* renderer = target->GetComponent<engine::SpriteRenderer>()) {
+    engine::SpriteRenderer* renderer = _paintedObject.Get() == target ? _paintedRenderer.Get() : nullptr;
+    if (!renderer) {
+        renderer = target->GetComponent<engine::SpriteRenderer>();
+        _paintedObject = target;
+        _paintedRenderer = renderer;
+    }
+    if (renderer) {
         renderer->color = white;
     } else if (auto* image = target->GetComponent<engine::Image>()) {
         image->color = white;

@@ -7,6 +7,7 @@
 
 namespace engine {
 class ParticleSystem;
+class SpriteRenderer;
 }
 
 namespace game {
@@ -36,6 +37,10 @@ public:
 private:
     // Colours the world sprite, or the interface image when there is none.
     void SetWhite(float alpha);
+    // The sprite's renderer, kept while the sprite stays the same: the fade
+    // sets its colour every frame.
+    engine::Handle<engine::GameObject> _paintedObject;
+    engine::Handle<engine::SpriteRenderer> _paintedRenderer;
 
     float _fadeDelayChecker = 0.0f;
     float _fadeTimeChecker = 0.0f;

@@ -9,11 +9,19 @@
 
 namespace game {
 
+engine::AudioSource* SoundPlayer::Source() {
+    if (engine::AudioSource* known = _source.Get()) return known;
+    engine::AudioSource* found = gameObject->GetComponent<engine::AudioSource>();
+    _source = found;
+    return found;
+}
+
 void SoundPlayer::CheckSoundSource() {
-    if (!SoundClip || gameObject->GetComponent<engine::AudioSource>()) return;
+    if (!SoundClip || Source()) return;
     auto* source = gameObject->AddComponent<engine::AudioSource>();
     source->playOnAwake = false;
     source->clip = SoundClip;
+    _source = source;
 }
 
 void SoundPlayer::Start() {
@@ -24,19 +32,19 @@ void SoundPlayer::Start() {
 void SoundPlayer::Play() {
     if (!engine::Prefs::GetBool(Consts::Key_SoundOn, true)) return;
     CheckSoundSource();
-    if (auto* source = gameObject->GetComponent<engine::AudioSource>()) {
+    if (auto* source = Source()) {
         source->volume = Volumn;
         source->Play();
     }
 }
 
 void SoundPlayer::Play(std::shared_ptr<engine::AudioClip> clip) {
-    auto* source = gameObject->GetComponent<engine::AudioSource>();
+    auto* source = Source();
     if (!source) {
         // No source yet: this clip becomes the player's own, so one is made.
         SoundClip = clip;
         CheckSoundSource();
-        source = gameObject->GetComponent<engine::AudioSource>();
+        source = Source();
     }
     if (source) source->clip = std::move(clip);
     Play();

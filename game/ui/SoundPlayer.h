@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
 
 #include <memory>
 
 namespace engine {
 class AudioClip;
+class AudioSource;
 }
 
 namespace game {
@@ -28,6 +30,11 @@ private:
     // Adds an audio source that does not play by itself when there is a clip
     // and no source.
     void CheckSoundSource();
+    // The object's audio source, kept once found: hit sparks play theirs many
+    // times a second, and looking it up among the object's components each
+    // time cost more than playing it.
+    engine::AudioSource* Source();
+    engine::Handle<engine::AudioSource> _source;
 };
 
 }  // namespace game

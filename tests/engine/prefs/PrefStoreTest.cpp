@@ -16,6 +16,7 @@
 #include <bit>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <limits>
 
@@ -166,6 +167,31 @@ TEST_F(PrefStoreTest, AbsentKeysReadAsTheirDefaults) {
     EXPECT_FALSE(store->HasKey("Key_Gold"));
     EXPECT_TRUE(store->List().empty());
     EXPECT_FALSE(store->HasPendingChanges());
+}
+
+// Keys asked for again and again are answered from memory of where their
+// text lies; a key's text that changes in place, a key deleted and set
+// again, or one missing and then set must still read what the store holds.
+TEST_F(PrefStoreTest, RepeatedReadsFollowEveryChange) {
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    store->SetBool("Key_SoundOn", true);
+    store->SetBool("Key_MusicOn", false);
+    char key[] = "Key_SoundOn";
+    EXPECT_TRUE(store->GetBool(key, false));
+    // The same place now spells another key of the same length.
+    std::memcpy(key, "Key_MusicOn", sizeof key);
+    EXPECT_FALSE(store->GetBool(key, true));
+    EXPECT_TRUE(store->GetBool("Key_SoundOn", false));
+
+    EXPECT_EQ(store->GetInt("Key_Gold", -1), -1);
+    store->SetInt("Key_Gold", 5);
+    EXPECT_EQ(store->GetInt("Key_Gold", -1), 5);
+    store->DeleteKey("Key_Gold");
+    EXPECT_EQ(store->GetInt("Key_Gold", -1), -1);
+    store->SetInt("Key_Gold", 7);
+    EXPECT_EQ(store->GetInt("Key_Gold", -1), 7);
+    EXPECT_EQ(store->GetString(std::string_view{}, "none"), "none");
 }
 
 TEST_F(PrefStoreTest, ReadingAnotherTypeThanStoredGivesTheDefault) {
