@@ -133,6 +133,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         std::vector<int> items;
         std::vector<int> cursor;
         std::vector<uint32_t> seen;  // per target: the last probe that looked at it
+        struct Span {
+            int x0, x1, y0, y1;
+        };
+        std::vector<Span> spans;  // per target: the columns and rows of its cells
         uint32_t visit = 0;
         b2Vec2 origin{0.0f, 0.0f};
         float inverseCell = 1.0f;
@@ -175,9 +179,15 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             const auto cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
             Fit(cellStart, cells + 1);
             cellStart.assign(cells + 1, 0);
-            for (const b2AABB& box : boxes) {
-                for (int y = Row(box.lowerBound.y); y <= Row(box.upperBound.y); ++y) {
-                    for (int x = Column(box.lowerBound.x); x <= Column(box.upperBound.x); ++x) {
+            // Each box's cells, worked out once for both passes.
+            Fit(spans, boxes.size());
+            spans.resize(boxes.size());
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                const b2AABB& box = boxes[i];
+                Span& span = spans[i];
+                span = {Column(box.lowerBound.x), Column(box.upperBound.x), Row(box.lowerBound.y), Row(box.upperBound.y)};
+                for (int y = span.y0; y <= span.y1; ++y) {
+                    for (int x = span.x0; x <= span.x1; ++x) {
                         ++cellStart[static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x) + 1];
                     }
                 }
@@ -188,9 +198,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             Fit(cursor, cells);
             cursor.assign(cellStart.begin(), cellStart.end() - 1);
             for (size_t i = 0; i < boxes.size(); ++i) {
-                const b2AABB& box = boxes[i];
-                for (int y = Row(box.lowerBound.y); y <= Row(box.upperBound.y); ++y) {
-                    for (int x = Column(box.lowerBound.x); x <= Column(box.upperBound.x); ++x) {
+                const Span& span = spans[i];
+                for (int y = span.y0; y <= span.y1; ++y) {
+                    for (int x = span.x0; x <= span.x1; ++x) {
                         items[static_cast<size_t>(cursor[static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x)]++)] = static_cast<int>(i);
                     }
                 }
