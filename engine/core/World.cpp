@@ -216,6 +216,20 @@ void World::NoteMarked(GameObject& object) { _markedObjects.push_back(&object); 
 
 namespace {
 
+// The first entry of `list` (in creation order) whose order is not below
+// `order`, as std::lower_bound finds it, searched for from the end: what is
+// removed was mostly made a moment ago (a projectile, its hit effect), so
+// it stands near the end, and the steps out from there are few and on
+// memory a frame has just used.
+template <class List, class OrderOf>
+auto FromTheEnd(List& list, uint64_t order, OrderOf&& orderOf) {
+    const size_t n = list.size();
+    size_t span = 1;
+    while (span < n && orderOf(list[n - span]) >= order) span *= 2;
+    const auto first = list.begin() + static_cast<std::ptrdiff_t>(span < n ? n - span : 0);
+    return std::lower_bound(first, list.end(), order, [&orderOf](const auto& e, uint64_t o) { return orderOf(e) < o; });
+}
+
 // Whether gaps make up enough of a list to close it up: an eighth, so each
 // removal pays for moving about eight entries, once.
 bool TimeToClose(size_t gaps, size_t size) { return gaps > 0 && gaps * 8 > size; }
@@ -225,8 +239,7 @@ bool TimeToClose(size_t gaps, size_t size) { return gaps > 0 && gaps * 8 > size;
 void World::SweepBehaviours() {
     for (Behaviour* b : _markedBehaviours) {
         const uint64_t order = b->_order;
-        const auto listed = std::lower_bound(_behaviours.begin(), _behaviours.end(), order,
-                                             [](const Listed& e, uint64_t o) { return e.order < o; });
+        const auto listed = FromTheEnd(_behaviours, order, [](const Listed& e) { return e.order; });
         if (listed != _behaviours.end() && listed->behaviour == b) {
             listed->behaviour = nullptr;
             ++_behaviourGaps;
@@ -235,8 +248,7 @@ void World::SweepBehaviours() {
                                         std::tuple{&_updaters, &_updaterGaps, Behaviour::HookUpdate}}) {
             // Only a class that declares the hook has entries there.
             if (!b->Declares(hook)) continue;
-            auto entry = std::lower_bound(list->begin(), list->end(), order,
-                                          [](const StepEntry& e, uint64_t o) { return e.order < o; });
+            auto entry = FromTheEnd(*list, order, [](const StepEntry& e) { return e.order; });
             // A behaviour woken twice in one pass may stand there twice.
             for (; entry != list->end() && entry->order == order; ++entry) {
                 if (entry->behaviour != b) continue;
@@ -262,8 +274,7 @@ void World::SweepObjects() {
     std::vector<size_t>& places = _sweepPlaces;
     places.clear();
     for (GameObject* object : _markedObjects) {
-        const auto it = std::lower_bound(_objects.begin(), _objects.end(), object->_order,
-                                         [](const std::unique_ptr<GameObject>& o, uint64_t order) { return o->_order < order; });
+        const auto it = FromTheEnd(_objects, object->_order, [](const std::unique_ptr<GameObject>& o) { return o->_order; });
         if (it != _objects.end() && it->get() == object) places.push_back(static_cast<size_t>(it - _objects.begin()));
     }
     _markedObjects.clear();
