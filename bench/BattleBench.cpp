@@ -57,8 +57,14 @@ void ReportBattle(benchmark::State& state, const bench::LateBattle& battle) {
     state.counters["enemies_respawned"] = static_cast<double>(battle.Respawned());
 }
 
+// Top-ups and resets fall where the measured frames have them (after every
+// TopUpEvery-th and ResetWaveEvery-th frame), so the warm-up ends with a
+// reset and the window starts a wave's second afresh: a wave left to run
+// on from the warm-up into the window would press closer and closer to
+// the girl for two seconds, and the window's first second would carry
+// another load than the rest.
 void WarmUp(bench::LateBattle& battle, int frames) {
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 1; i <= frames; ++i) {
         battle.Frame();
         if (i % TopUpEvery == 0) battle.TopUp();
         if (i % ResetWaveEvery == 0) battle.ResetWave();
@@ -67,11 +73,15 @@ void WarmUp(bench::LateBattle& battle, int frames) {
 
 // Frames of a running battle; enemies and projectiles are kept topped up.
 // Each frame is also timed on its own, for the spread of the windows.
+// The touching pairs are counted before each top-up, outside the timing;
+// their mean over the window is the load the window carried.
 void RunFrames(benchmark::State& state, bench::LateBattle& battle) {
     std::vector<double> seconds;
     seconds.reserve(static_cast<size_t>(state.max_iterations));
     int64_t frame = 0;
     int64_t paused = 0;
+    double touching = 0.0;
+    int64_t counts = 0;
     for (auto _ : state) {
         paused += battle.Paused() ? 1 : 0;
         const auto start = WallClock::now();
@@ -79,12 +89,15 @@ void RunFrames(benchmark::State& state, bench::LateBattle& battle) {
         seconds.push_back(std::chrono::duration<double>(WallClock::now() - start).count());
         if (++frame % TopUpEvery == 0) {
             state.PauseTiming();
+            touching += battle.TouchingPairs();
+            ++counts;
             battle.TopUp();
             if (frame % ResetWaveEvery == 0) battle.ResetWave();
             state.ResumeTiming();
         }
     }
     state.counters["frames_paused"] = static_cast<double>(paused);
+    state.counters["touching_pairs"] = counts > 0 ? touching / static_cast<double>(counts) : 0.0;
     if (const engine::PhysicsWorld* physics = engine::PhysicsWorld::Current()) {
         state.counters["box2d_bodies"] = static_cast<double>(physics->BodyCount());
         state.counters["box2d_pairs"] = static_cast<double>(physics->ContactCount());
@@ -147,7 +160,7 @@ void Crowd(benchmark::State& state, bench::BattleLayout::Crowd crowd) {
     RunFrames(state, *battle);
     ReportBattle(state, *battle);
     state.counters["enemies"] = enemies;
-    state.counters["touching_per_enemy"] = static_cast<double>(battle->TouchingPairs()) / enemies;
+    state.counters["touching_per_enemy"] = state.counters["touching_pairs"].value / enemies;
 }
 void EvenCrowd(benchmark::State& state) { Crowd(state, bench::BattleLayout::Crowd::Even); }
 void PressedCrowd(benchmark::State& state) { Crowd(state, bench::BattleLayout::Crowd::Pressed); }

@@ -16,9 +16,12 @@
 // engine: the same shapes read off the same battle, the same bodies (the
 // zombies dynamic, the girl static), the same motion rules, and each
 // projectile one QueryAABB of Box2D's tree per step, as a plain Box2D game
-// would look for what its projectile hit. It is what the battle's physics
-// costs at the least; the frame over it is the price of the engine and the
-// game together.
+// would look for what its projectile hit. A projectile that hit or arrived
+// waits for the next top-up to be thrown again, and the wave goes back
+// after the same frames as the battle benchmarks', so the sky holds as many
+// projectiles and the crowd is as dense as in the game at every moment of
+// the window. It is what the battle's physics costs at the least; the frame
+// over it is the price of the engine and the game together.
 
 #include "BattleLayout.h"
 #include "LateBattle.h"
@@ -51,6 +54,9 @@
 namespace {
 
 constexpr int LateWaveEnemies = 128;
+// As the battle benchmarks (BattleBench.cpp): projectiles that hit or
+// arrived are thrown again this often, in frames.
+constexpr int TopUpEvery = 6;
 
 using engine::Rigidbody2D;
 using engine::Vec2;
@@ -325,15 +331,14 @@ public:
         for (Missile& m : _missiles) m.target = m.target >= 0 ? enemyOf[static_cast<size_t>(m.target)] : -1;
         for (int i = 0; i < 3; ++i) Frame();
         _steps = 0;
+        // The battle's frames before its warm-up do not count either.
+        _frame = 0;
     }
 
     // Out of line, so an instruction count can be taken of it alone
     // (valgrind --tool=callgrind --toggle-collect='*BareFloor::Frame*').
     __attribute__((noinline)) void Frame() {
         const float dt = engine::Engine::HeadlessFrameTime;
-        if (!_pressed && ++_frame % bench::LateBattle::ResetWaveEvery == 0) {
-            for (Enemy& e : _enemies) e.body->SetTransform(e.start, e.body->GetAngle());
-        }
         for (Enemy& e : _enemies) {
             b2Vec2 d = _girl - e.body->GetPosition();
             d.Normalize();
@@ -345,16 +350,35 @@ public:
             e.body->SetLinearVelocity(speed * d);
         }
         for (Missile& m : _missiles) {
+            if (m.waiting) continue;
             const b2Vec2 to = m.target >= 0 ? _enemies[static_cast<size_t>(m.target)].body->GetPosition() : _girl;
             const b2Vec2 d = to - m.at;
             const float length = d.Length();
             const float step = m.speed * dt;
-            m.at = length <= step ? m.start : m.at + (step / length) * d;
+            if (length <= step) {
+                m.waiting = true;
+            } else {
+                m.at = m.at + (step / length) * d;
+            }
         }
         _accumulator += dt;
         while (_accumulator + 1e-9 >= engine::Time::fixedDeltaTime) {
             _accumulator -= engine::Time::fixedDeltaTime;
             Step();
+        }
+        // After the frame, as the battle benchmarks top up and reset
+        // between frames: a projectile that hit or arrived is thrown again
+        // at the next top-up, and the wave goes back every second.
+        ++_frame;
+        if (_frame % TopUpEvery == 0) {
+            for (Missile& m : _missiles) {
+                if (!m.waiting) continue;
+                m.waiting = false;
+                m.at = m.start;
+            }
+        }
+        if (!_pressed && _frame % bench::LateBattle::ResetWaveEvery == 0) {
+            for (Enemy& e : _enemies) e.body->SetTransform(e.start, e.body->GetAngle());
         }
     }
 
@@ -383,6 +407,8 @@ private:
         float radius;
         float speed;
         int target;
+        // Hit or arrived, and out of the sky until the next top-up.
+        bool waiting = false;
     };
     struct Still {
         b2Vec2 at;
@@ -418,6 +444,7 @@ private:
 
     void Step() {
         for (Missile& m : _missiles) {
+            if (m.waiting) continue;
             Hit hit;
             hit.at = m.at;
             hit.radius = m.radius;
@@ -425,7 +452,7 @@ private:
             if (hit.enemy < 0) continue;
             Enemy& e = _enemies[static_cast<size_t>(hit.enemy)];
             if (--e.knockBackLimit > 0) e.knockBack = game::Enemy::KnockBackFrames;
-            m.at = m.start;
+            m.waiting = true;
         }
         for (const Still& s : _stillProbes) {
             Hit hit;
@@ -459,13 +486,26 @@ void RunBareFloor(benchmark::State& state, int enemies, bench::BattleLayout::Cro
     // The same warm-up as the battle benchmarks' sizes.
     for (int i = 0; i < 60; ++i) floor.Frame();
     const int64_t stepsBefore = floor.Steps();
-    for (auto _ : state) floor.Frame();
+    // Touching pairs counted as the battle benchmarks count them: at every
+    // top-up, outside the timing, their mean over the window.
+    double touching = 0.0;
+    int64_t counts = 0;
+    int64_t frame = 0;
+    for (auto _ : state) {
+        floor.Frame();
+        if (++frame % TopUpEvery != 0) continue;
+        state.PauseTiming();
+        touching += static_cast<double>(floor.Touching());
+        ++counts;
+        state.ResumeTiming();
+    }
     state.counters["steps_per_frame"] = static_cast<double>(floor.Steps() - stepsBefore) / static_cast<double>(state.iterations());
     state.counters["enemies"] = static_cast<double>(floor.Enemies());
     state.counters["missiles"] = static_cast<double>(floor.Missiles());
     state.counters["box2d_bodies"] = static_cast<double>(floor.Bodies());
     state.counters["box2d_pairs"] = static_cast<double>(floor.Contacts());
-    state.counters["touching_per_enemy"] = static_cast<double>(floor.Touching()) / static_cast<double>(std::max<size_t>(1, floor.Enemies()));
+    state.counters["touching_pairs"] = counts > 0 ? touching / static_cast<double>(counts) : 0.0;
+    state.counters["touching_per_enemy"] = state.counters["touching_pairs"].value / static_cast<double>(std::max<size_t>(1, floor.Enemies()));
 }
 
 // The late battle's load, as physics_only reads it.

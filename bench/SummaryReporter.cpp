@@ -179,6 +179,9 @@ void SummaryReporter::PrintSummary(std::ostream& out) const {
             crowdFigures.emplace_back(fmt::format("{}_frame_us_{}", game, n), at(game, n));
             crowdFigures.emplace_back(fmt::format("{}_frame_us_{}", floor, n), at(floor, n));
             crowdFigures.emplace_back(fmt::format("{}_touching_per_enemy_{}", game, n), counter(fmt::format("{}/enemies:{}", game, n), "touching_per_enemy"));
+            // The floor's beside it: the two carry the same load only if
+            // their crowds are as dense.
+            crowdFigures.emplace_back(fmt::format("{}_touching_per_enemy_{}", floor, n), counter(fmt::format("{}/enemies:{}", floor, n), "touching_per_enemy"));
         }
         for (auto [from, to] : {std::pair{100, 1000}, {1000, 3000}, {3000, 10000}}) {
             crowdFigures.emplace_back(fmt::format("{}_marginal_us_per_enemy_{}_to_{}", game, from, to), marginalOf(game, from, to));

@@ -29,6 +29,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vec3 worldScale = LossyScale();
     if (_parent) _parent->DetachChild(this);
     _parent = parent;
+    ++_hierarchyVersion;
     if (_parent) _parent->_children.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);

@@ -4,6 +4,7 @@
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +52,9 @@ public:
     }
 
     Transform* Parent() const { return _parent; }
+    // Changes whenever an object already made moves to another parent, so
+    // what was worked out from the hierarchy can be kept while it holds.
+    static uint64_t HierarchyVersion() { return _hierarchyVersion; }
     // Keeps the world position, rotation and scale when worldPositionStays.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int ChildCount() const { return static_cast<int>(_children.size()); }
@@ -83,10 +87,7 @@ private:
 
     Transform* _parent = nullptr;
     ChildList _children;
-    // Set while the world takes a batch of removed objects off their
-    // parents, so a parent of thousands (the thrown projectiles') is swept
-    // once per batch rather than once per child.
-    bool _leavingParent = false;
+    static inline uint64_t _hierarchyVersion = 1;
 };
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 #include "engine/core/RoutineScheduler.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace engine {
@@ -69,7 +71,7 @@ bool World::IsLive(const Behaviour& b) { return !b.IsDestroying() && !b.gameObje
 
 void World::OnComponentAdded(Behaviour& b) {
     b._order = _nextOrder++;
-    _behaviours.push_back(&b);
+    _behaviours.push_back({&b, b._order});
     // The step lists keep their sleepers' entries and so grow with the
     // behaviours (as may a pass's woken ones): they take room when the list
     // of all behaviours does, not on their own each time a pool gains a copy
@@ -215,15 +217,92 @@ void World::MarkDestroying(GameObject& object) {
     for (Transform* child : object.transform._children) MarkDestroying(*child->gameObject);
 }
 
-void World::NoteMarked(const Behaviour& b) { _lowestMarkedBehaviour = std::min(_lowestMarkedBehaviour, b._order); }
+void World::NoteMarked(Behaviour& b) { _markedBehaviours.push_back(&b); }
 
-void World::NoteMarked(const GameObject& object) { _lowestMarkedObject = std::min(_lowestMarkedObject, object._order); }
+void World::NoteMarked(GameObject& object) { _markedObjects.push_back(&object); }
 
-template <class List, class OrderOf, class Goes>
-void World::SweepFrom(List& list, uint64_t from, OrderOf&& orderOf, Goes&& goes) {
-    auto first = std::lower_bound(list.begin(), list.end(), from,
-                                  [&orderOf](const auto& entry, uint64_t order) { return orderOf(entry) < order; });
-    list.erase(std::remove_if(first, list.end(), goes), list.end());
+namespace {
+
+// The first entry of `list` (in creation order) whose order is not below
+// `order`, as std::lower_bound finds it, searched for from the end: what is
+// removed was mostly made a moment ago (a projectile, its hit effect), so
+// it stands near the end, and the steps out from there are few and on
+// memory a frame has just used.
+template <class List, class OrderOf>
+auto FromTheEnd(List& list, uint64_t order, OrderOf&& orderOf) {
+    const size_t n = list.size();
+    size_t span = 1;
+    while (span < n && orderOf(list[n - span]) >= order) span *= 2;
+    const auto first = list.begin() + static_cast<std::ptrdiff_t>(span < n ? n - span : 0);
+    return std::lower_bound(first, list.end(), order, [&orderOf](const auto& e, uint64_t o) { return orderOf(e) < o; });
+}
+
+// Whether gaps make up enough of a list to close it up: an eighth, so each
+// removal pays for moving about eight entries, once.
+bool TimeToClose(size_t gaps, size_t size) { return gaps > 0 && gaps * 8 > size; }
+
+}  // namespace
+
+void World::SweepBehaviours() {
+    for (Behaviour* b : _markedBehaviours) {
+        const uint64_t order = b->_order;
+        const auto listed = FromTheEnd(_behaviours, order, [](const Listed& e) { return e.order; });
+        if (listed != _behaviours.end() && listed->behaviour == b) {
+            listed->behaviour = nullptr;
+            ++_behaviourGaps;
+        }
+        for (auto [list, gaps, hook] : {std::tuple{&_fixedUpdaters, &_fixedUpdaterGaps, Behaviour::HookFixedUpdate},
+                                        std::tuple{&_updaters, &_updaterGaps, Behaviour::HookUpdate}}) {
+            // Only a class that declares the hook has entries there.
+            if (!b->Declares(hook)) continue;
+            auto entry = FromTheEnd(*list, order, [](const StepEntry& e) { return e.order; });
+            // A behaviour woken twice in one pass may stand there twice.
+            for (; entry != list->end() && entry->order == order; ++entry) {
+                if (entry->behaviour != b) continue;
+                entry->behaviour = nullptr;
+                entry->idle = true;  // so no pass looks at it
+                ++*gaps;
+            }
+        }
+    }
+    _markedBehaviours.clear();
+    if (TimeToClose(_behaviourGaps, _behaviours.size())) {
+        std::erase_if(_behaviours, [](const Listed& e) { return e.behaviour == nullptr; });
+        _behaviourGaps = 0;
+    }
+    for (auto [list, gaps] : {std::pair{&_fixedUpdaters, &_fixedUpdaterGaps}, std::pair{&_updaters, &_updaterGaps}}) {
+        if (!TimeToClose(*gaps, list->size())) continue;
+        std::erase_if(*list, [](const StepEntry& e) { return e.behaviour == nullptr; });
+        *gaps = 0;
+    }
+}
+
+void World::SweepObjects() {
+    std::vector<size_t>& places = _sweepPlaces;
+    places.clear();
+    for (GameObject* object : _markedObjects) {
+        const auto it = FromTheEnd(_objects, object->_order, [](const std::unique_ptr<GameObject>& o) { return o->_order; });
+        if (it != _objects.end() && it->get() == object) places.push_back(static_cast<size_t>(it - _objects.begin()));
+    }
+    _markedObjects.clear();
+    if (places.empty()) return;
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    // Closed up as remove_if and erase would: the objects' components go in
+    // the list's order, and each object as the one after it moves into its
+    // place, so everything they hand back (ids, storage) is handed back in
+    // the same order as ever.
+    size_t next = 0;
+    size_t result = places[0];
+    for (size_t i = places[0]; i < _objects.size(); ++i) {
+        if (next < places.size() && places[next] == i) {
+            ++next;
+            KeepStorage(*_objects[i]);
+            continue;
+        }
+        _objects[result++] = std::move(_objects[i]);
+    }
+    _objects.erase(_objects.begin() + static_cast<std::ptrdiff_t>(result), _objects.end());
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {
@@ -396,13 +475,7 @@ void World::RemoveDestroyed() {
             if (b->_awoken) b->OnDestroy();
             _routines->StopAll(*b);
         }
-        const uint64_t behavioursFrom = std::exchange(_lowestMarkedBehaviour, NoneMarked);
-        SweepFrom(_behaviours, behavioursFrom, [](const Behaviour* b) { return b->_order; },
-                  [](const Behaviour* b) { return b->IsDestroying(); });
-        const auto entryOrder = [](const StepEntry& e) { return e.order; };
-        const auto entryGoes = [](const StepEntry& e) { return e.behaviour->IsDestroying(); };
-        SweepFrom(_fixedUpdaters, behavioursFrom, entryOrder, entryGoes);
-        SweepFrom(_updaters, behavioursFrom, entryOrder, entryGoes);
+        SweepBehaviours();
         std::erase_if(_wokenFixedUpdaters, [](Behaviour* b) { return b->IsDestroying(); });
         std::erase_if(_wokenUpdaters, [](Behaviour* b) { return b->IsDestroying(); });
         std::erase_if(_pendingStart, [](Behaviour* b) { return b && b->IsDestroying(); });
@@ -416,31 +489,38 @@ void World::RemoveDestroyed() {
         }
         // Objects leave their parents (each parent's list swept once, in
         // its order), then go.
+        // The leaving are looked up by address, so a parent of thousands
+        // (the thrown projectiles') is swept without visiting every child
+        // that stays: a filter of a few bits per address answers most, the
+        // sorted list the rest.
         parents.clear();
+        std::vector<const Transform*>& leaving = lists.leaving;
+        leaving.clear();
         for (GameObject* object : objects) {
             Transform* parent = object->transform._parent;
             if (!parent || parent->gameObject->IsDestroying()) continue;
             parents.push_back(parent);
-            object->transform._leavingParent = true;
+            leaving.push_back(&object->transform);
         }
         if (parents.size() > 1) {
             std::sort(parents.begin(), parents.end());
             parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
         }
+        std::sort(leaving.begin(), leaving.end());
+        constexpr unsigned FilterBits = 12;
+        uint64_t filter[(1u << FilterBits) / 64] = {};
+        const auto slot = [](const Transform* t) {
+            return static_cast<unsigned>((reinterpret_cast<uintptr_t>(t) >> 4) * 0x9E3779B97F4A7C15ull >> (64 - FilterBits));
+        };
+        for (const Transform* t : leaving) filter[slot(t) / 64] |= uint64_t{1} << (slot(t) % 64);
         for (Transform* parent : parents) {
-            std::erase_if(parent->_children, [](const Transform* child) {
-                if (!child->_leavingParent) return false;
-                const_cast<Transform*>(child)->_leavingParent = false;
-                return true;
+            std::erase_if(parent->_children, [&](const Transform* child) {
+                const unsigned at = slot(child);
+                if (!(filter[at / 64] & (uint64_t{1} << (at % 64)))) return false;
+                return std::binary_search(leaving.begin(), leaving.end(), child);
             });
         }
-        SweepFrom(_objects, std::exchange(_lowestMarkedObject, NoneMarked),
-                  [](const std::unique_ptr<GameObject>& o) { return o->_order; },
-                  [this](const std::unique_ptr<GameObject>& o) {
-                      if (!o->IsDestroying()) return false;
-                      KeepStorage(*o);
-                      return true;
-                  });
+        SweepObjects();
     }
     queue.clear();
     _removalLists = std::move(lists);

@@ -61,13 +61,15 @@ public:
     GameObject* FindObject(std::string_view path) const;
     template <class T>
     T* FindObjectOfType() const {
-        for (Behaviour* b : _behaviours) {
+        for (const Listed& entry : _behaviours) {
+            Behaviour* b = entry.behaviour;
+            if (!b) continue;
             if (auto* t = dynamic_cast<T*>(b); t && IsLive(*b)) return t;
         }
         return nullptr;
     }
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return _objects; }
-    size_t BehaviourCount() const { return _behaviours.size(); }
+    size_t BehaviourCount() const { return _behaviours.size() - _behaviourGaps; }
     RoutineScheduler& Routines() { return *_routines; }
 
     // Called by GameObject and Transform.
@@ -111,13 +113,27 @@ private:
 
     std::unique_ptr<RoutineScheduler> _routines;
     std::vector<std::unique_ptr<GameObject>> _objects;
-    std::vector<Behaviour*> _behaviours;       // creation order
+    // Every behaviour, in creation order. A removed one leaves a gap (a
+    // null entry that keeps its order) and the list is closed up only once
+    // gaps make up a share of it, so a battle that loses a few projectiles
+    // a frame does not walk (and pull into the cache) every behaviour of
+    // the world to take them out.
+    struct Listed {
+        Behaviour* behaviour = nullptr;
+        uint64_t order = 0;
+    };
+    std::vector<Listed> _behaviours;
+    size_t _behaviourGaps = 0;
     // The behaviours whose class overrides FixedUpdate / Update, in creation
     // order, so a battle's thousands of sprites, bodies and colliders are
     // not visited each step.
     StepList _fixedUpdaters;
     StepList _updaters;
     StepList _wokenEntries;  // a pass's woken behaviours, sorted (kept for its storage)
+    // Entries of removed behaviours left as gaps (no behaviour, idle), as
+    // in _behaviours.
+    size_t _fixedUpdaterGaps = 0;
+    size_t _updaterGaps = 0;
     // Behaviours of inactive objects sleep on those lists, which close up
     // once the sleepers are the most (a pool's sleeping copies would
     // otherwise be visited every step); woken, they wait here and take their
@@ -126,18 +142,17 @@ private:
     std::vector<Behaviour*> _wokenUpdaters;
     uint64_t _nextOrder = 0;
     uint64_t _nextObjectOrder = 0;
-    // The lowest creation order among the behaviours and objects marked for
-    // removal since the last sweep: the lists are kept in creation order, so
-    // a sweep starts there instead of visiting the long-lived scene before it.
-    static constexpr uint64_t NoneMarked = UINT64_MAX;
-    uint64_t _lowestMarkedBehaviour = NoneMarked;
-    uint64_t _lowestMarkedObject = NoneMarked;
-    void NoteMarked(const Behaviour& b);
-    void NoteMarked(const GameObject& object);
-    // Drops the entries that `goes` picks from a list kept in creation
-    // order, looking from the first entry at or after `from` on.
-    template <class List, class OrderOf, class Goes>
-    static void SweepFrom(List& list, uint64_t from, OrderOf&& orderOf, Goes&& goes);
+    // The behaviours and objects marked for removal since the last sweep
+    // (one may be listed twice). The world's lists are kept in creation
+    // order, so each is found there by its order, and a sweep costs what
+    // was removed rather than what is left.
+    std::vector<Behaviour*> _markedBehaviours;
+    std::vector<GameObject*> _markedObjects;
+    void NoteMarked(Behaviour& b);
+    void NoteMarked(GameObject& object);
+    void SweepBehaviours();
+    void SweepObjects();
+    std::vector<size_t> _sweepPlaces;
     std::vector<Behaviour*> _pendingStart;
     std::vector<Behaviour*> _pendingAwake;     // inside a build scope
     std::vector<Object*> _destroyQueue;
@@ -148,6 +163,7 @@ private:
         std::vector<Behaviour*> dying;
         std::vector<GameObject*> stack;
         std::vector<Transform*> parents;
+        std::vector<const Transform*> leaving;  // the objects leaving their parents, sorted
     };
     RemovalLists _removalLists;
     // The storage of removed objects' component lists, handed to the objects

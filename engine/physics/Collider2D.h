@@ -81,6 +81,7 @@ private:
     b2Fixture* _fixture = nullptr;
     b2Body* _ownBody = nullptr;  // the static body when no rigidbody carries it
     Handle<Rigidbody2D> _rigidbody;
+    Rigidbody2D* _carrier = nullptr;  // the same, as a plain pointer (see SetCarrier)
     Vec2 _lastPosition{};  // of the transform, for a static body of our own
     float _lastRotation = 0;
     bool _probe = false;

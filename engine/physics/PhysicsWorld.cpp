@@ -157,6 +157,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         std::vector<int> items;
         std::vector<int> cursor;
         std::vector<uint32_t> seen;  // per target: the last probe that looked at it
+        struct Span {
+            int x0, x1, y0, y1;
+        };
+        std::vector<Span> spans;  // per target: the columns and rows of its cells
         uint32_t visit = 0;
         b2Vec2 origin{0.0f, 0.0f};
         float inverseCell = 1.0f;
@@ -199,9 +203,15 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             const auto cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
             Fit(cellStart, cells + 1);
             cellStart.assign(cells + 1, 0);
-            for (const b2AABB& box : boxes) {
-                for (int y = Row(box.lowerBound.y); y <= Row(box.upperBound.y); ++y) {
-                    for (int x = Column(box.lowerBound.x); x <= Column(box.upperBound.x); ++x) {
+            // Each box's cells, worked out once for both passes.
+            Fit(spans, boxes.size());
+            spans.resize(boxes.size());
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                const b2AABB& box = boxes[i];
+                Span& span = spans[i];
+                span = {Column(box.lowerBound.x), Column(box.upperBound.x), Row(box.lowerBound.y), Row(box.upperBound.y)};
+                for (int y = span.y0; y <= span.y1; ++y) {
+                    for (int x = span.x0; x <= span.x1; ++x) {
                         ++cellStart[static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x) + 1];
                     }
                 }
@@ -212,9 +222,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             Fit(cursor, cells);
             cursor.assign(cellStart.begin(), cellStart.end() - 1);
             for (size_t i = 0; i < boxes.size(); ++i) {
-                const b2AABB& box = boxes[i];
-                for (int y = Row(box.lowerBound.y); y <= Row(box.upperBound.y); ++y) {
-                    for (int x = Column(box.lowerBound.x); x <= Column(box.upperBound.x); ++x) {
+                const Span& span = spans[i];
+                for (int y = span.y0; y <= span.y1; ++y) {
+                    for (int x = span.x0; x <= span.x1; ++x) {
                         items[static_cast<size_t>(cursor[static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x)]++)] = static_cast<int>(i);
                     }
                 }
@@ -247,12 +257,22 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
     b2World world{b2Vec2(0.0f, 0.0f)};
     std::vector<Rigidbody2D*> bodies;
+    // Per body, in the list's order: whether it is parked, so a walk that
+    // has nothing to do for parked bodies does not visit them.
+    std::vector<uint8_t> parkedFlags;
     std::vector<Collider2D*> colliders;
     std::vector<Collider2D*> probes;  // the colliders tested by TestProbes
     std::vector<ProbeHit> probeBegun;
     std::vector<Target> targets;  // the first targetCount of them, this step's
     size_t targetCount = 0;
     const Transform* targetRoot = nullptr;  // the root above every target, if they share one
+    // Bumped whenever a body in Box2D or a shape on one comes or goes, a
+    // body changes its type or such a body its place in the list (probes
+    // and parked bodies are never targets): the targets gathered at a step
+    // stand for the next one while neither this nor the hierarchy changed.
+    uint64_t structure = 1;
+    uint64_t gatheredStructure = 0;
+    uint64_t gatheredHierarchy = 0;
     std::vector<size_t> candidates;  // targets whose boxes meet a probe's
     std::vector<const Transform*> probeChain;  // a probe's transform and its ancestors
     std::vector<ObjectId> metIds;              // a probe's overlaps at this step, as they are listed
@@ -343,6 +363,20 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         ReserveContactRoom(world, ReservedContacts);
     }
 
+    // The body a collider rides on, kept both as a handle (for game code,
+    // which may destroy it between steps) and as a plain pointer for the
+    // physics world's own walks, which let go of a carrier as soon as it
+    // takes no part.
+    static void SetCarrier(Collider2D& c, Rigidbody2D* carrier) {
+        c._rigidbody = carrier;
+        c._carrier = carrier;
+    }
+
+    void SetParked(Rigidbody2D& rb, bool parked) {
+        rb._parked = parked;
+        parkedFlags[rb._index] = parked ? 1 : 0;
+    }
+
     // Only notes the contact: game code must not run while Box2D is stepping.
     void BeginContact(b2Contact* contact) override { begun.push_back(contact); }
 
@@ -401,6 +435,24 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         if (targets.size() < room) targets.resize(room);
         Direct& d = flat;
         d.Fit(room);
+        // The same shapes on the same bodies under the same hierarchy as at
+        // the last step: only their places are read again, from the bodies,
+        // without visiting the components and transforms they belong to.
+        if (gatheredStructure == structure && gatheredHierarchy == Transform::HierarchyVersion()) {
+            bool finite = true;
+            for (size_t i = 0; i < targetCount; ++i) {
+                if (i + Ahead < targetCount) {
+                    Fetch(targets[i + Ahead].body, 2);
+                    Fetch(targets[i + Ahead].shape);
+                }
+                const Target& t = targets[i];
+                finite = PlaceTarget(i, t, t.body->GetTransform()) && finite;
+            }
+            d.Pad(targetCount);
+            return finite;
+        }
+        gatheredStructure = structure;
+        gatheredHierarchy = Transform::HierarchyVersion();
         size_t count = 0;
         targetRoot = nullptr;
         bool finite = true;
@@ -424,30 +476,36 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
                 if (root != targetRoot) targetRoot = nullptr;
                 assert(count < room);
                 targets[count] = {shape, body, collider, transform, collider->Id(), depth, circle};
-                b2AABB box;
-                b2Vec2 centre(0.0f, 0.0f);
-                float radius = 0.0f;
-                if (circle) {
-                    const auto* c = static_cast<const b2CircleShape*>(shape);
-                    centre = b2Mul(xf, c->m_p);
-                    radius = c->m_radius;
-                    box = CircleBox(centre, radius);
-                } else {
-                    shape->ComputeAABB(&box, xf, 0);
-                    for (int32 child = 1; child < shape->GetChildCount(); ++child) {
-                        b2AABB more;
-                        shape->ComputeAABB(&more, xf, child);
-                        box.Combine(more);
-                    }
-                }
-                finite = finite && Finite(box);
-                d.Set(count, box, centre, radius, circle);
+                finite = PlaceTarget(count, targets[count], xf) && finite;
                 ++count;
             }
         }
         targetCount = count;
         d.Pad(count);
         return finite;
+    }
+
+    // Target `i`'s box and circle as its body `xf` places them, into the
+    // flat arrays; false when the box is not finite.
+    bool PlaceTarget(size_t i, const Target& t, const b2Transform& xf) {
+        b2AABB box;
+        b2Vec2 centre(0.0f, 0.0f);
+        float radius = 0.0f;
+        if (t.circle) {
+            const auto* c = static_cast<const b2CircleShape*>(t.shape);
+            centre = b2Mul(xf, c->m_p);
+            radius = c->m_radius;
+            box = CircleBox(centre, radius);
+        } else {
+            t.shape->ComputeAABB(&box, xf, 0);
+            for (int32 child = 1; child < t.shape->GetChildCount(); ++child) {
+                b2AABB more;
+                t.shape->ComputeAABB(&more, xf, child);
+                box.Combine(more);
+            }
+        }
+        flat.Set(i, box, centre, radius, t.circle);
+        return Finite(box);
     }
 
     // The turn of a probe without a body: an explosion stands at one angle
@@ -488,14 +546,18 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         metIds.resize(count);
         bool built = false;
         for (size_t at = 0; at < probes.size(); ++at) {
-            FetchAhead(probes, at, 3, [](const Collider2D& next) {
-                Fetch(next.transform);
-                Fetch(next.gameObject);
+            // The whole collider (its radius is at its end), its transform
+            // and the body that carries it.
+            FetchAhead(probes, at, 4, [](const Collider2D& next) {
+                Fetch(next.transform, 2);
+                if (next._carrier) Fetch(next._carrier, 3);
             });
             Collider2D* c = probes[at];
             // Sync has just taken out every probe that takes no part.
             assert(TakesPart(*c));
-            Rigidbody2D* carrier = c->_rigidbody.Get();
+            // (Sync has just taken out every probe whose carrier takes no
+            // part, so the carrier is live and its handle need not be asked.)
+            Rigidbody2D* carrier = c->_carrier;
             const b2Body* own = carrier ? carrier->_body : nullptr;
             if (carrier && !carrier->IsSimulated()) continue;
             const Transform& transform = *c->transform;
@@ -730,8 +792,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
     // Parks a body Box2D held (or takes a fresh one) with the same place and
     // motion Box2D gave it.
-    static void Park(Rigidbody2D& rb, Vec2 position, float angle, Vec2 velocity, float spin) {
-        rb._parked = true;
+    void Park(Rigidbody2D& rb, Vec2 position, float angle, Vec2 velocity, float spin) {
+        SetParked(rb, true);
         rb._parkedPosition = position;
         rb._parkedAngle = angle;
         rb._velocity = velocity;
@@ -743,6 +805,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // A parked body goes into Box2D: something solid rides on it now, or it
     // stopped being kinematic.
     void Unpark(Rigidbody2D& rb) {
+        ++structure;
         b2BodyDef def;
         def.type = ToBox2D(rb._appliedType);
         def.position.Set(rb._parkedPosition.x, rb._parkedPosition.y);
@@ -752,7 +815,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         def.fixedRotation = rb._appliedFreeze;
         def.allowSleep = false;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
-        rb._parked = false;
+        SetParked(rb, false);
         rb._body = world.CreateBody(&def);
         rb._bodyPosition = {rb._body->GetPosition().x, rb._body->GetPosition().y};
         rb._bodyAngle = rb._body->GetAngle();
@@ -800,11 +863,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         // Colliders standing alone on this object move onto the new body.
         for (const auto& component : rb.gameObject->Components()) {
             auto* c = Collider2D::Of(*component);
-            if (c && c->_physics && (c->_ownBody || (c->_probe && !c->_rigidbody))) RemoveFixture(*c);
+            if (c && c->_physics && (c->_ownBody || (c->_probe && !c->_carrier))) RemoveFixture(*c);
         }
     }
 
     void MakeBox2DBody(Rigidbody2D& rb, Vec2 p, float r) {
+        ++structure;
         b2BodyDef def;
         def.type = ToBox2D(rb.bodyType);
         def.position.Set(p.x, p.y);
@@ -821,11 +885,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
     void DestroyBody(Rigidbody2D& rb) {
         if (rb._parked) {
-            rb._parked = false;
+            SetParked(rb, false);
             rb._angularVelocity = rb._parkedSpin * box2d::RadToDeg;
             ForgetProbesOn(rb);
             return;
         }
+        ++structure;
         // Keep the motion, so GetVelocity still answers and a re-activated
         // body carries on.
         const b2Vec2& v = rb._body->GetLinearVelocity();
@@ -834,7 +899,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         for (b2Fixture* f = rb._body->GetFixtureList(); f; f = f->GetNext()) {
             Collider2D* c = ColliderOf(f);
             c->_fixture = nullptr;
-            c->_rigidbody.Reset();
+            SetCarrier(*c, nullptr);
         }
         ForgetProbesOn(rb);
         world.DestroyBody(rb._body);
@@ -844,7 +909,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     void ForgetProbesOn(Rigidbody2D& rb) {
         for (const auto& component : rb.gameObject->Components()) {
             auto* c = Collider2D::Of(*component);
-            if (c && c->_probe && c->_rigidbody.Get() == &rb) RemoveFixture(*c);
+            // By the plain pointer: the handle of a carrier being destroyed
+            // already reads empty, and its probes must go with it.
+            if (c && c->_probe && c->_carrier == &rb) RemoveFixture(*c);
         }
     }
 
@@ -861,16 +928,17 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         if (carrier ? IsProbe(c, *carrier) : IsStaticProbe(c)) {
             c._probe = true;
             c._tagBit = 0;
-            c._rigidbody = carrier;
+            SetCarrier(c, carrier);
             c._probeIndex = probes.size();
             probes.push_back(&c);
             return;
         }
+        ++structure;
         if (carrier) {
             if (carrier->_parked) Unpark(*carrier);
             body = carrier->_body;
             carrier->_massDirty = true;
-            c._rigidbody = carrier;
+            SetCarrier(c, carrier);
         } else {
             Transform& t = *c.transform;
             c._lastPosition = t.Position().XY();
@@ -881,7 +949,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             def.angle = c._lastRotation * box2d::DegToRad;
             c._ownBody = world.CreateBody(&def);
             body = c._ownBody;
-            c._rigidbody.Reset();
+            SetCarrier(c, nullptr);
         }
         c._tagBit = 0;
         c._fixture = c.CreateFixture(*body);
@@ -903,9 +971,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             probes[c._probeIndex]->_probeIndex = c._probeIndex;
             probes.pop_back();
             c._touching.clear();
-            c._rigidbody.Reset();
+            SetCarrier(c, nullptr);
             return;
         }
+        ++structure;
         if (c._ownBody) {
             world.DestroyBody(c._ownBody);
             c._ownBody = nullptr;
@@ -915,7 +984,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             if (Rigidbody2D* owner = OwnerOf(body)) owner->_massDirty = true;
         }
         c._fixture = nullptr;
-        c._rigidbody.Reset();
+        SetCarrier(c, nullptr);
     }
 
     void ApplyMass(Rigidbody2D& rb) {
@@ -945,6 +1014,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     static void FetchCollider(const Collider2D& c) {
         Fetch(c.gameObject);
         if (c._fixture) Fetch(c._fixture);
+        if (c._carrier) Fetch(c._carrier, 2);
     }
 
     void Sync() {
@@ -990,7 +1060,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             // (Only a trigger can be a probe, so a solid shape that is none
             // stays as it is.)
             if (c->IsSimulated() && (c->isTrigger || c->_probe)) {
-                Rigidbody2D* carrier = c->_ownBody ? nullptr : c->_rigidbody.Get();
+                // A carrier that stopped taking part was let go of above.
+                Rigidbody2D* carrier = c->_ownBody ? nullptr : c->_carrier;
                 if ((carrier ? IsProbe(*c, *carrier) : IsStaticProbe(*c)) != c->_probe) RemoveFixture(*c);
             }
             if (!c->IsSimulated()) {
@@ -1006,17 +1077,13 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             }
             if (c->_ownBody) Follow(*c->_ownBody, *c->transform, c->_lastPosition, c->_lastRotation);
         }
+        // Parked bodies are passed over: Box2D gives a kinematic body no
+        // mass to set, and one that goes into Box2D has its mass applied
+        // afresh (see Unpark).
         for (size_t i = 0; i < bodies.size(); ++i) {
-            FetchAhead(bodies, i, 3, [](const Rigidbody2D& next) {
-                if (next._body) Fetch(next._body, 2);
-            });
+            if (parkedFlags[i]) continue;
+            if (i + Ahead < bodies.size() && !parkedFlags[i + Ahead]) Fetch(bodies[i + Ahead]);
             Rigidbody2D* rb = bodies[i];
-            if (rb->_parked) {
-                // Box2D gives a kinematic body no mass to set.
-                rb->_massDirty = false;
-                rb->_appliedMass = rb->mass;
-                continue;
-            }
             if (!rb->_body) continue;
             if (rb->_massDirty || rb->mass != rb->_appliedMass) ApplyMass(*rb);
             // A kinematic body whose last solid shape left is parked again.
@@ -1039,7 +1106,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     void WriteBack() {
         for (size_t i = 0; i < bodies.size(); ++i) {
             FetchAhead(bodies, i, 3, [](const Rigidbody2D& next) {
-                Fetch(next.transform);
+                Fetch(next.transform, 2);
                 if (next._body) Fetch(next._body, 2);
             });
             Rigidbody2D* rb = bodies[i];
@@ -1287,7 +1354,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->_ownBody = nullptr;
         c->_probe = false;
         c->_touching.clear();
-        c->_rigidbody.Reset();
+        Impl::SetCarrier(*c, nullptr);
         c->_physics = nullptr;
     }
     if (gCurrent == this) gCurrent = nullptr;
@@ -1325,11 +1392,14 @@ size_t PhysicsWorld::TouchingCount() const {
     return n;
 }
 
+void PhysicsWorld::NoteBodyChanged() { ++_impl->structure; }
+
 void PhysicsWorld::Register(Rigidbody2D& body) {
     if (body._physics) return;
     body._physics = this;
     body._index = _impl->bodies.size();
     _impl->bodies.push_back(&body);
+    _impl->parkedFlags.push_back(body._parked ? 1 : 0);
 }
 
 void PhysicsWorld::Unregister(Rigidbody2D& body) {
@@ -1337,9 +1407,14 @@ void PhysicsWorld::Unregister(Rigidbody2D& body) {
     assert(!_impl->world.IsLocked());
     if (body.IsSimulated()) _impl->DestroyBody(body);
     auto& list = _impl->bodies;
+    // The last body takes this one's place: the targets' order changes if
+    // it is in Box2D.
+    if (list.back()->_body) ++_impl->structure;
     list[body._index] = list.back();
     list[body._index]->_index = body._index;
     list.pop_back();
+    _impl->parkedFlags[body._index] = _impl->parkedFlags.back();
+    _impl->parkedFlags.pop_back();
     body._physics = nullptr;
 }
 

@@ -61,6 +61,8 @@ public:
     void Unregister(Rigidbody2D& body);
     void Register(Collider2D& collider);
     void Unregister(Collider2D& collider);
+    // A body's type changed.
+    void NoteBodyChanged();
 
 private:
     struct Impl;

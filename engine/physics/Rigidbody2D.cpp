@@ -34,6 +34,7 @@ void Rigidbody2D::SetBodyType(BodyType type) {
     if (!_body || _appliedType == type) return;
     const bool wasStatic = _appliedType == BodyType::Static;
     _body->SetType(box2d::ToBox2D(type));
+    if (_physics) _physics->NoteBodyChanged();
     _appliedType = type;
     _massDirty = true;  // Box2D recomputed it from the shapes
     if (type == BodyType::Static) {

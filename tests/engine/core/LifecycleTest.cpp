@@ -216,6 +216,60 @@ TEST_F(LifecycleTest, ObjectsPutToSleepAndWokenKeepTheirPlaceInTheUpdates) {
     }
 }
 
+// Removals leave gaps in the world's lists that are closed up later; through
+// rounds of removals, some of them large enough to close the lists up, and
+// objects put to sleep and woken among them, the survivors keep updating in
+// creation order, once each, and the world counts and finds only them.
+TEST_F(LifecycleTest, RemovalsKeepTheSurvivorsInCreationOrder) {
+    struct Tagged : Recorder {};
+    std::vector<GameObject*> objects;
+    std::vector<std::string> alive;
+    for (int i = 0; i < 40; ++i) {
+        objects.push_back(GameObject::Create("o" + std::to_string(i)));
+        objects.back()->AddComponent<Recorder>()->label = std::to_string(i);
+        if (i == 0) objects.back()->AddComponent<Tagged>()->label = "tagged";
+        alive.push_back(std::to_string(i));
+    }
+    engine.Frame(0.01f);
+    const size_t behaviours = World::Current().BehaviourCount();
+    const auto updates = [&] {
+        g_calls.clear();
+        engine.Frame(0.01f);
+        std::vector<std::string> out;
+        for (const std::string& call : g_calls) {
+            if (call.ends_with(".Update") && call != "tagged.Update") out.push_back(call.substr(0, call.size() - 7));
+        }
+        return out;
+    };
+    // Rounds: one removal, then a third of those left, then every other.
+    size_t removed = 0;
+    for (const size_t every : {size_t{41}, size_t{3}, size_t{2}}) {
+        std::vector<std::string> next;
+        for (size_t i = 0; i < alive.size(); ++i) {
+            GameObject* o = objects[static_cast<size_t>(std::stoi(alive[i]))];
+            if (i % every == 1) {
+                Destroy(o);
+                ++removed;
+            } else {
+                next.push_back(alive[i]);
+            }
+        }
+        // One survivor sleeps through a frame and wakes where it stood.
+        GameObject* sleeper = objects[static_cast<size_t>(std::stoi(next[next.size() / 2]))];
+        sleeper->SetActive(false);
+        std::vector<std::string> awake = next;
+        std::erase(awake, next[next.size() / 2]);
+        updates();  // the removal's frame
+        EXPECT_EQ(updates(), awake);
+        sleeper->SetActive(true);
+        EXPECT_EQ(updates(), next);
+        alive = next;
+        EXPECT_EQ(World::Current().BehaviourCount(), behaviours - removed);
+        EXPECT_NE(World::Current().FindObjectOfType<Tagged>(), nullptr);
+    }
+    EXPECT_EQ(World::Current().Objects().size(), 40u - removed);
+}
+
 // Marks itself idle while napping: its Update would do nothing then.
 struct Napper : Behaviour {
     int visits = 0;

@@ -798,6 +798,110 @@ TEST_F(PhysicsTest, ProbeOverALargeCrowdMeetsEachBodyOncePerVisit) {
     EXPECT_EQ(blast.log->triggerOthers.size(), crowd.size() + back);
 }
 
+// What the probes test against is kept from step to step; every change that
+// alters it between steps must reach them: a body turned kinematic and back,
+// an object moved under the probe's own (which it then never meets), a body
+// added, a shape grown in place.
+TEST_F(PhysicsTest, ProbesFollowTheBodiesAndShapesChangedBetweenSteps) {
+    Actor blast = MakeCircle("blast", {0, 0}, std::nullopt, 1.0f, true);
+    Actor turned = MakeCircle("turned", {0.5f, 0}, BodyType::Dynamic, 0.3f);
+    Actor adopted = MakeCircle("adopted", {-0.5f, 0}, BodyType::Dynamic, 0.3f);
+    Actor grown = MakeCircle("grown", {3, 0}, BodyType::Dynamic, 0.3f);
+    for (const Actor* a : {&turned, &adopted, &grown}) a->body->mass = 1000.0f;
+    engine.Frames(3);
+    ASSERT_EQ(blast.log->triggerOthers.size(), 2u);
+    const auto meetings = [&](const Actor& a) { return a.log->triggerOthers.size(); };
+
+    // Each leaves the blast's sight and comes back changed.
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        const Actor* actor;
+        size_t meetingsAfter;  // the actor's, after it is put back over the blast
+    };
+    const std::vector<Change> changes{
+        {"turned kinematic", [&] { turned.body->SetBodyType(BodyType::Kinematic); }, &turned, 1u},
+        {"turned dynamic again", [&] { turned.body->SetBodyType(BodyType::Dynamic); }, &turned, 2u},
+        {"moved under the blast", [&] { adopted.go->transform.SetParent(&blast.go->transform); }, &adopted, 1u},
+        {"grown to reach it", [&] { grown.collider->radius = 2.5f; }, &grown, 1u},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const Actor& a = *change.actor;
+        const Vec3 home = a.go->transform.Position();
+        if (change.actor != &grown) a.go->transform.SetPosition({20, 0, 0});
+        engine.Frames(2);
+        change.apply();
+        a.go->transform.SetPosition(home);
+        engine.Frames(2);
+        EXPECT_EQ(meetings(a), change.meetingsAfter);
+    }
+    Actor late = MakeCircle("late", {0, 0.5f}, BodyType::Dynamic, 0.3f);
+    late.body->mass = 1000.0f;
+    engine.Frames(2);
+    EXPECT_EQ(meetings(late), 1u);
+    // The last body made takes the place of one destroyed before it, and
+    // is still met where it stands, as the destroyed one no longer is.
+    Destroy(turned.go);
+    late.go->transform.SetPosition({20, 0, 0});
+    engine.Frames(2);
+    late.go->transform.SetPosition({0, 0.5f, 0});
+    engine.Frames(2);
+    EXPECT_EQ(meetings(late), 2u);
+    EXPECT_EQ(meetings(grown), 1u);
+}
+
+// A probe meets the bodies it covers in the order of the bodies' list, also
+// after a projectile's removal moved the last body into its place.
+TEST_F(PhysicsTest, ProbesMeetBodiesInTheListsOrderAfterAProjectileGoes) {
+    Actor shot = MakeCircle("shot", {10, 10}, BodyType::Kinematic, 0.1f, true);
+    Actor first = MakeCircle("first", {-0.5f, 0}, BodyType::Dynamic, 0.3f);
+    Actor last = MakeCircle("last", {0.5f, 0}, BodyType::Dynamic, 0.3f);
+    for (const Actor* a : {&first, &last}) a->body->mass = 1000.0f;
+    Actor blast = MakeCircle("blast", {0, 5}, std::nullopt, 1.0f, true);
+    engine.Frames(3);
+    Destroy(shot.go);
+    engine.Frames(2);
+    blast.go->transform.SetPosition({0, 0, 0});
+    engine.Frames(2);
+    ASSERT_EQ(blast.log->triggerOthers.size(), 2u);
+    EXPECT_EQ(blast.log->triggerOthers[0], last.collider);
+    EXPECT_EQ(blast.log->triggerOthers[1], first.collider);
+}
+
+// A projectile whose body is destroyed while the object lives on is let go
+// of, as one whose body is disabled: its trigger stays where the object is,
+// tested as a trigger without a body.
+TEST_F(PhysicsTest, AProjectileLosingItsBodyKeepsItsTriggerWhereItStands) {
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "destroyed" : "disabled");
+        Actor enemy = MakeCircle("enemy", {0, 0});
+        enemy.body->mass = 1000.0f;
+        Actor shot = MakeCircle("shot", {-3, 0}, BodyType::Kinematic, 0.2f, true, {1, 0});
+        engine.Frames(3);
+        ASSERT_TRUE(shot.body->IsSimulated());
+        if (destroyed) {
+            Destroy(shot.body);
+        } else {
+            shot.body->SetEnabled(false);
+        }
+        engine.Frames(3);
+        EXPECT_TRUE(shot.collider->IsSimulated());
+        EXPECT_EQ(shot.collider->AttachedRigidbody(), nullptr);
+        const float x = PositionOf(shot).x;
+        engine.Frames(30);
+        EXPECT_EQ(PositionOf(shot).x, x);  // nothing moves it now
+        EXPECT_TRUE(shot.log->triggerOthers.empty());
+        shot.go->transform.SetPosition({0.3f, 0, 0});
+        engine.Frames(2);
+        ASSERT_EQ(shot.log->triggerOthers.size(), 1u);
+        EXPECT_EQ(shot.log->triggerOthers[0], enemy.collider);
+        Destroy(enemy.go);
+        Destroy(shot.go);
+        engine.Frames(1);
+    }
+}
+
 // A behaviour may say whom it cares about; contacts with anyone else reach
 // none of its callbacks, while the other side still hears them.
 TEST_F(PhysicsTest, ContactsReachOnlyBehavioursThatHearTheOtherObject) {
