@@ -203,11 +203,16 @@ void World::MarkDestroying(GameObject& object) {
     object.BeginDestroy();
     NoteMarked(object);
     object.ForgetComponents();
+    // What is marked already was noted then, and may go in an earlier round
+    // of removals than this object (a child or component destroyed first).
     for (auto& c : object._components) {
+        if (c->IsDestroying()) continue;
         c->BeginDestroy();
         NoteMarked(*c);
     }
-    for (Transform* child : object.transform._children) MarkDestroying(*child->gameObject);
+    for (Transform* child : object.transform._children) {
+        if (!child->gameObject->IsDestroying()) MarkDestroying(*child->gameObject);
+    }
 }
 
 void World::NoteMarked(Behaviour& b) { _markedBehaviours.push_back(&b); }
