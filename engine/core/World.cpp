@@ -210,11 +210,16 @@ void World::MarkDestroying(GameObject& object) {
     object.BeginDestroy();
     NoteMarked(object);
     object.ForgetComponents();
+    // What is marked already was noted then, and may go in an earlier round
+    // of removals than this object (a child or component destroyed first).
     for (auto& c : object._components) {
+        if (c->IsDestroying()) continue;
         c->BeginDestroy();
         NoteMarked(*c);
     }
-    for (Transform* child : object.transform._children) MarkDestroying(*child->gameObject);
+    for (Transform* child : object.transform._children) {
+        if (!child->gameObject->IsDestroying()) MarkDestroying(*child->gameObject);
+    }
 }
 
 void World::NoteMarked(Behaviour& b) { _markedBehaviours.push_back(&b); }
@@ -243,8 +248,8 @@ bool TimeToClose(size_t gaps, size_t size) { return gaps > 0 && gaps * 8 > size;
 
 }  // namespace
 
-void World::SweepBehaviours() {
-    for (Behaviour* b : _markedBehaviours) {
+void World::SweepBehaviours(std::vector<Behaviour*>& marked) {
+    for (Behaviour* b : marked) {
         const uint64_t order = b->_order;
         const auto listed = FromTheEnd(_behaviours, order, [](const Listed& e) { return e.order; });
         if (listed != _behaviours.end() && listed->behaviour == b) {
@@ -265,7 +270,7 @@ void World::SweepBehaviours() {
             }
         }
     }
-    _markedBehaviours.clear();
+    marked.clear();
     if (TimeToClose(_behaviourGaps, _behaviours.size())) {
         std::erase_if(_behaviours, [](const Listed& e) { return e.behaviour == nullptr; });
         _behaviourGaps = 0;
@@ -277,14 +282,14 @@ void World::SweepBehaviours() {
     }
 }
 
-void World::SweepObjects() {
+void World::SweepObjects(std::vector<GameObject*>& marked) {
     std::vector<size_t>& places = _sweepPlaces;
     places.clear();
-    for (GameObject* object : _markedObjects) {
+    for (GameObject* object : marked) {
         const auto it = FromTheEnd(_objects, object->_order, [](const std::unique_ptr<GameObject>& o) { return o->_order; });
         if (it != _objects.end() && it->get() == object) places.push_back(static_cast<size_t>(it - _objects.begin()));
     }
-    _markedObjects.clear();
+    marked.clear();
     if (places.empty()) return;
     std::sort(places.begin(), places.end());
     places.erase(std::unique(places.begin(), places.end()), places.end());
@@ -437,9 +442,20 @@ void World::RemoveDestroyed() {
     std::vector<GameObject*>& stack = lists.stack;
     std::vector<Transform*>& parents = lists.parents;
     // OnDestroy may destroy more; keep going until the queue stays empty.
+    std::vector<GameObject*>& going = lists.going;
+    std::vector<Behaviour*>& goingBehaviours = lists.goingBehaviours;
+    std::vector<const GameObject*>& goingSorted = lists.goingSorted;
     while (!_destroyQueue.empty()) {
         queue.clear();
         queue.swap(_destroyQueue);
+        // What this round removes: everything marked until now. What an
+        // OnDestroy below destroys is marked for the next round, which
+        // gives it its own callbacks before it goes; removed now, it was
+        // freed before them and then read again from the queue.
+        going.clear();
+        going.swap(_markedObjects);
+        goingBehaviours.clear();
+        goingBehaviours.swap(_markedBehaviours);
         // Sort the queue once, before anything is freed: a lone behaviour's
         // pointer is dangling once it has left its object.
         objects.clear();
@@ -475,7 +491,7 @@ void World::RemoveDestroyed() {
             if (b->_awoken) b->OnDestroy();
             _routines->StopAll(*b);
         }
-        SweepBehaviours();
+        SweepBehaviours(goingBehaviours);
         std::erase_if(_wokenFixedUpdaters, [](Behaviour* b) { return b->IsDestroying(); });
         std::erase_if(_wokenUpdaters, [](Behaviour* b) { return b->IsDestroying(); });
         std::erase_if(_pendingStart, [](Behaviour* b) { return b && b->IsDestroying(); });
@@ -493,12 +509,17 @@ void World::RemoveDestroyed() {
         // (the thrown projectiles') is swept without visiting every child
         // that stays: a filter of a few bits per address answers most, the
         // sorted list the rest.
+        // A parent that goes in this round takes its list with it; one
+        // destroyed by a callback of this round goes in the next, and must
+        // not keep a child freed now.
         parents.clear();
         std::vector<const Transform*>& leaving = lists.leaving;
         leaving.clear();
-        for (GameObject* object : objects) {
+        goingSorted.assign(going.begin(), going.end());
+        std::sort(goingSorted.begin(), goingSorted.end());
+        for (GameObject* object : going) {
             Transform* parent = object->transform._parent;
-            if (!parent || parent->gameObject->IsDestroying()) continue;
+            if (!parent || std::binary_search(goingSorted.begin(), goingSorted.end(), parent->gameObject)) continue;
             parents.push_back(parent);
             leaving.push_back(&object->transform);
         }
@@ -520,7 +541,7 @@ void World::RemoveDestroyed() {
                 return std::binary_search(leaving.begin(), leaving.end(), child);
             });
         }
-        SweepObjects();
+        SweepObjects(going);
     }
     queue.clear();
     _removalLists = std::move(lists);

@@ -150,8 +150,9 @@ private:
     std::vector<GameObject*> _markedObjects;
     void NoteMarked(Behaviour& b);
     void NoteMarked(GameObject& object);
-    void SweepBehaviours();
-    void SweepObjects();
+    // Take `marked` off the lists (and empty it).
+    void SweepBehaviours(std::vector<Behaviour*>& marked);
+    void SweepObjects(std::vector<GameObject*>& marked);
     std::vector<size_t> _sweepPlaces;
     std::vector<Behaviour*> _pendingStart;
     std::vector<Behaviour*> _pendingAwake;     // inside a build scope
@@ -164,6 +165,9 @@ private:
         std::vector<GameObject*> stack;
         std::vector<Transform*> parents;
         std::vector<const Transform*> leaving;  // the objects leaving their parents, sorted
+        std::vector<GameObject*> going;          // a round's marked objects
+        std::vector<Behaviour*> goingBehaviours;  // and behaviours
+        std::vector<const GameObject*> goingSorted;
     };
     RemovalLists _removalLists;
     // The storage of removed objects' component lists, handed to the objects

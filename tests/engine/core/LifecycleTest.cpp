@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -125,6 +126,51 @@ TEST_F(LifecycleTest, HandlesReadEmptyFromDestroyWhileTheObjectGoesAtTheFrameEnd
     engine.Frame(0.01f);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
     EXPECT_FALSE(parentHandle);
+}
+
+// An OnDestroy that destroys something else: what it destroys goes through
+// the same steps in the next round of the same frame's removals (its own
+// callbacks run, on a live object), whether it stands apart, is a child of
+// the object going, or is that object's parent.
+TEST_F(LifecycleTest, ObjectsDestroyedFromAnOnDestroyGetTheirOwnCallbacks) {
+    struct Chain : Recorder {
+        std::function<void()> onDestroy;
+        void OnDestroy() override {
+            Recorder::OnDestroy();
+            if (onDestroy) onDestroy();
+        }
+    };
+    enum class Other { Apart, Child, Parent };
+    for (const Other other : {Other::Apart, Other::Child, Other::Parent}) {
+        g_calls.clear();
+        auto* holder = GameObject::Create("holder");
+        auto* first = GameObject::Create("first", &holder->transform);
+        auto* second = GameObject::Create("second", other == Other::Child ? &first->transform : nullptr);
+        auto* a = first->AddComponent<Chain>();
+        a->label = "a";
+        second->AddComponent<Recorder>()->label = "b";
+        holder->AddComponent<Recorder>()->label = "h";
+        const Handle<GameObject> leftovers[] = {holder, second};
+        a->onDestroy = [&] { Destroy(other == Other::Parent ? holder : second); };
+        engine.Frame(0.01f);
+        g_calls.clear();
+        Destroy(first);
+        engine.Frame(0.01f);
+        std::vector<std::string> heard;
+        for (const std::string& call : g_calls) {
+            if (call.ends_with(".OnDestroy")) heard.push_back(call);
+        }
+        std::sort(heard.begin(), heard.end());
+        const std::vector<std::string> expected = other == Other::Parent ? std::vector<std::string>{"a.OnDestroy", "h.OnDestroy"}
+                                                                         : std::vector<std::string>{"a.OnDestroy", "b.OnDestroy"};
+        EXPECT_EQ(heard, expected) << static_cast<int>(other);
+        // Whatever is left plays on.
+        engine.Frame(0.01f);
+        for (const Handle<GameObject>& left : leftovers) {
+            if (GameObject* object = left.Get()) Destroy(object);
+        }
+        engine.Frame(0.01f);
+    }
 }
 
 TEST_F(LifecycleTest, DelayedDestroyCountsGameTime) {
