@@ -34,6 +34,7 @@ constexpr int TopUpEvery = 6;
 // sees the same second of a wave arriving under fire.
 constexpr int ResetWaveEvery = bench::LateBattle::ResetWaveEvery;
 constexpr int WarmUpFrames = 300;
+constexpr int AllocWarmUpFrames = 3600;
 // The measured frames are cut into this many windows of equal length; the
 // slowest window's mean over the fastest's says how steady the load held.
 constexpr int Windows = 5;
@@ -240,10 +241,11 @@ void FrameDistribution(benchmark::State& state) {
 void AllocsPerFrame(benchmark::State& state) {
     auto battle = MakeBattle(state, bench::LateBattle::Sized(LateWaveEnemies));
     if (!battle) return;
-    // Five seconds of battle first: the pool has grown to the battle's size
-    // and each of its copies has played once, so what is counted is the
-    // steady game and not first uses.
-    WarmUp(*battle, WarmUpFrames);
+    // A minute of battle first: the pools have grown to the battle's size
+    // (the coins' keeps growing for most of the first minute, as kills pay
+    // out faster than coins fly home) and each of their copies has played
+    // once, so what is counted is the steady game and not first uses.
+    WarmUp(*battle, AllocWarmUpFrames);
     uint64_t all = 0;
     uint64_t most = 0;
     uint64_t framesWithAny = 0;
