@@ -133,24 +133,12 @@ void LateGameFrame(benchmark::State& state) {
 }
 
 // Every size is measured over the same window after the same warm-up, with
-// every enemy in sight, so sizes differ in nothing but their size.
-void Scaling(benchmark::State& state) {
-    const int enemies = static_cast<int>(state.range(0));
-    bench::LateBattle::Options options = bench::LateBattle::Sized(enemies);
-    options.wholeFieldInSight = true;
-    auto battle = MakeBattle(state, options);
-    if (!battle) return;
-    WarmUp(*battle, 60);
-    RunFrames(state, *battle);
-    ReportBattle(state, *battle);
-    // The summary divides the frame time by this.
-    state.counters["enemies"] = enemies;
-}
-
-// The same growth on the even crowd (BattleLayout::Crowd), whose share of
-// touching pairs is the same at every size, and on the crowd pressed against
-// the girl; bare_crowd and bare_pressed are Box2D alone on the same fields.
-void Crowd(benchmark::State& state, bench::BattleLayout::Crowd crowd) {
+// every enemy in sight, so sizes differ in nothing but their size: the
+// stage's wave in rows (scaling/), the even crowd (BattleLayout::Crowd),
+// whose share of touching pairs is the same at every size, and the crowd
+// pressed against the girl; bare_crowd and bare_pressed are Box2D alone on
+// the same fields.
+void Sized(benchmark::State& state, bench::BattleLayout::Crowd crowd) {
     const int enemies = static_cast<int>(state.range(0));
     bench::LateBattle::Options options = bench::LateBattle::Sized(enemies);
     options.wholeFieldInSight = true;
@@ -160,11 +148,13 @@ void Crowd(benchmark::State& state, bench::BattleLayout::Crowd crowd) {
     WarmUp(*battle, 60);
     RunFrames(state, *battle);
     ReportBattle(state, *battle);
+    // The summary divides the frame time by this.
     state.counters["enemies"] = enemies;
     state.counters["touching_per_enemy"] = state.counters["touching_pairs"].value / enemies;
 }
-void EvenCrowd(benchmark::State& state) { Crowd(state, bench::BattleLayout::Crowd::Even); }
-void PressedCrowd(benchmark::State& state) { Crowd(state, bench::BattleLayout::Crowd::Pressed); }
+void Scaling(benchmark::State& state) { Sized(state, bench::BattleLayout::Crowd::Grid); }
+void EvenCrowd(benchmark::State& state) { Sized(state, bench::BattleLayout::Crowd::Even); }
+void PressedCrowd(benchmark::State& state) { Sized(state, bench::BattleLayout::Crowd::Pressed); }
 
 // How the frame times of a steady late battle spread: the load of
 // late_game_frame over 10,000 frames (under three minutes of play), each

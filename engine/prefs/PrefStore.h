@@ -164,9 +164,13 @@ public:
     // the first one's answer.
     bool Close();
 
-private:
-    // The alternatives are in PrefType's order, so index() is the type tag.
+    // A value of the store. The alternatives are in PrefType's order, so
+    // index() is the type tag.
     using Value = std::variant<int, float, bool, std::string>;
+    // `value` under `key` as List shows it (and a range check reads it).
+    static PrefEntry MakeEntry(const std::string& key, const Value& value);
+
+private:
 
     struct DatabaseCloser {
         void operator()(sqlite3* db) const;
@@ -216,7 +220,6 @@ private:
         return value ? *value : def;
     }
     void Set(std::string_view key, Value value);
-    static PrefEntry MakeEntry(const std::string& key, const Value& value);
 
     // Opens the file at _filePath, first moving it aside if it is damaged.
     bool Connect(bool loadValues, std::string& error);

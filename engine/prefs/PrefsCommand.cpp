@@ -108,7 +108,7 @@ bool CommitOrReport(PrefStore& store, std::ostream& err) {
     return false;
 }
 
-using Parsed = std::variant<int, float, bool, std::string>;
+using Parsed = PrefStore::Value;
 
 // The value read as its type, or the rule it breaks.
 std::optional<std::string> ParseValue(PrefType type, const std::string& text, Parsed& out) {
@@ -134,18 +134,6 @@ std::optional<std::string> ParseValue(PrefType type, const std::string& text, Pa
     case PrefType::String: out = text; break;
     }
     return std::nullopt;
-}
-
-// The value as `list` shows it, which is what a range check reads.
-std::string CanonicalText(const Parsed& value) {
-    return std::visit(
-        [](const auto& v) -> std::string {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, bool>) return v ? "true" : "false";
-            else if constexpr (std::is_same_v<T, std::string>) return v;
-            else return fmt::format("{}", v);
-        },
-        value);
 }
 
 void Store(PrefStore& store, const std::string& key, const Parsed& value) {
@@ -177,7 +165,7 @@ std::optional<std::string> Refusal(const std::string& key, PrefType type, const 
         return fmt::format("{} is not a valid {} ({})", Quoted(text), PrefTypeName(type), *rule);
     }
     if (!force && range) {
-        const PrefEntry entry{key, type, CanonicalText(value)};
+        const PrefEntry entry = PrefStore::MakeEntry(key, value);
         if (auto accepted = range(entry)) {
             return fmt::format("the game would repair {} = {} at its next start; it keeps {}", Quoted(key),
                                Quoted(entry.text), *accepted);
